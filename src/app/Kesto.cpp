@@ -1,0 +1,36 @@
+// The program entry and composition root: the one place that names the concrete platform pieces
+// and hands them to the main window.
+#include "app/MPlay.h"
+
+#include "platform/app/TApplication.h"
+#include "platform/app/TDialogs.h"
+
+#include <QIcon>
+
+namespace {
+
+// Desktops without a session theme leave Qt on the bare "hicolor" theme, which has no
+// media or editing glyphs; fall back to a full freedesktop theme when one is installed.
+void ChooseIconTheme() {
+    if (!QIcon::hasThemeIcon(QStringLiteral("media-playback-start")))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    application.SetTitle(QStringLiteral("Kestrova"));
+    TQtDialogs dialogs;
+    application.SetDialogs(&dialogs);
+    ChooseIconTheme();
+
+    // The window shows itself during its creation handler only when the settings say so; the
+    // application never shows it on its own, so a window hidden at exit starts in the tray.
+    TKestrova window({TConfigFolder::ForCurrentUser(), &dialogs});
+    Kestrova = &window;
+
+    const int exitCode = application.exec();
+    Kestrova = nullptr;
+    return exitCode;
+}

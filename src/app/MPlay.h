@@ -1,0 +1,177 @@
+#pragma once
+
+#include "platform/desktop/ConfigFolder.h"
+
+#include <QMainWindow>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSlider;
+class QSplitter;
+class QTimer;
+class TAMAdvLed;
+class TCustomListView;
+class TDialogs;
+class TDock97;
+class TImage;
+class TLCDLabel;
+class TPicturePanel;
+class TListItem;
+class TToolbar97;
+class TToolbarButton97;
+class TTrayIcon;
+class TWinRoller;
+
+// What the main window is given by the program entry instead of reaching for globals.
+struct TKestrovaServices {
+    TConfigFolder ConfigFolder;
+    TDialogs* Dialogs;
+};
+
+// The main window. It owns every component and all run-time state of a run; each command of the
+// program is one of its handlers. Its members are defined in the folder of their concern.
+class TKestrova : public QMainWindow {
+    Q_OBJECT
+public:
+    static inline const QString Caption = QStringLiteral("Kestrova v1.1");
+    static inline const QString WelcomeTip = QStringLiteral("Welcome to Kestrova v1.1");
+    static constexpr int OwnColor = 14134890; // 0xD7AE6A: blue in the high byte
+
+    // Builds the form and runs FormCreate; an error in FormCreate is reported and the rest of
+    // it skipped, as with any handler.
+    explicit TKestrova(TKestrovaServices services);
+    ~TKestrova() override;
+
+    // State fields.
+    bool ShuffleOn = false;
+    bool PreviewOn = false;
+    bool LoopOn = false;
+    int PreviewTicks = 0;
+    std::string DefaultPlayList;
+    std::string PlayListFile;
+    std::string PlayListDir;
+    TListItem* DragItem = nullptr;
+    bool ShowRemaining = false;
+    std::string NowPlaying;
+    int CurrentIndex = 0;
+    std::unique_ptr<std::vector<std::string>> FilterList;
+    bool FilterOn = false;
+    bool WindowsColors = false;
+
+    // Components, by their form names.
+    QMenu* TrayPopUp = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    TTrayIcon* TrayIcon = nullptr;
+    TWinRoller* WinRoller = nullptr;
+    QTimer* Timer = nullptr;
+
+    QFrame* Panel1 = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QSplitter* Splitter2 = nullptr;
+    QFrame* dirtree1 = nullptr;
+    TPicturePanel* Panel2 = nullptr;
+    TImage* Image2 = nullptr;
+    QFrame* ExpList = nullptr;
+
+    TDock97* Dock971 = nullptr;
+    TDock97* Dock973 = nullptr;
+    TDock97* Dock975 = nullptr;
+    TDock97* Dock974 = nullptr;
+    TToolbar97* TBFunctions = nullptr;
+    TToolbar97* TBOPtions = nullptr;
+    TToolbar97* TBSystem = nullptr;
+    TToolbar97* TBTrackBar = nullptr;
+    TToolbarButton97* Play = nullptr;
+    TToolbarButton97* Pause = nullptr;
+    TToolbarButton97* PrevS = nullptr;
+    TToolbarButton97* NextS = nullptr;
+    TToolbarButton97* MoveFwd = nullptr;
+    TToolbarButton97* MoveBack = nullptr;
+    TToolbarButton97* TBDelete = nullptr;
+    TToolbarButton97* Clear = nullptr;
+    TToolbarButton97* Load = nullptr;
+    TToolbarButton97* Save = nullptr;
+    TToolbarButton97* ToolbarButton975 = nullptr;
+
+    TCustomListView* FileList = nullptr;
+
+    TPicturePanel* Panel3 = nullptr;
+    TImage* Image1 = nullptr;
+    TToolbarButton97* Shuffle = nullptr;
+    TToolbarButton97* TBLoop = nullptr;
+    TToolbarButton97* TBPlayMode = nullptr;
+    TAMAdvLed* LedS = nullptr;
+    TAMAdvLed* AMAdvLed1 = nullptr;
+    TAMAdvLed* LedL = nullptr;
+    TAMAdvLed* AMAdvLed2 = nullptr;
+    TAMAdvLed* LedP = nullptr;
+    TAMAdvLed* AMAdvLed3 = nullptr;
+    QLineEdit* PMLen = nullptr;
+    QLabel* SecLabel = nullptr;
+    TToolbarButton97* ToolbarButton972 = nullptr;
+
+    TLCDLabel* LCDLabel1 = nullptr;
+    QSlider* TrackBar = nullptr;
+
+    // Main menu "PlayList".
+    QAction* Exit2 = nullptr;
+    // Main menu "Toolbar".
+    QAction* FunctionsToolbar1 = nullptr;
+    QAction* LoadSaveToolbar1 = nullptr;
+    QAction* OptionsToolbar1 = nullptr;
+    // Tray menu.
+    QAction* AlwaysOnTop1 = nullptr;
+    QAction* Exit1 = nullptr;
+
+    // Start-up and shutdown.
+    void FormCreate();
+    void FormClose();
+    void Exit1Click();
+    void Exit2Click();
+    void TBExitClick();
+
+    // Settings (read once at start, written at every exit).
+    void LoadConfig();
+    void SaveConfig();
+
+    // Window options.
+    void Show1Click();
+    void TrayIconClick();
+    void TrayIconDblClick();
+    void TrayIconRightClick();
+    void AlwaysOnTop1Click();
+    void FunctionsToolbar1Click();
+    void LoadSaveToolbar1Click();
+    void OptionsToolbar1Click();
+    void FormResize();
+
+    const TKestrovaServices& Services() const { return FServices; }
+
+    // Centres the window on its screen; used where the program has no stored place for it.
+    void CentreOnScreen();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildForm();
+    void BuildMenus();
+    void BuildBrowserPanel(QWidget* host);
+    void BuildToolbars();
+    void BuildStatusPanel();
+    void BuildProgressToolbar();
+    void ConnectHandlers();
+
+    TKestrovaServices FServices;
+};
+
+// The one main-window instance of the running program, set by the program entry.
+extern TKestrova* Kestrova;

@@ -1,0 +1,310 @@
+// Builds the main window's components as the form lays them out, top to bottom.
+#include "app/MPlay.h"
+
+#include "platform/widgets/Glyphs.h"
+#include "platform/widgets/TAMAdvLed.h"
+#include "platform/widgets/TCustomListView.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TLCDLabel.h"
+#include "platform/widgets/TTrayIcon.h"
+#include "platform/widgets/TWinRoller.h"
+#include "platform/widgets/Toolbar97.h"
+#include "platform/widgets/ToolbarButton97.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSlider>
+#include <QSplitter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QColor FromBgr(int bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+TToolbarButton97* TextButton(const QString& caption, const QString& hint, const QIcon& glyph) {
+    auto* button = new TToolbarButton97(caption, glyph);
+    button->SetHint(hint);
+    button->SetButtonWidth(48);
+    button->SetButtonHeight(36);
+    return button;
+}
+
+QFrame* WhitePane(QWidget* parent) {
+    auto* pane = new QFrame(parent);
+    pane->setFrameShape(QFrame::StyledPanel);
+    pane->setFrameShadow(QFrame::Sunken);
+    pane->setAutoFillBackground(true);
+    pane->setBackgroundRole(QPalette::Base);
+    return pane;
+}
+
+void ColourSplitter(QSplitter* splitter, const QColor& colour) {
+    splitter->setStyleSheet(
+        QStringLiteral("QSplitter::handle { background-color: %1; }").arg(colour.name()));
+}
+
+} // namespace
+
+void TKestrova::BuildForm() {
+    setWindowTitle(Caption);
+    setWindowIcon(KestrovaIcon());
+    setWindowFlag(Qt::WindowContextHelpButtonHint, true);
+    resize(440, 415);
+    const QColor own = FromBgr(OwnColor);
+
+    Timer = new QTimer(this);
+    Timer->setInterval(200);
+
+    BuildMenus();
+    WinRoller = new TWinRoller(this);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    Splitter2 = new QSplitter(Qt::Vertical, central);
+    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    Splitter2->setHandleWidth(7);
+    Splitter2->setChildrenCollapsible(false);
+    ColourSplitter(Splitter2, Qt::black);
+    column->addWidget(Splitter2);
+
+    BuildBrowserPanel(Splitter2);
+
+    auto* lower = new QWidget(Splitter2);
+    auto* lowerColumn = new QVBoxLayout(lower);
+    lowerColumn->setContentsMargins(0, 0, 0, 0);
+    lowerColumn->setSpacing(0);
+
+    Dock971 = new TDock97(TDockPosition::Top, lower);
+    Dock973 = new TDock97(TDockPosition::Left, lower);
+    Dock975 = new TDock97(TDockPosition::Right, lower);
+    Dock974 = new TDock97(TDockPosition::Bottom, lower);
+    Dock973->SetEmptyThickness(9);
+    for (TDock97* dock : {Dock971, Dock973, Dock975, Dock974})
+        dock->SetColor(own);
+
+    FileList = new TCustomListView(lower);
+    FileList->SetMultiSelect(true);
+    FileList->SetHideSelection(false);
+    FileList->SetViewStyle(TViewStyle::vsList);
+    FileList->SetColumns({{QStringLiteral("Files"), 200}, {QStringLiteral("Paths"), 500}});
+    FileList->SetColumnClick(false);
+    FileList->SetHint(QStringLiteral("Drag And Drop Files or Directories Into This Area"));
+    FileList->SetShowHint(true);
+
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(0);
+    middle->addWidget(Dock973);
+    middle->addWidget(FileList, 1);
+    middle->addWidget(Dock975);
+
+    lowerColumn->addWidget(Dock971);
+    lowerColumn->addLayout(middle, 1);
+    BuildStatusPanel();
+    lowerColumn->addWidget(Panel3);
+    lowerColumn->addWidget(Dock974);
+
+    Splitter2->addWidget(Panel1);
+    Splitter2->addWidget(lower);
+    Splitter2->setStretchFactor(0, 0);
+    Splitter2->setStretchFactor(1, 1);
+    Splitter2->setSizes({134, 415 - 134});
+
+    BuildToolbars();
+    BuildProgressToolbar();
+    setCentralWidget(central);
+
+    TrayIcon = new TTrayIcon(this);
+    TrayIcon->SetIcon(windowIcon());
+    TrayIcon->SetToolTip(WelcomeTip);
+    TrayIcon->SetPopupMenu(TrayPopUp);
+    TrayIcon->SetShowApp(false);
+    TrayIcon->SetActive(true);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void TKestrova::BuildMenus() {
+    QMenu* playList = menuBar()->addMenu(QStringLiteral("PlayList"));
+    Exit2 = playList->addAction(QStringLiteral("Exit"));
+    Exit2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+
+    QMenu* toolbars = menuBar()->addMenu(QStringLiteral("Toolbar"));
+    FunctionsToolbar1 = toolbars->addAction(QStringLiteral("Functions Toolbar"));
+    LoadSaveToolbar1 = toolbars->addAction(QStringLiteral("Load/Save Toolbar"));
+    OptionsToolbar1 = toolbars->addAction(QStringLiteral("Options Toolbar"));
+    for (QAction* item : {FunctionsToolbar1, LoadSaveToolbar1, OptionsToolbar1}) {
+        item->setCheckable(true);
+        item->setChecked(true);
+    }
+
+    TrayPopUp = new QMenu(this);
+    AlwaysOnTop1 = TrayPopUp->addAction(QStringLiteral("AlwaysOnTop"));
+    AlwaysOnTop1->setCheckable(true);
+    TrayPopUp->addSeparator();
+    Exit1 = TrayPopUp->addAction(QStringLiteral("Exit"));
+
+    PopupMenu1 = new QMenu(this);
+}
+
+void TKestrova::BuildBrowserPanel(QWidget* host) {
+    Panel1 = new QFrame(host);
+    Panel1->setMinimumHeight(40);
+    auto* row = new QHBoxLayout(Panel1);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    Splitter1 = new QSplitter(Qt::Horizontal, Panel1);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setHandleWidth(7);
+    Splitter1->setChildrenCollapsible(false);
+    ColourSplitter(Splitter1, FromBgr(OwnColor));
+    row->addWidget(Splitter1);
+
+    dirtree1 = WhitePane(Splitter1);
+    auto* filesSide = new QWidget(Splitter1);
+    auto* filesRow = new QHBoxLayout(filesSide);
+    filesRow->setContentsMargins(0, 0, 0, 0);
+    filesRow->setSpacing(0);
+    Panel2 = new TPicturePanel(filesSide);
+    Panel2->setFixedWidth(33);
+    Image2 = Panel2->Picture();
+    Image2->SetPicture(BackgroundPicture());
+    ExpList = WhitePane(filesSide);
+    filesRow->addWidget(Panel2);
+    filesRow->addWidget(ExpList, 1);
+    Splitter1->addWidget(dirtree1);
+    Splitter1->addWidget(filesSide);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({183, 440 - 183 - 7});
+}
+
+void TKestrova::BuildToolbars() {
+    const QColor own = FromBgr(OwnColor);
+    const std::vector<TDock97*> docks{Dock971, Dock974, Dock973, Dock975};
+
+    TBFunctions = new TToolbar97(QStringLiteral("Functions"), this);
+    Play = TextButton(QStringLiteral("Play"), QStringLiteral("Play Selected File"),
+                      ThemeGlyph("media-playback-start", QStyle::SP_MediaPlay));
+    Pause = TextButton(QStringLiteral("Stop"), QStringLiteral("Stop/Pause Playing"),
+                       ThemeGlyph("media-playback-stop", QStyle::SP_MediaStop));
+    PrevS = TextButton(QStringLiteral("Previous"), QStringLiteral("Previous"),
+                       ThemeGlyph("media-skip-backward", QStyle::SP_MediaSkipBackward));
+    NextS = TextButton(QStringLiteral("Next"), QStringLiteral("Skip to Next"),
+                       ThemeGlyph("media-skip-forward", QStyle::SP_MediaSkipForward));
+    for (TToolbarButton97* button : {Play, Pause, PrevS, NextS}) {
+        TBFunctions->AddItem(button);
+        button->setEnabled(false);
+    }
+
+    TBOPtions = new TToolbar97(QStringLiteral("Options"), this);
+    MoveFwd =
+        TextButton(QStringLiteral("Mv Fwd"), QString(), ThemeGlyph("go-up", QStyle::SP_ArrowUp));
+    MoveBack = TextButton(QStringLiteral("Mv Back"), QString(),
+                          ThemeGlyph("go-down", QStyle::SP_ArrowDown));
+    TBDelete = TextButton(QStringLiteral("Delete"), QString(),
+                          ThemeGlyph("edit-delete", QStyle::SP_TrashIcon));
+    Clear = TextButton(QStringLiteral("Clear"), QString(),
+                       ThemeGlyph("edit-clear", QStyle::SP_DialogResetButton));
+    for (TToolbarButton97* button : {MoveFwd, MoveBack, TBDelete, Clear}) {
+        TBOPtions->AddItem(button);
+        button->setEnabled(false);
+    }
+
+    TBSystem = new TToolbar97(QStringLiteral("System"), this);
+    Load = TextButton(QStringLiteral("Load"), QStringLiteral("Load a Playlist"),
+                      ThemeGlyph("document-open", QStyle::SP_DialogOpenButton));
+    Save = TextButton(QStringLiteral("Save"), QStringLiteral("Save Current List as PlayList"),
+                      ThemeGlyph("document-save", QStyle::SP_DialogSaveButton));
+    ToolbarButton975 =
+        TextButton(QStringLiteral("View"), QString(),
+                   ThemeGlyph("view-list-details", QStyle::SP_FileDialogDetailedView));
+    ToolbarButton975->SetDropdownMenu(PopupMenu1);
+    for (TToolbarButton97* button : {Load, Save, ToolbarButton975})
+        TBSystem->AddItem(button);
+    // Loading and saving playlists arrive with the playlist files; until then they are idle.
+    Load->setEnabled(false);
+    Save->setEnabled(false);
+    ToolbarButton975->setEnabled(false);
+
+    for (TToolbar97* toolbar : {TBFunctions, TBOPtions, TBSystem}) {
+        toolbar->SetColor(own);
+        toolbar->SetDockSites(docks);
+    }
+    TBFunctions->DockTo(Dock971, 0);
+    TBOPtions->DockTo(Dock971, 217);
+    TBSystem->DockTo(Dock975, 0);
+}
+
+void TKestrova::BuildStatusPanel() {
+    Panel3 = new TPicturePanel;
+    Panel3->setFixedHeight(27);
+    Image1 = Panel3->Picture();
+    Image1->SetPicture(BackgroundPicture());
+
+    const auto modeButton = [this](const QString& caption, int left, TAMAdvLed*& first,
+                                   TAMAdvLed*& second) {
+        auto* button = new TToolbarButton97(caption, QIcon(), Panel3);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setAutoRaise(false);
+        button->setGeometry(left, 3, 70, 21);
+        first = new TAMAdvLed(button);
+        first->move(4, 7);
+        second = new TAMAdvLed(button);
+        second->move(70 - 4 - 7, 7);
+        return button;
+    };
+    Shuffle = modeButton(QStringLiteral("Shuffle"), 4, LedS, AMAdvLed1);
+    TBLoop = modeButton(QStringLiteral("Loop"), 76, LedL, AMAdvLed2);
+    TBPlayMode = modeButton(QStringLiteral("Preview"), 148, LedP, AMAdvLed3);
+    LedL->SetLit(true);
+    AMAdvLed2->SetLit(true);
+    // The modes arrive with sequencing; until then their buttons do nothing and say so.
+    for (TToolbarButton97* button : {Shuffle, TBLoop, TBPlayMode})
+        button->setEnabled(false);
+
+    PMLen = new QLineEdit(QStringLiteral("5"), Panel3);
+    PMLen->setGeometry(224, 4, 30, 19);
+    PMLen->setToolTip(QStringLiteral("Enter Number of Seconds to Preview"));
+    PMLen->setEnabled(false);
+    SecLabel = new QLabel(QStringLiteral("Sec"), Panel3);
+    SecLabel->setGeometry(258, 4, 24, 19);
+
+    ToolbarButton972 = new TToolbarButton97(QStringLiteral("MD"), QIcon(), Panel3);
+    ToolbarButton972->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolbarButton972->setAutoRaise(false);
+    ToolbarButton972->SetHint(QStringLiteral("Make this PlayList Default"));
+    ToolbarButton972->setGeometry(288, 3, 30, 21);
+    ToolbarButton972->setEnabled(false);
+}
+
+void TKestrova::BuildProgressToolbar() {
+    TBTrackBar = new TToolbar97(QStringLiteral("Progress Bar"), this);
+    TBTrackBar->SetColor(Qt::black);
+    TBTrackBar->SetDockableTo(true, true, false, false);
+    TBTrackBar->SetDockSites({Dock971, Dock974, Dock973, Dock975});
+
+    LCDLabel1 = new TLCDLabel;
+    LCDLabel1->SetCharCount(3);
+    LCDLabel1->SetBackground(FromBgr(OwnColor));
+    LCDLabel1->SetHint(QStringLiteral("Percentage Played"));
+
+    TrackBar = new QSlider(Qt::Horizontal);
+    TrackBar->setTickPosition(QSlider::NoTicks);
+    TrackBar->setRange(0, 0);
+    TrackBar->setValue(0);
+    TrackBar->setEnabled(false);
+    TrackBar->setFixedWidth(358);
+
+    TBTrackBar->AddItem(LCDLabel1);
+    auto* gap = new QWidget;
+    gap->setFixedWidth(6);
+    TBTrackBar->AddItem(gap);
+    TBTrackBar->AddItem(TrackBar);
+    TBTrackBar->DockTo(Dock974, 0);
+}

@@ -1,0 +1,32 @@
+// Wires every trigger of the form to its handler; each runs inside the one error guard.
+#include "app/MPlay.h"
+
+#include "platform/app/TApplication.h"
+#include "platform/widgets/TTrayIcon.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+template <typename Sender, typename Signal>
+void On(Sender* sender, Signal signal, TKestrova* window, void (TKestrova::*handler)()) {
+    QObject::connect(sender, signal, window,
+                     [window, handler] { Guarded([&] { (window->*handler)(); }); });
+}
+
+} // namespace
+
+void TKestrova::ConnectHandlers() {
+    On(Exit1, &QAction::triggered, this, &TKestrova::Exit1Click);
+    On(Exit2, &QAction::triggered, this, &TKestrova::Exit2Click);
+    On(AlwaysOnTop1, &QAction::triggered, this, &TKestrova::AlwaysOnTop1Click);
+    On(FunctionsToolbar1, &QAction::triggered, this, &TKestrova::FunctionsToolbar1Click);
+    On(LoadSaveToolbar1, &QAction::triggered, this, &TKestrova::LoadSaveToolbar1Click);
+    On(OptionsToolbar1, &QAction::triggered, this, &TKestrova::OptionsToolbar1Click);
+    On(TrayIcon, &TTrayIcon::OnClick, this, &TKestrova::TrayIconClick);
+    On(TrayIcon, &TTrayIcon::OnDblClick, this, &TKestrova::TrayIconDblClick);
+    On(TrayIcon, &TTrayIcon::OnRightClick, this, &TKestrova::TrayIconRightClick);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { TrayPopUp->popup(mapToGlobal(at)); });
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QApplication>
+
+#include <exception>
+#include <functional>
+
+class TDialogs;
+
+// The application object: its title, the message loop, and the default error report that every
+// exception escaping a handler ends in. Exactly one exists per process, as QApplication demands.
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    TApplication(int& argc, char** argv);
+
+    static TApplication* Instance();
+
+    // The title shown by the desktop for the program (task list, window-title suffixes).
+    void SetTitle(const QString& title);
+    QString Title() const;
+
+    // Where the error report and other questions are shown; must be set before the loop runs.
+    void SetDialogs(TDialogs* dialogs) { FDialogs = dialogs; }
+    TDialogs* Dialogs() const { return FDialogs; }
+
+    // Lets pending events (paints, timers, notices) run now; GUI thread only.
+    void ProcessMessages();
+
+    // Ends the message loop without closing any window first, so no close handler runs.
+    void Terminate();
+
+    // The default error report: a stop box captioned with the title, the error's text with a
+    // "." added where ErrorReportText says. The program goes on afterwards.
+    void ShowException(const std::exception& error);
+    void ShowUnknownException();
+
+    // Every event goes through here; an exception that a handler let escape is reported instead
+    // of unwinding through Qt's event code.
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    TDialogs* FDialogs = nullptr;
+};
+
+// The guard that every handler is entered through: runs it, and hands anything it throws to the
+// application's default error report. Returns true when the handler finished without an error.
+bool Guarded(const std::function<void()>& handler);

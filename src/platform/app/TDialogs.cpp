@@ -1,0 +1,56 @@
+#include "platform/app/TDialogs.h"
+
+#include <QDialog>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::Icon QtIcon(TMsgIcon icon) {
+    switch (icon) {
+    case TMsgIcon::Stop:
+        return QMessageBox::Critical;
+    case TMsgIcon::Question:
+        return QMessageBox::Question;
+    case TMsgIcon::Warning:
+        return QMessageBox::Warning;
+    case TMsgIcon::Information:
+        return QMessageBox::Information;
+    case TMsgIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+TMsgResult TQtDialogs::MessageBox(QWidget* owner, const QString& caption, const QString& text,
+                                  TMsgIcon icon, TMsgButtons buttons) {
+    QMessageBox box(QtIcon(icon), caption, text, QMessageBox::NoButton, owner);
+    switch (buttons) {
+    case TMsgButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case TMsgButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
+    case TMsgButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return TMsgResult::Ok;
+    case QMessageBox::Yes:
+        return TMsgResult::Yes;
+    case QMessageBox::No:
+        return TMsgResult::No;
+    default:
+        return buttons == TMsgButtons::Ok ? TMsgResult::Ok : TMsgResult::Cancel;
+    }
+}
+
+int TQtDialogs::ShowModal(QDialog& dialog) {
+    return dialog.exec();
+}

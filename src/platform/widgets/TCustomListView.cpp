@@ -1,0 +1,292 @@
+#include "platform/widgets/TCustomListView.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMouseEvent>
+#include <QStackedLayout>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+namespace {
+
+// Draws selection and focus from the rows themselves instead of a selection model.
+class TRowStateDelegate : public QStyledItemDelegate {
+public:
+    TRowStateDelegate(const bool& hideSelection, QObject* parent)
+        : QStyledItemDelegate(parent), FHideSelection(hideSelection) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem state(option);
+        const QWidget* view = option.widget;
+        const bool viewFocused = view && view->hasFocus();
+        state.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        if (index.data(TListItems::SelectedRole).toBool() && (viewFocused || !FHideSelection))
+            state.state |= QStyle::State_Selected;
+        if (index.data(TListItems::FocusedRole).toBool() && viewFocused && index.column() == 0)
+            state.state |= QStyle::State_HasFocus;
+        if (!viewFocused)
+            state.state &= ~QStyle::State_Active;
+        QStyledItemDelegate::paint(painter, state, index);
+    }
+
+private:
+    const bool& FHideSelection;
+};
+
+void PrepareView(QAbstractItemView* view, QAbstractItemModel* model, QAbstractItemDelegate* d) {
+    view->setModel(model);
+    view->setItemDelegate(d);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setDragEnabled(false);
+    view->setMouseTracking(true);
+}
+
+} // namespace
+
+TCustomListView::TCustomListView(QWidget* parent)
+    : QWidget(parent), FItems(new TListItems(this)), FListView(new QListView(this)),
+      FReportView(new QTreeView(this)), FStack(new QStackedLayout(this)) {
+    auto* delegate = new TRowStateDelegate(FHideSelection, this);
+    PrepareView(FListView, FItems, delegate);
+    PrepareView(FReportView, FItems, delegate);
+    FListView->setUniformItemSizes(true);
+    FListView->setWrapping(true);
+    FListView->setResizeMode(QListView::Adjust);
+    FReportView->setRootIsDecorated(false);
+    FReportView->setUniformRowHeights(true);
+    FReportView->setItemsExpandable(false);
+    FReportView->setAllColumnsShowFocus(true);
+    FReportView->header()->setStretchLastSection(false);
+    FStack->setContentsMargins(0, 0, 0, 0);
+    FStack->addWidget(FListView);
+    FStack->addWidget(FReportView);
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(FListView),
+                                    static_cast<QAbstractItemView*>(FReportView)}) {
+        view->viewport()->installEventFilter(this);
+        view->installEventFilter(this);
+    }
+    connect(FItems, &TListItems::OnSelectionChanged, this, [this] {
+        FListView->viewport()->update();
+        FReportView->viewport()->update();
+    });
+    SetViewStyle(TViewStyle::vsList);
+}
+
+void TCustomListView::SetViewStyle(TViewStyle style) {
+    FViewStyle = style;
+    switch (style) {
+    case TViewStyle::vsIcon:
+        FListView->setViewMode(QListView::IconMode);
+        FListView->setFlow(QListView::LeftToRight);
+        FListView->setIconSize({32, 32});
+        break;
+    case TViewStyle::vsSmallIcon:
+        FListView->setViewMode(QListView::ListMode);
+        FListView->setFlow(QListView::LeftToRight);
+        FListView->setIconSize({16, 16});
+        break;
+    case TViewStyle::vsList:
+        FListView->setViewMode(QListView::ListMode);
+        FListView->setFlow(QListView::TopToBottom);
+        FListView->setIconSize({16, 16});
+        break;
+    case TViewStyle::vsReport:
+        break;
+    }
+    FListView->setWrapping(true);
+    const bool hadFocus = CurrentView()->hasFocus();
+    FStack->setCurrentWidget(style == TViewStyle::vsReport ? static_cast<QWidget*>(FReportView)
+                                                           : FListView);
+    if (hadFocus)
+        CurrentView()->setFocus();
+}
+
+QAbstractItemView* TCustomListView::CurrentView() const {
+    return FViewStyle == TViewStyle::vsReport ? static_cast<QAbstractItemView*>(FReportView)
+                                              : FListView;
+}
+
+void TCustomListView::SetHideSelection(bool hide) {
+    FHideSelection = hide;
+    CurrentView()->viewport()->update();
+}
+
+void TCustomListView::SetColumnClick(bool clickable) {
+    FReportView->header()->setSectionsClickable(clickable);
+}
+
+void TCustomListView::SetColumns(const std::vector<std::pair<QString, int>>& columns) {
+    std::vector<QString> titles;
+    for (const auto& column : columns)
+        titles.push_back(column.first);
+    FItems->SetColumns(titles);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        FReportView->header()->resizeSection(static_cast<int>(i), columns[i].second);
+}
+
+int TCustomListView::ColumnWidth(int column) const {
+    return FReportView->header()->sectionSize(column);
+}
+
+void TCustomListView::SetHint(const QString& hint) {
+    FHint = hint;
+    ApplyHint();
+}
+
+void TCustomListView::SetShowHint(bool show) {
+    FShowHint = show;
+    ApplyHint();
+}
+
+void TCustomListView::ApplyHint() {
+    const QString text = FShowHint ? FHint : QString();
+    FListView->setToolTip(text);
+    FReportView->setToolTip(text);
+}
+
+TListItem* TCustomListView::GetItemAt(const QPoint& point) const {
+    QAbstractItemView* view = CurrentView();
+    const QModelIndex index = view->indexAt(view->viewport()->mapFrom(this, point));
+    return index.isValid() ? FItems->Item(index.row()) : nullptr;
+}
+
+void TCustomListView::ScrollIntoView(const TListItem* item) {
+    if (item)
+        CurrentView()->scrollTo(FItems->index(item->Index(), 0));
+}
+
+void TCustomListView::PressAt(TListItem* item, Qt::MouseButton button,
+                              Qt::KeyboardModifiers modifiers) {
+    const bool ctrl = FMultiSelect && (modifiers & Qt::ControlModifier);
+    const bool shift = FMultiSelect && (modifiers & Qt::ShiftModifier);
+    if (!item) {
+        if (!ctrl && !shift && button == Qt::LeftButton)
+            FItems->ClearSelection();
+        return;
+    }
+    if (shift && FAnchor) {
+        FItems->SelectRange(FAnchor->Index(), item->Index(), ctrl);
+    } else if (ctrl) {
+        item->SetSelected(!item->Selected());
+        FAnchor = item;
+    } else if (button == Qt::LeftButton || !item->Selected()) {
+        // A right click on a selected row keeps the selection for the menu that follows.
+        FItems->ClearSelection();
+        item->SetSelected(true);
+        FAnchor = item;
+    }
+    FItems->SetFocused(item);
+}
+
+bool TCustomListView::eventFilter(QObject* watched, QEvent* event) {
+    QAbstractItemView* view = CurrentView();
+    if (watched == view->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint at = view->viewport()->mapTo(this, mouse->position().toPoint());
+            view->setFocus(Qt::MouseFocusReason);
+            PressAt(GetItemAt(at), mouse->button(), mouse->modifiers());
+            FPressed = mouse->button() == Qt::LeftButton;
+            Q_EMIT OnMouseDown(mouse->button(), mouse->modifiers(), at);
+            if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton)
+                Q_EMIT OnDblClick();
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const bool click = FPressed && mouse->button() == Qt::LeftButton;
+            FPressed = false;
+            if (click)
+                Q_EMIT OnClick();
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+    if (watched == view && event->type() == QEvent::KeyPress)
+        return KeyPress(static_cast<QKeyEvent*>(event));
+    return false;
+}
+
+int TCustomListView::RowsPerPage() const {
+    QAbstractItemView* view = CurrentView();
+    const int rowHeight = std::max(1, view->sizeHintForRow(0));
+    return std::max(1, view->viewport()->height() / rowHeight - 1);
+}
+
+void TCustomListView::MoveFocusTo(int index, Qt::KeyboardModifiers modifiers) {
+    if (FItems->Count() == 0)
+        return;
+    TListItem* item = FItems->Item(std::clamp(index, 0, FItems->Count() - 1));
+    if (FMultiSelect && (modifiers & Qt::ShiftModifier) && FAnchor) {
+        FItems->SelectRange(FAnchor->Index(), item->Index(), false);
+    } else if (!(FMultiSelect && (modifiers & Qt::ControlModifier))) {
+        FItems->ClearSelection();
+        item->SetSelected(true);
+        FAnchor = item;
+    }
+    FItems->SetFocused(item);
+    ScrollIntoView(item);
+}
+
+bool TCustomListView::KeyPress(QKeyEvent* event) {
+    const TListItem* focused = FItems->Focused();
+    const int at = focused ? focused->Index() : -1;
+    const int last = FItems->Count() - 1;
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    switch (event->key()) {
+    case Qt::Key_Up:
+        MoveFocusTo(at < 0 ? 0 : at - 1, mods);
+        return true;
+    case Qt::Key_Down:
+        MoveFocusTo(at + 1, mods);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        if (FViewStyle == TViewStyle::vsReport)
+            return false;
+        // Sideways in a flowing list means the row beside this one in the next column.
+        QAbstractItemView* view = CurrentView();
+        const QRect here = at < 0 ? QRect() : view->visualRect(FItems->index(at, 0));
+        const int step = event->key() == Qt::Key_Left ? -here.width() : here.width();
+        const QModelIndex next = view->indexAt(here.center() + QPoint(step, 0));
+        if (next.isValid())
+            MoveFocusTo(next.row(), mods);
+        else
+            MoveFocusTo(event->key() == Qt::Key_Left ? 0 : last, mods);
+        return true;
+    }
+    case Qt::Key_Home:
+        MoveFocusTo(0, mods);
+        return true;
+    case Qt::Key_End:
+        MoveFocusTo(last, mods);
+        return true;
+    case Qt::Key_PageUp:
+        MoveFocusTo(at - RowsPerPage(), mods);
+        return true;
+    case Qt::Key_PageDown:
+        MoveFocusTo(at + RowsPerPage(), mods);
+        return true;
+    case Qt::Key_Space:
+        if (FItems->Focused()) {
+            TListItem* item = FItems->Focused();
+            item->SetSelected((mods & Qt::ControlModifier) ? !item->Selected() : true);
+        }
+        return true;
+    case Qt::Key_A:
+        if ((mods & Qt::ControlModifier) && FMultiSelect) {
+            FItems->SelectAll();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/widgets/TListItems.h"
+
+#include <QWidget>
+
+class QAbstractItemView;
+class QListView;
+class QStackedLayout;
+class QTreeView;
+
+enum class TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
+
+// A list view with stable row objects: list and icon styles flow the captions in columns, the
+// report style shows one row a line under column headers. Selection and focus live in the rows
+// (TListItems), so any number of rows may be selected while one other row has the focus.
+class TCustomListView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCustomListView(QWidget* parent = nullptr);
+
+    TListItems* Items() const { return FItems; }
+
+    TViewStyle ViewStyle() const { return FViewStyle; }
+    void SetViewStyle(TViewStyle style);
+
+    bool MultiSelect() const { return FMultiSelect; }
+    void SetMultiSelect(bool multiSelect) { FMultiSelect = multiSelect; }
+
+    // The selection stays drawn while the view has no keyboard focus unless this is on.
+    bool HideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool hide);
+
+    bool HotTrack() const { return FHotTrack; }
+    void SetHotTrack(bool hotTrack) { FHotTrack = hotTrack; }
+
+    // Whether clicking a column header does anything; headers only label here.
+    void SetColumnClick(bool clickable);
+    // Titles and widths of the report columns.
+    void SetColumns(const std::vector<std::pair<QString, int>>& columns);
+    int ColumnWidth(int column) const;
+
+    QString Hint() const { return FHint; }
+    void SetHint(const QString& hint);
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool show);
+
+    // The row at a point of this widget, or null.
+    TListItem* GetItemAt(const QPoint& point) const;
+    void ScrollIntoView(const TListItem* item);
+
+    QAbstractItemView* CurrentView() const;
+
+Q_SIGNALS:
+    void OnClick();
+    void OnDblClick();
+    void OnMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& at);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void PressAt(TListItem* item, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    bool KeyPress(QKeyEvent* event);
+    void MoveFocusTo(int index, Qt::KeyboardModifiers modifiers);
+    int RowsPerPage() const;
+    void ApplyHint();
+
+    TListItems* FItems;
+    QListView* FListView;
+    QTreeView* FReportView;
+    QStackedLayout* FStack;
+    TViewStyle FViewStyle = TViewStyle::vsList;
+    bool FMultiSelect = true;
+    bool FHideSelection = false;
+    bool FHotTrack = false;
+    bool FShowHint = true;
+    bool FPressed = false;
+    QString FHint;
+    TListItem* FAnchor = nullptr;
+};

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TListItems;
+
+// One row of a list view. The object stays the same for as long as the row exists, so callers
+// may hold it across inserts, moves and deletions of other rows (never across its own deletion).
+// Texts are bytes, kept as they were given and shown as UTF-8.
+class TListItem {
+public:
+    const std::string& Caption() const { return FCaption; }
+    void SetCaption(std::string caption);
+
+    const std::vector<std::string>& SubItems() const { return FSubItems; }
+    // The sub-item at index, or an empty text when the row has fewer.
+    const std::string& SubItem(std::size_t index) const;
+    void SetSubItems(std::vector<std::string> subItems);
+
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int imageIndex);
+
+    // A slot for the caller; the list never reads it.
+    void* Data = nullptr;
+
+    bool Selected() const { return FSelected; }
+    void SetSelected(bool selected);
+
+    bool Focused() const;
+    // Focusing moves the focus here and leaves the selection as it is.
+    void SetFocused(bool focused);
+
+    int Index() const { return FIndex; }
+    TListItems* Owner() const { return FOwner; }
+
+private:
+    friend class TListItems;
+    explicit TListItem(TListItems* owner) : FOwner(owner) {}
+
+    TListItems* FOwner;
+    int FIndex = 0;
+    bool FSelected = false;
+    int FImageIndex = -1;
+    std::string FCaption;
+    std::vector<std::string> FSubItems;
+};
+
+// The rows of a list view, with at most one focused row and any number of selected rows, kept
+// apart: focusing never selects. It is also the item model the views draw from. GUI thread only.
+class TListItems : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Roles { SelectedRole = Qt::UserRole + 1, FocusedRole };
+
+    explicit TListItems(QObject* parent = nullptr);
+    ~TListItems() override;
+
+    int Count() const { return static_cast<int>(FItems.size()); }
+    // The row at index; index must be in 0 .. Count() - 1.
+    TListItem* Item(int index) const { return FItems[static_cast<std::size_t>(index)].get(); }
+
+    TListItem* Add();
+    // Inserts a row before index (0 .. Count()); the rows from there on move one down.
+    TListItem* Insert(int index);
+    // Deletes the row at index; OnDeletion is raised while the row still exists.
+    void Delete(int index);
+    void Clear();
+
+    TListItem* Focused() const { return FFocused; }
+    void SetFocused(TListItem* item);
+
+    int SelCount() const { return FSelCount; }
+    // The selected row with the lowest index, or null.
+    TListItem* FirstSelected() const;
+    void SelectAll();
+    void ClearSelection();
+    // Selects exactly the rows first .. last (in either order), unselecting the others.
+    void SelectRange(int first, int last, bool keepOthers);
+
+    // Column headers for the report style; the first column shows the caption, the others
+    // the sub-items in order.
+    void SetColumns(std::vector<QString> titles);
+
+    // Supplies the icon of an image index (QIcon in a QVariant); unset, rows show no icon.
+    void SetIconProvider(std::function<QVariant(int)> provider) {
+        FIconProvider = std::move(provider);
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+Q_SIGNALS:
+    void OnDeletion(TListItem* item);
+    // The selection or the focus changed.
+    void OnSelectionChanged();
+    // Rows came, went or changed their texts.
+    void OnChange();
+
+private:
+    friend class TListItem;
+    void RowChanged(const TListItem* item);
+    void Renumber(std::size_t from);
+
+    std::vector<std::unique_ptr<TListItem>> FItems;
+    std::vector<QString> FColumns;
+    TListItem* FFocused = nullptr;
+    int FSelCount = 0;
+    std::function<QVariant(int)> FIconProvider;
+};

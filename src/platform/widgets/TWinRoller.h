@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QToolButton>
+
+class QMainWindow;
+
+// A roll-up button in the menu bar's corner: rolled up, the window shrinks to its menu bar and
+// keeps its width; rolled down, it gets its height back.
+class TWinRoller : public QToolButton {
+    Q_OBJECT
+public:
+    explicit TWinRoller(QMainWindow* window);
+
+    bool Enabled() const { return isEnabled(); }
+    void SetEnabled(bool enabled);
+
+    bool Roller() const { return FRoller; }
+    void SetRoller(bool rolled);
+
+    // Repaints the button, for callers that changed what stands around it (the caption).
+    void Redraw() { update(); }
+
+private:
+    QMainWindow* FWindow;
+    bool FRoller = false;
+    int FNormalHeight = 0;
+};

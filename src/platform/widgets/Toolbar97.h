@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QPoint>
+
+#include <vector>
+
+class QBoxLayout;
+class TToolbar97;
+
+enum class TDockPosition { Top, Bottom, Left, Right };
+
+// A strip along one side of the window that holds toolbars side by side. Its thickness follows
+// the toolbars it holds; with none visible it keeps its designed empty thickness.
+class TDock97 : public QFrame {
+    Q_OBJECT
+public:
+    TDock97(TDockPosition position, QWidget* parent = nullptr);
+
+    TDockPosition Position() const { return FPosition; }
+    bool Horizontal() const {
+        return FPosition == TDockPosition::Top || FPosition == TDockPosition::Bottom;
+    }
+
+    QColor Color() const { return FColor; }
+    void SetColor(const QColor& color);
+
+    void SetEmptyThickness(int thickness);
+
+    const std::vector<TToolbar97*>& Toolbars() const { return FToolbars; }
+
+    // Places the docked toolbars by their DockPos, in order, none overlapping the one before.
+    void ArrangeToolbars();
+
+private:
+    friend class TToolbar97;
+    void Attach(TToolbar97* toolbar);
+    void Detach(TToolbar97* toolbar);
+    void resizeEvent(QResizeEvent* event) override;
+
+    TDockPosition FPosition;
+    QColor FColor;
+    int FEmptyThickness = 0;
+    std::vector<TToolbar97*> FToolbars;
+};
+
+// A toolbar with a grip: dragged by its grip it moves to the dock under the pointer, or floats
+// in a small window of its own when no dock is there. The grip's menu offers the same moves.
+class TToolbar97 : public QFrame {
+    Q_OBJECT
+public:
+    TToolbar97(const QString& caption, QWidget* owner);
+
+    QString Caption() const { return FCaption; }
+
+    QColor Color() const { return FColor; }
+    void SetColor(const QColor& color);
+
+    void AddItem(QWidget* item);
+
+    // Visibility of the toolbar itself, whatever the window's state.
+    bool Visible() const { return !isHidden(); }
+    void SetVisible(bool visible);
+
+    TDock97* DockedTo() const { return FDock; }
+    bool Floating() const { return FDock == nullptr; }
+    void DockTo(TDock97* dock, int dockPos);
+    void Float(const QPoint& globalTopLeft);
+
+    // Offset along the dock (Left in a horizontal dock, Top in a vertical one).
+    int DockPos() const { return FDockPos; }
+    void SetDockPos(int dockPos);
+
+    // The docks the user may move this toolbar to, and which sides are refused.
+    void SetDockSites(std::vector<TDock97*> docks) { FDockSites = std::move(docks); }
+    void SetDockableTo(bool top, bool bottom, bool left, bool right);
+    bool CanDockAt(TDockPosition position) const;
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    // Raised after the toolbar moved to another dock or began or ended floating.
+    void OnDockChanged();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool OnGrip(const QPoint& local) const;
+    void ApplyOrientation();
+    TDock97* DockUnder(const QPoint& global) const;
+
+    QString FCaption;
+    QColor FColor;
+    QWidget* FOwner;
+    TDock97* FDock = nullptr;
+    int FDockPos = 0;
+    bool FDragging = false;
+    bool FDockable[4] = {true, true, true, true};
+    QBoxLayout* FLayout;
+    std::vector<TDock97*> FDockSites;
+};

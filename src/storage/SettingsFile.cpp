@@ -1,0 +1,14 @@
+// The settings of a run: read once at start, written at every exit.
+#include "app/MPlay.h"
+
+#include "platform/widgets/TCustomListView.h"
+
+void TKestrova::LoadConfig() {
+    // No settings are kept yet, so every start is a first start: the playlist is emptied and the
+    // window shown centred with the defaults.
+    FileList->Items()->Clear();
+    CentreOnScreen();
+    show();
+}
+
+void TKestrova::SaveConfig() {}

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The real program under Xvfb with a small window manager: the window comes up centred, minimise
+# hides it to a tray (and just minimises without one), a tray click brings it back, Ctrl+X ends
+# the process with exit code 0.
+set -euo pipefail
+binary=$(readlink -f "$1")
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Polls a condition for up to $1 tenths of a second.
+wait_for() {
+    local tries=$1; shift
+    for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+pids+=($!)
+wait_for 100 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+# A window manager without a tray of its own, so each case chooses whether there is one.
+printf '<?xml version="1.0"?>\n<JWM></JWM>\n' >"$work/jwmrc"
+jwm -f "$work/jwmrc" >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+
+mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+
+start_player() {
+    XDG_CONFIG_HOME="$work/config" "$binary" >"$work/player.log" 2>&1 &
+    player=$!
+    pids+=("$player")
+    wait_for 100 find_window || fail "no window titled 'Kestrova v1.1' appeared"
+}
+find_window() { window=$(xdotool search --onlyvisible --name '^Kestrova v1\.1$' 2>/dev/null | head -n1) && [ -n "$window" ]; }
+wm_state() { xprop -id "$window" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'; }
+is_iconic() { [ "$(wm_state)" = "Iconic" ]; }
+is_withdrawn() { local s; s=$(wm_state); [ -z "$s" ] || [ "$s" = "Withdrawn" ]; }
+is_shown() { [ "$(wm_state)" = "Normal" ]; }
+
+exit_with_ctrl_x() {
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    xdotool key --clearmodifiers ctrl+x
+    for _ in $(seq 50); do kill -0 "$player" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$player" 2>/dev/null && fail "Ctrl+X did not end the program within 5 s"
+    local code=0
+    wait "$player" || code=$?
+    [ "$code" -eq 0 ] || fail "exit code $code after Ctrl+X"
+}
+
+echo "case: no tray"
+start_player
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# Centred means the whole window, frame included, as the person sees it.
+read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+centre_x=$((X - left + (WIDTH + left + right) / 2)); centre_y=$((Y - top + (HEIGHT + top + bottom) / 2))
+[ $((centre_x - 512)) -le 30 ] && [ $((512 - centre_x)) -le 30 ] || fail "not centred across: x=$X w=$WIDTH frame $left/$right"
+[ $((centre_y - 384)) -le 40 ] && [ $((384 - centre_y)) -le 40 ] || fail "not centred down: y=$Y h=$HEIGHT frame $top/$bottom"
+xdotool windowminimize "$window"
+wait_for 30 is_iconic || fail "without a tray minimise should minimise (state: $(wm_state))"
+xdotool windowmap "$window"; xdotool windowactivate "$window" 2>/dev/null || true
+wait_for 30 is_shown || fail "the minimised window did not come back"
+exit_with_ctrl_x
+
+echo "case: with a tray"
+trayer --edge top --align right --widthtype pixel --width 40 --heighttype pixel --height 24 \
+    --SetDockType true --transparent false >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+start_player
+sleep 0.5
+xdotool windowminimize "$window"
+wait_for 30 is_withdrawn || fail "with a tray minimise should hide the window (state: $(wm_state))"
+# trayer keeps a small hidden helper window too; the panel is the one 40 pixels wide.
+for candidate in $(xdotool search --class trayer); do
+    eval "$(xdotool getwindowgeometry --shell "$candidate")"
+    [ "$WIDTH" -eq 40 ] && break
+done
+[ "${WIDTH:-0}" -eq 40 ] || fail "trayer shows no panel"
+xdotool mousemove $((X + WIDTH - 12)) $((Y + HEIGHT / 2)) click 1
+wait_for 30 is_shown || fail "a click on the tray icon did not bring the window back"
+exit_with_ctrl_x
+echo "PASS"

@@ -1,0 +1,95 @@
+#include "platform/widgets/TCustomListView.h"
+
+#include <QAbstractItemView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ListView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        View.resize(300, 200);
+        View.SetColumns({{"Files", 200}, {"Paths", 500}});
+        for (int i = 0; i < 5; ++i) {
+            TListItem* row = View.Items()->Add();
+            row->SetCaption("song" + std::to_string(i));
+            row->SetSubItems({"/m/song" + std::to_string(i) + ".ogg"});
+        }
+        View.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&View));
+    }
+
+    void Click(int row, Qt::KeyboardModifiers mods = {}, Qt::MouseButton button = Qt::LeftButton) {
+        QAbstractItemView* view = View.CurrentView();
+        const QPoint at = view->visualRect(View.Items()->index(row, 0)).center();
+        QTest::mouseClick(view->viewport(), button, mods, at);
+    }
+
+    std::vector<int> Selected() const {
+        std::vector<int> rows;
+        for (int i = 0; i < View.Items()->Count(); ++i)
+            if (View.Items()->Item(i)->Selected())
+                rows.push_back(i);
+        return rows;
+    }
+
+    TCustomListView View;
+};
+
+} // namespace
+
+TEST_F(ListView, ClicksSelectFocusAndExtendAsInAFileList) {
+    for (const TViewStyle style : {TViewStyle::vsList, TViewStyle::vsReport}) {
+        View.SetViewStyle(style);
+        View.Items()->ClearSelection();
+        Click(1);
+        EXPECT_EQ(Selected(), (std::vector<int>{1}));
+        EXPECT_EQ(View.Items()->Focused(), View.Items()->Item(1));
+        Click(3, Qt::ShiftModifier);
+        EXPECT_EQ(Selected(), (std::vector<int>{1, 2, 3}));
+        Click(2, Qt::ControlModifier);
+        EXPECT_EQ(Selected(), (std::vector<int>{1, 3}));
+        EXPECT_EQ(View.Items()->Focused(), View.Items()->Item(2));
+        Click(3, {}, Qt::RightButton); // a right click on a selected row keeps the selection
+        EXPECT_EQ(Selected(), (std::vector<int>{1, 3}));
+        Click(0);
+        EXPECT_EQ(Selected(), (std::vector<int>{0}));
+    }
+}
+
+TEST_F(ListView, KeysMoveTheFocusAndCtrlMovesItAlone) {
+    Click(0);
+    View.CurrentView()->setFocus();
+    QTest::keyClick(View.CurrentView(), Qt::Key_Down);
+    EXPECT_EQ(Selected(), (std::vector<int>{1}));
+    QTest::keyClick(View.CurrentView(), Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(View.Items()->Focused(), View.Items()->Item(2));
+    EXPECT_EQ(Selected(), (std::vector<int>{1}));
+    QTest::keyClick(View.CurrentView(), Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), (std::vector<int>{1, 2, 3, 4}));
+    QTest::keyClick(View.CurrentView(), Qt::Key_Home);
+    EXPECT_EQ(Selected(), (std::vector<int>{0}));
+}
+
+TEST_F(ListView, RaisesClickAndDoubleClickAndFindsRowsAtPoints) {
+    QSignalSpy clicks(&View, &TCustomListView::OnClick);
+    QSignalSpy doubles(&View, &TCustomListView::OnDblClick);
+    Click(2);
+    QAbstractItemView* view = View.CurrentView();
+    const QPoint at = view->visualRect(View.Items()->index(4, 0)).center();
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(doubles.count(), 1);
+    EXPECT_GE(clicks.count(), 1);
+    EXPECT_EQ(View.GetItemAt(view->viewport()->mapTo(&View, at)), View.Items()->Item(4));
+    EXPECT_EQ(View.GetItemAt(QPoint(299, 199)), nullptr);
+}
+
+TEST_F(ListView, TheHintCanBeSwitchedOff) {
+    View.SetHint("Drop here");
+    EXPECT_EQ(View.CurrentView()->toolTip(), "Drop here");
+    View.SetShowHint(false);
+    EXPECT_TRUE(View.CurrentView()->toolTip().isEmpty());
+}

@@ -1,0 +1,19 @@
+#include "support/FakeDialogs.h"
+
+#include <QDialog>
+
+TMsgResult TFakeDialogs::MessageBox(QWidget*, const QString& caption, const QString& text,
+                                    TMsgIcon icon, TMsgButtons buttons) {
+    Boxes.push_back({caption, text, icon, buttons});
+    if (!Answers.empty()) {
+        const TMsgResult answer = Answers.front();
+        Answers.pop_front();
+        return answer;
+    }
+    return buttons == TMsgButtons::YesNo ? TMsgResult::Yes : TMsgResult::Ok;
+}
+
+int TFakeDialogs::ShowModal(QDialog&) {
+    ++ModalCount;
+    return QDialog::Rejected;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/app/TDialogs.h"
+
+#include <QString>
+
+#include <deque>
+#include <vector>
+
+// Answers every question the program asks instead of a person, and remembers what was shown.
+class TFakeDialogs : public TDialogs {
+public:
+    struct TShownBox {
+        QString Caption;
+        QString Text;
+        TMsgIcon Icon;
+        TMsgButtons Buttons;
+    };
+
+    TMsgResult MessageBox(QWidget* owner, const QString& caption, const QString& text,
+                          TMsgIcon icon, TMsgButtons buttons) override;
+    int ShowModal(QDialog& dialog) override;
+
+    // Answers given in order; once they run out, the first button of the box is chosen.
+    std::deque<TMsgResult> Answers;
+    std::vector<TShownBox> Boxes;
+    int ModalCount = 0;
+};

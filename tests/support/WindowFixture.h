@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/MPlay.h"
+#include "support/FakeDialogs.h"
+
+#include "platform/app/TApplication.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A main window over a config folder of its own and dialogs that the test answers.
+class WindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ConfigDir.isValid());
+        TApplication::Instance()->SetDialogs(&Dialogs);
+    }
+
+    void TearDown() override {
+        Window.reset();
+        TApplication::Instance()->SetDialogs(nullptr);
+    }
+
+    TKestrova& CreateWindow() {
+        Window =
+            std::make_unique<TKestrova>(TKestrovaServices{TConfigFolder(ConfigPath()), &Dialogs});
+        return *Window;
+    }
+
+    std::string ConfigPath() const { return (ConfigDir.path() + "/kestrova").toStdString(); }
+
+    QTemporaryDir ConfigDir;
+    TFakeDialogs Dialogs;
+    std::unique_ptr<TKestrova> Window;
+};

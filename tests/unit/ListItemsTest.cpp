@@ -1,0 +1,101 @@
+#include "platform/widgets/TListItems.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TListItems& Filled(TListItems& items, int count) {
+    for (int i = 0; i < count; ++i) {
+        TListItem* row = items.Add();
+        row->SetCaption("row" + std::to_string(i));
+        row->SetSubItems({"/music/row" + std::to_string(i) + ".mp3"});
+    }
+    return items;
+}
+
+} // namespace
+
+TEST(ListItems, RowsStayTheSameObjectsWhileOthersComeAndGo) {
+    TListItems items;
+    Filled(items, 3);
+    TListItem* middle = items.Item(1);
+    items.Insert(0)->SetCaption("new");
+    EXPECT_EQ(middle->Index(), 2);
+    EXPECT_EQ(items.Item(2), middle);
+    items.Delete(0);
+    items.Delete(0);
+    EXPECT_EQ(middle->Index(), 0);
+    EXPECT_EQ(middle->Caption(), "row1");
+    EXPECT_EQ(middle->SubItem(0), "/music/row1.mp3");
+    EXPECT_EQ(middle->SubItem(5), "");
+}
+
+TEST(ListItems, FocusIsKeptApartFromSelection) {
+    TListItems items;
+    Filled(items, 4);
+    items.Item(2)->SetFocused(true);
+    EXPECT_EQ(items.Focused(), items.Item(2));
+    EXPECT_EQ(items.SelCount(), 0);
+    EXPECT_EQ(items.FirstSelected(), nullptr);
+
+    items.Item(3)->SetSelected(true);
+    items.Item(1)->SetSelected(true);
+    items.Item(1)->SetSelected(true); // selecting twice counts once
+    EXPECT_EQ(items.SelCount(), 2);
+    EXPECT_EQ(items.FirstSelected(), items.Item(1));
+
+    items.Item(0)->SetFocused(true);
+    EXPECT_FALSE(items.Item(2)->Focused());
+    EXPECT_EQ(items.SelCount(), 2);
+}
+
+TEST(ListItems, DeletingARowDropsItsFocusAndSelectionAndSaysSoFirst) {
+    TListItems items;
+    Filled(items, 3);
+    TListItem* doomed = items.Item(1);
+    doomed->SetSelected(true);
+    doomed->SetFocused(true);
+    std::string seenCaption;
+    QObject::connect(&items, &TListItems::OnDeletion,
+                     [&](TListItem* row) { seenCaption = row->Caption(); });
+    items.Delete(1);
+    EXPECT_EQ(seenCaption, "row1");
+    EXPECT_EQ(items.Focused(), nullptr);
+    EXPECT_EQ(items.SelCount(), 0);
+    EXPECT_EQ(items.Count(), 2);
+    items.Delete(7); // no such row: nothing happens
+    EXPECT_EQ(items.Count(), 2);
+}
+
+TEST(ListItems, SelectAllRangesAndClearKeepTheCountRight) {
+    TListItems items;
+    Filled(items, 6);
+    items.SelectAll();
+    EXPECT_EQ(items.SelCount(), 6);
+    items.Item(0)->SetSelected(false);
+    EXPECT_EQ(items.FirstSelected(), items.Item(1));
+    items.SelectRange(4, 2, false);
+    EXPECT_EQ(items.SelCount(), 3);
+    EXPECT_EQ(items.FirstSelected(), items.Item(2));
+    items.SelectRange(0, 0, true);
+    EXPECT_EQ(items.SelCount(), 4);
+    items.ClearSelection();
+    EXPECT_EQ(items.SelCount(), 0);
+    items.Item(5)->SetFocused(true);
+    items.Clear();
+    EXPECT_EQ(items.Count(), 0);
+    EXPECT_EQ(items.Focused(), nullptr);
+}
+
+TEST(ListItems, ModelShowsCaptionPathAndRowState) {
+    TListItems items;
+    items.SetColumns({"Files", "Paths"});
+    Filled(items, 2);
+    items.Item(1)->SetSelected(true);
+    EXPECT_EQ(items.columnCount(), 2);
+    EXPECT_EQ(items.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Paths");
+    EXPECT_EQ(items.data(items.index(1, 0), Qt::DisplayRole).toString(), "row1");
+    EXPECT_EQ(items.data(items.index(1, 1), Qt::DisplayRole).toString(), "/music/row1.mp3");
+    EXPECT_TRUE(items.data(items.index(1, 0), TListItems::SelectedRole).toBool());
+    EXPECT_FALSE(items.data(items.index(0, 0), TListItems::SelectedRole).toBool());
+}
