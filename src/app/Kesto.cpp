@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     // application never shows it on its own, so a window hidden at exit starts in the tray.
     TKestrova window({TConfigFolder::ForCurrentUser(), &dialogs});
     Kestrova = &window;
+    window.CreateDialogs();
 
     const int exitCode = application.exec();
     Kestrova = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/Toolbar97.h"
+#include "storage/FileTypeBox.h"
 
 #include <QCloseEvent>
 #include <QLayout>
@@ -39,7 +40,16 @@ void TKestrova::FormClose() {
     FilterList.reset();
 }
 
+void TKestrova::CreateDialogs() {
+    FileTypeBox = new TFileTypeBox(*this);
+}
+
 void TKestrova::closeEvent(QCloseEvent* event) {
+    if (Resetting || !FilterList) {
+        // Already ended: by a reset, or by a close that saved everything.
+        event->accept();
+        return;
+    }
     // A close that fails to save is reported and does not complete, so nothing is lost.
     if (!Guarded([this] { FormClose(); })) {
         event->ignore();

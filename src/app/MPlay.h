@@ -19,6 +19,7 @@ class TAMAdvLed;
 class TCustomListView;
 class TDialogs;
 class TDock97;
+class TFileTypeBox;
 class TImage;
 class TLCDLabel;
 class TPicturePanel;
@@ -27,6 +28,8 @@ class TToolbar97;
 class TToolbarButton97;
 class TTrayIcon;
 class TWinRoller;
+
+inline constexpr const char* SettingsFileName = "/Kesto.ini";
 
 // What the main window is given by the program entry instead of reaching for globals.
 struct TKestrovaServices {
@@ -120,12 +123,15 @@ public:
     QSlider* TrackBar = nullptr;
 
     // Main menu "PlayList".
+    QAction* FileTypes1 = nullptr;
+    QAction* ResetKestrova1 = nullptr;
     QAction* Exit2 = nullptr;
     // Main menu "Toolbar".
     QAction* FunctionsToolbar1 = nullptr;
     QAction* LoadSaveToolbar1 = nullptr;
     QAction* OptionsToolbar1 = nullptr;
     // Tray menu.
+    QAction* FIleTypeFilter1 = nullptr;
     QAction* AlwaysOnTop1 = nullptr;
     QAction* Exit1 = nullptr;
 
@@ -139,6 +145,21 @@ public:
     // Settings (read once at start, written at every exit).
     void LoadConfig();
     void SaveConfig();
+
+    // The file-type filter.
+    void LoadFilter();
+    void SaveFilter();
+    // Whether a file may enter the playlist under the current filter.
+    bool Accepts(const std::string& path) const;
+    void FileTypes1Click();
+    void FIleTypeFilter1Click();
+    void ResetKestrova1Click();
+    // True once a reset has asked the program to end; nothing may be written after it.
+    bool Resetting = false;
+
+    // The dialogs created once at start, after the window (step 3 of the start-up).
+    void CreateDialogs();
+    TFileTypeBox* FileTypeBox = nullptr;
 
     // Window options.
     void Show1Click();

@@ -131,6 +131,9 @@ void TKestrova::BuildForm() {
 
 void TKestrova::BuildMenus() {
     QMenu* playList = menuBar()->addMenu(QStringLiteral("PlayList"));
+    FileTypes1 = playList->addAction(QStringLiteral("FileType Filtering"));
+    ResetKestrova1 = playList->addAction(QStringLiteral("Reset Kestrova"));
+    playList->addSeparator();
     Exit2 = playList->addAction(QStringLiteral("Exit"));
     Exit2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
 
@@ -144,6 +147,8 @@ void TKestrova::BuildMenus() {
     }
 
     TrayPopUp = new QMenu(this);
+    FIleTypeFilter1 = TrayPopUp->addAction(QStringLiteral("File Type Filtering"));
+    TrayPopUp->addSeparator();
     AlwaysOnTop1 = TrayPopUp->addAction(QStringLiteral("AlwaysOnTop"));
     AlwaysOnTop1->setCheckable(true);
     TrayPopUp->addSeparator();

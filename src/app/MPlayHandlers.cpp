@@ -18,6 +18,9 @@ void On(Sender* sender, Signal signal, TKestrova* window, void (TKestrova::*hand
 } // namespace
 
 void TKestrova::ConnectHandlers() {
+    On(FileTypes1, &QAction::triggered, this, &TKestrova::FileTypes1Click);
+    On(FIleTypeFilter1, &QAction::triggered, this, &TKestrova::FIleTypeFilter1Click);
+    On(ResetKestrova1, &QAction::triggered, this, &TKestrova::ResetKestrova1Click);
     On(Exit1, &QAction::triggered, this, &TKestrova::Exit1Click);
     On(Exit2, &QAction::triggered, this, &TKestrova::Exit2Click);
     On(AlwaysOnTop1, &QAction::triggered, this, &TKestrova::AlwaysOnTop1Click);

@@ -4,6 +4,7 @@
 #include "platform/widgets/TCustomListView.h"
 
 void TKestrova::LoadConfig() {
+    LoadFilter();
     // No settings are kept yet, so every start is a first start: the playlist is emptied and the
     // window shown centred with the defaults.
     FileList->Items()->Clear();
@@ -11,4 +12,6 @@ void TKestrova::LoadConfig() {
     show();
 }
 
-void TKestrova::SaveConfig() {}
+void TKestrova::SaveConfig() {
+    SaveFilter();
+}

@@ -69,6 +69,24 @@ wait_for 30 is_iconic || fail "without a tray minimise should minimise (state: $
 xdotool windowmap "$window"; xdotool windowactivate "$window" 2>/dev/null || true
 wait_for 30 is_shown || fail "the minimised window did not come back"
 exit_with_ctrl_x
+expected=$(printf '%s\r\n' wav mid midi mpeg au rmi mp2 mp3 avi mov movie aif aiff m1v icv lma la | od -An -c)
+[ "$(od -An -c "$work/config/kestrova/Kesto.flt")" = "$expected" ] ||
+    fail "Kesto.flt does not hold the 17 built-in extensions with CR LF after each"
+
+echo "case: reset"
+printf 'settings\r\n' >"$work/config/kestrova/Kesto.ini"
+start_player
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+# PlayList > Reset Kestrova through the keyboard, then Yes in the confirmation.
+xdotool key --clearmodifiers alt; sleep 0.3
+xdotool key Return; sleep 0.3
+xdotool key Down Return; sleep 0.5
+xdotool search --onlyvisible --name '^Confirmation$' >/dev/null || fail "no confirmation box"
+xdotool key Return
+for _ in $(seq 50); do kill -0 "$player" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$player" 2>/dev/null && fail "reset did not end the program"
+[ ! -e "$work/config/kestrova/Kesto.ini" ] && [ ! -e "$work/config/kestrova/Kesto.flt" ] ||
+    fail "reset left a file behind (or it was written again)"
 
 echo "case: with a tray"
 trayer --edge top --align right --widthtype pixel --width 40 --heighttype pixel --height 24 \

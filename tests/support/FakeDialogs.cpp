@@ -13,7 +13,11 @@ TMsgResult TFakeDialogs::MessageBox(QWidget*, const QString& caption, const QStr
     return buttons == TMsgButtons::YesNo ? TMsgResult::Yes : TMsgResult::Ok;
 }
 
-int TFakeDialogs::ShowModal(QDialog&) {
+int TFakeDialogs::ShowModal(QDialog& dialog) {
     ++ModalCount;
-    return QDialog::Rejected;
+    dialog.show();
+    if (OnModal)
+        OnModal(dialog);
+    dialog.hide();
+    return dialog.result();
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 // Answers every question the program asks instead of a person, and remembers what was shown.
@@ -24,5 +25,7 @@ public:
     // Answers given in order; once they run out, the first button of the box is chosen.
     std::deque<TMsgResult> Answers;
     std::vector<TShownBox> Boxes;
+    // A modal dialog is shown, handed to this (the person using it), then closed.
+    std::function<void(QDialog&)> OnModal;
     int ModalCount = 0;
 };

@@ -27,9 +27,11 @@ protected:
     TKestrova& CreateWindow() {
         Window =
             std::make_unique<TKestrova>(TKestrovaServices{TConfigFolder(ConfigPath()), &Dialogs});
+        Window->CreateDialogs();
         return *Window;
     }
 
+    std::string ConfigFile(const char* name) const { return ConfigPath() + name; }
     std::string ConfigPath() const { return (ConfigDir.path() + "/kestrova").toStdString(); }
 
     QTemporaryDir ConfigDir;

@@ -42,7 +42,7 @@ TEST(ConfigFolder, NamesFilesInsideAndIsCreatedOnlyWhenAsked) {
     const TConfigFolder folder(path);
     EXPECT_EQ(folder.WindowsDirFile("/Kesto.ini"), path + "/Kesto.ini");
     EXPECT_FALSE(QDir(QString::fromStdString(path)).exists());
-    folder.EnsureExists();
+    EXPECT_EQ(folder.FileForWriting("/Kesto.flt"), path + "/Kesto.flt");
     EXPECT_TRUE(QDir(QString::fromStdString(path)).exists());
 }
 
@@ -53,5 +53,11 @@ TEST(ConfigFolder, ReportsAFolderThatCannotBeCreated) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const TConfigFolder folder((base.path() + "/file/kestrova").toStdString());
-    EXPECT_THROW(folder.EnsureExists(), EFCreateError);
+    try {
+        folder.FileForWriting("/Kesto.flt");
+        FAIL() << "no error";
+    } catch (const EFCreateError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot create file " + (base.path() + "/file/kestrova/Kesto.flt").toStdString());
+    }
 }

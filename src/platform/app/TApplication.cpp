@@ -25,8 +25,10 @@ void TApplication::ProcessMessages() {
     processEvents();
 }
 
+// exit(), not quit(): quit() first tries to close every window, which would run their close
+// handlers, and ending without them is the point of this call.
 void TApplication::Terminate() {
-    quit();
+    exit(0);
 }
 
 void TApplication::ShowException(const std::exception& error) {

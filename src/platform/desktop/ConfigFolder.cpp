@@ -10,7 +10,9 @@ TConfigFolder TConfigFolder::ForCurrentUser() {
     return TConfigFolder((base + "/kestrova").toStdString());
 }
 
-void TConfigFolder::EnsureExists() const {
+std::string TConfigFolder::FileForWriting(const std::string& name) const {
+    const std::string path = WindowsDirFile(name);
     if (!QDir().mkpath(QString::fromStdString(FPath)))
-        throw EFCreateError(CannotCreateFileText(FPath));
+        throw EFCreateError(CannotCreateFileText(path));
+    return path;
 }

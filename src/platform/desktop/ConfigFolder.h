@@ -18,8 +18,9 @@ public:
     // expected to start with the path delimiter, exactly as the program's own names do.
     std::string WindowsDirFile(const std::string& name) const { return FPath + name; }
 
-    // Creates the folder (and its parents) when missing; throws EFCreateError when it cannot.
-    void EnsureExists() const;
+    // WindowsDirFile(name), with the folder (and its parents) created first when missing; a
+    // folder that cannot be created raises EFCreateError naming the file that was to be written.
+    std::string FileForWriting(const std::string& name) const;
 
 private:
     std::string FPath;

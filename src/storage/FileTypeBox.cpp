@@ -1,0 +1,129 @@
+#include "storage/FileTypeBox.h"
+
+#include "app/MPlay.h"
+#include "platform/app/TApplication.h"
+#include "storage/FileTypeFilter.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Shown(const std::string& entry) {
+    return QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
+}
+
+} // namespace
+
+TFileTypeBox::TFileTypeBox(TKestrova& owner) : QDialog(&owner), FOwner(owner) {
+    setWindowTitle(QStringLiteral("File Type Filter"));
+    setFixedSize(245, 349);
+    setModal(true);
+
+    CheckBox = new QCheckBox(QStringLiteral("Enable File Type Filtering"), this);
+    CheckBox->setChecked(true);
+
+    Panel1 = new QFrame(this);
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    TypeListBox = new QListWidget(Panel1);
+    TypeListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto* listLayout = new QVBoxLayout(Panel1);
+    listLayout->setContentsMargins(4, 4, 4, 4);
+    listLayout->addWidget(TypeListBox);
+
+    Panel2 = new QFrame(this);
+    Panel2->setFrameShape(QFrame::StyledPanel);
+    CaptionFType = new QLabel(QStringLiteral("New Extension"), Panel2);
+    FileTypeEdit = new QLineEdit(Panel2);
+    Button3 = new QPushButton(QStringLiteral("Default"), Panel2);
+    Button3->setToolTip(QStringLiteral("Load default formats supported"));
+    Button1 = new QPushButton(QStringLiteral("Add New"), Panel2);
+    Button2 = new QPushButton(QStringLiteral("Remove Selected"), Panel2);
+    for (QPushButton* button : {Button1, Button2, Button3})
+        button->setAutoDefault(false);
+    auto* editLayout = new QGridLayout(Panel2);
+    editLayout->setContentsMargins(6, 6, 6, 6);
+    editLayout->addWidget(CaptionFType, 0, 0);
+    editLayout->addWidget(FileTypeEdit, 0, 1);
+    editLayout->addWidget(Button3, 1, 0);
+    editLayout->addWidget(Button1, 1, 1);
+    editLayout->addWidget(Button2, 2, 0, 1, 2);
+
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(CheckBox);
+    column->addWidget(Panel1, 1);
+    column->addWidget(Panel2);
+
+    connect(CheckBox, &QCheckBox::clicked, this, [this] { Guarded([this] { CheckBoxClick(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Guarded([this] { Button3Click(); }); });
+}
+
+void TFileTypeBox::showEvent(QShowEvent* event) {
+    Guarded([this] { FormShow(); });
+    QDialog::showEvent(event);
+}
+
+void TFileTypeBox::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    Guarded([this] { FormHide(); });
+}
+
+void TFileTypeBox::FormShow() {
+    TypeListBox->clear();
+    if (!FOwner.FilterOn) {
+        CheckBox->setChecked(false);
+        Panel1->setEnabled(false);
+        Panel2->setEnabled(false);
+    } else {
+        CheckBox->setChecked(true);
+        Panel1->setEnabled(true);
+        Panel2->setEnabled(true);
+    }
+    if (FOwner.FilterList->empty())
+        FillWithBuiltIns();
+    for (const std::string& entry : *FOwner.FilterList)
+        TypeListBox->addItem(Shown(entry));
+}
+
+void TFileTypeBox::FormHide() {
+    std::vector<std::string> entries;
+    entries.reserve(static_cast<std::size_t>(TypeListBox->count()));
+    for (int i = 0; i < TypeListBox->count(); ++i)
+        entries.push_back(TypeListBox->item(i)->text().toStdString());
+    *FOwner.FilterList = std::move(entries);
+}
+
+void TFileTypeBox::CheckBoxClick() {
+    FOwner.FilterOn = CheckBox->isChecked();
+    Panel1->setEnabled(FOwner.FilterOn);
+    Panel2->setEnabled(FOwner.FilterOn);
+}
+
+void TFileTypeBox::Button1Click() {
+    TypeListBox->addItem(FileTypeEdit->text());
+    FileTypeEdit->clear();
+}
+
+void TFileTypeBox::Button2Click() {
+    const QList<QListWidgetItem*> selected = TypeListBox->selectedItems();
+    if (!selected.isEmpty())
+        delete selected.first();
+}
+
+void TFileTypeBox::Button3Click() {
+    FillWithBuiltIns();
+}
+
+void TFileTypeBox::FillWithBuiltIns() {
+    TypeListBox->clear();
+    for (const std::string& entry : BuiltInFilterList())
+        TypeListBox->addItem(Shown(entry));
+}

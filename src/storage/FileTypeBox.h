@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class TKestrova;
+
+// The "File Type Filter" dialog. It edits a copy of the accepted extensions in its list box and
+// hands the list back to the main window on every close; the check box switches filtering at once.
+class TFileTypeBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFileTypeBox(TKestrova& owner);
+
+    QCheckBox* CheckBox;
+    QFrame* Panel1;
+    QListWidget* TypeListBox;
+    QFrame* Panel2;
+    QLabel* CaptionFType;
+    QLineEdit* FileTypeEdit;
+    QPushButton* Button3;
+    QPushButton* Button1;
+    QPushButton* Button2;
+
+    void FormShow();
+    void FormHide();
+    void CheckBoxClick();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void FillWithBuiltIns();
+
+    TKestrova& FOwner;
+};

@@ -1,0 +1,84 @@
+#include "storage/FileTypeFilter.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <algorithm>
+
+namespace {
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (IsAscii(a) && IsAscii(b)) {
+        // The common case, kept cheap: a folder walk tests every file it meets.
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(),
+                          [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+    }
+    const QLocale locale = QLocale::system();
+    return locale.toLower(QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))) ==
+           locale.toLower(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())));
+}
+
+} // namespace
+
+const std::vector<std::string>& BuiltInFilterList() {
+    static const std::vector<std::string> list{"wav",  "mid", "midi", "mpeg", "au",    "rmi",
+                                               "mp2",  "mp3", "avi",  "mov",  "movie", "aif",
+                                               "aiff", "m1v", "icv",  "lma",  "la"};
+    return list;
+}
+
+std::string_view FilterExtension(std::string_view path) {
+    if (path.size() < 2)
+        return {};
+    for (std::size_t i = path.size() - 1; i-- > 0;)
+        if (path[i] == '.')
+            return path.substr(i + 1);
+    return {};
+}
+
+bool FilterAccepts(std::string_view path, bool filterOn, const std::vector<std::string>& list) {
+    if (!filterOn)
+        return true;
+    const std::string_view extension = FilterExtension(path);
+    if (extension.empty())
+        return false;
+    return std::any_of(list.begin(), list.end(), [&](const std::string& entry) {
+        return SameIgnoringCase(entry, extension);
+    });
+}
+
+std::vector<std::string> ParseFilterText(std::string_view text) {
+    text = text.substr(0, std::min(text.find('\0'), text.size()));
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
+        lines.emplace_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+std::string FilterFileText(const std::vector<std::string>& list) {
+    std::string text;
+    for (const std::string& entry : list) {
+        text += entry;
+        text += "\r\n";
+    }
+    return text;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The file-type filter: which files may enter the playlist, by their extension.
+
+// The 17 extensions used when no filter file gives any, in their fixed order.
+const std::vector<std::string>& BuiltInFilterList();
+
+// The extension of path as the filter sees it: everything after the last "." found searching
+// backwards from the next-to-last byte of the whole path (folders included), so it is never
+// empty. Empty when there is no such dot.
+std::string_view FilterExtension(std::string_view path);
+
+// Whether a file may enter the playlist: always with filtering off; otherwise when an entry of
+// the list equals its extension, ignoring letter case by the user's locale.
+bool FilterAccepts(std::string_view path, bool filterOn, const std::vector<std::string>& list);
+
+// The entries of a filter file: lines end at CR LF, CR or LF; an empty line is an empty entry;
+// nothing follows the final line end; a NUL byte ends the text.
+std::vector<std::string> ParseFilterText(std::string_view text);
+
+// The bytes of a filter file: each entry followed by CR LF, nothing else.
+std::string FilterFileText(const std::vector<std::string>& list);
+
+// The filter file's name in the config folder.
+inline constexpr const char* FilterFileName = "/Kesto.flt";

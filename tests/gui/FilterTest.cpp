@@ -1,0 +1,166 @@
+#include "support/WindowFixture.h"
+
+#include "platform/fs/FileIo.h"
+#include "storage/FileTypeBox.h"
+#include "storage/FileTypeFilter.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+QStringList Shown(const QListWidget* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->item(i)->text();
+    return items;
+}
+
+QStringList BuiltIns() {
+    QStringList items;
+    for (const std::string& entry : BuiltInFilterList())
+        items << QString::fromStdString(entry);
+    return items;
+}
+
+} // namespace
+
+using Filter = WindowFixture;
+
+TEST_F(Filter, AFirstStartUsesTheBuiltInListAndExitWritesIt) {
+    TKestrova& window = CreateWindow();
+    EXPECT_EQ(*window.FilterList, BuiltInFilterList());
+    EXPECT_EQ(ReadFileIfExists(ConfigFile(FilterFileName)), std::nullopt) << "written only at exit";
+    window.Exit2->trigger();
+    EXPECT_EQ(ReadFileIfExists(ConfigFile(FilterFileName)),
+              std::optional<std::string>(FilterFileText(BuiltInFilterList())));
+}
+
+TEST_F(Filter, AStoredListIsUsedAsItStandsAndOnlyEmptyLinesBlockEverything) {
+    QDir().mkpath(QString::fromStdString(ConfigPath()));
+    ReplaceFile(ConfigFile(FilterFileName), "ogg\r\nFLAC\n");
+    EXPECT_EQ(*CreateWindow().FilterList, (std::vector<std::string>{"ogg", "FLAC"}));
+    EXPECT_TRUE(Window->Accepts("/music/a.flac"));
+    EXPECT_FALSE(Window->Accepts("/music/a.mp3"));
+
+    ReplaceFile(ConfigFile(FilterFileName), "\r\n\r\n");
+    EXPECT_EQ(*CreateWindow().FilterList, (std::vector<std::string>{"", ""}));
+    EXPECT_FALSE(Window->Accepts("/music/a.mp3"));
+
+    ReplaceFile(ConfigFile(FilterFileName), "");
+    EXPECT_EQ(*CreateWindow().FilterList, BuiltInFilterList());
+}
+
+TEST_F(Filter, AFilterFileThatCannotBeOpenedStopsTheStartUpWithItsError) {
+    QDir().mkpath(QString::fromStdString(ConfigFile(FilterFileName))); // a folder in its place
+    TKestrova& window = CreateWindow();
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Text.toStdString(),
+              "Cannot open file " + ConfigFile(FilterFileName) + ".");
+    EXPECT_EQ(Dialogs.Boxes[0].Caption, "Kestrova");
+    EXPECT_FALSE(window.isVisible()) << "the rest of the creation handler is skipped";
+    EXPECT_TRUE(window.FilterOn) << "what was applied before stays";
+}
+
+TEST_F(Filter, AFailedWriteAtExitIsReportedAndTheWindowStays) {
+    TKestrova& window = CreateWindow();
+    // The config folder's place is taken by a file, so nothing can be created in it.
+    ReplaceFile(ConfigPath(), "in the way");
+    window.Exit1->trigger();
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Text.toStdString(),
+              "Cannot create file " + ConfigFile(FilterFileName) + ".");
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_NE(window.FilterList, nullptr);
+    EXPECT_EQ(ReadFileIfExists(ConfigPath()), std::optional<std::string>("in the way"));
+}
+
+TEST_F(Filter, TheDialogShowsTheBuiltInsForAnEmptyListAndHandsItsListBackOnClose) {
+    TKestrova& window = CreateWindow();
+    window.FilterList->clear();
+    QStringList seen;
+    Dialogs.OnModal = [&](QDialog&) { seen = Shown(window.FileTypeBox->TypeListBox); };
+    window.FileTypes1->trigger();
+    EXPECT_EQ(seen, BuiltIns());
+    EXPECT_EQ(*window.FilterList, BuiltInFilterList());
+    EXPECT_EQ(window.FileTypeBox->windowTitle(), "File Type Filter");
+    EXPECT_EQ(window.FileTypeBox->size(), QSize(245, 349));
+}
+
+TEST_F(Filter, RemovingEveryEntryBlocksEveryFileAndAddingTakesTheTextAsItStands) {
+    TKestrova& window = CreateWindow();
+    Dialogs.OnModal = [&](QDialog&) {
+        TFileTypeBox& box = *window.FileTypeBox;
+        while (box.TypeListBox->count() > 0) {
+            box.TypeListBox->setCurrentRow(0);
+            box.Button2->click();
+        }
+        box.Button2->click(); // nothing selected: nothing happens
+    };
+    window.FIleTypeFilter1->trigger();
+    EXPECT_TRUE(window.FilterList->empty());
+    EXPECT_FALSE(window.Accepts("/music/a.mp3"));
+
+    Dialogs.OnModal = [&](QDialog&) {
+        TFileTypeBox& box = *window.FileTypeBox;
+        EXPECT_EQ(Shown(box.TypeListBox), BuiltIns()) << "an empty list opens as the built-ins";
+        box.Button3->click();
+        box.FileTypeEdit->setText(" .Ogg");
+        box.Button1->click();
+        EXPECT_TRUE(box.FileTypeEdit->text().isEmpty());
+    };
+    window.FileTypes1->trigger();
+    EXPECT_EQ(window.FilterList->back(), " .Ogg");
+    EXPECT_EQ(window.FilterList->size(), 18u);
+}
+
+TEST_F(Filter, TheCheckBoxSwitchesFilteringAtOnceAndDisablesBothPanels) {
+    TKestrova& window = CreateWindow();
+    Dialogs.OnModal = [&](QDialog&) {
+        TFileTypeBox& box = *window.FileTypeBox;
+        box.CheckBox->click();
+        EXPECT_FALSE(window.FilterOn);
+        EXPECT_FALSE(box.Panel1->isEnabled());
+        EXPECT_FALSE(box.Panel2->isEnabled());
+    };
+    window.FileTypes1->trigger();
+    EXPECT_TRUE(window.Accepts("/music/readme.txt"));
+
+    Dialogs.OnModal = [&](QDialog&) {
+        TFileTypeBox& box = *window.FileTypeBox;
+        EXPECT_FALSE(box.CheckBox->isChecked()) << "the box opens showing the switch";
+        EXPECT_FALSE(box.Panel1->isEnabled());
+        box.CheckBox->click();
+        EXPECT_TRUE(window.FilterOn);
+        EXPECT_TRUE(box.Panel2->isEnabled());
+    };
+    window.FileTypes1->trigger();
+}
+
+TEST_F(Filter, ResetAnsweredNoChangesNothingAndYesDeletesBothFilesForGood) {
+    TKestrova& window = CreateWindow();
+    window.SaveConfig();
+    ReplaceFile(ConfigFile(SettingsFileName), "settings\r\n");
+
+    Dialogs.Answers = {TMsgResult::No};
+    window.ResetKestrova1->trigger();
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Caption, "Confirmation");
+    EXPECT_EQ(Dialogs.Boxes[0].Text, "Do you really want to reset Kestrova?\n\nNOTE: You will have "
+                                     "to Restart Kestrova after this operation!");
+    EXPECT_EQ(Dialogs.Boxes[0].Buttons, TMsgButtons::YesNo);
+    EXPECT_NE(ReadFileIfExists(ConfigFile(FilterFileName)), std::nullopt);
+
+    Dialogs.Answers = {TMsgResult::Yes};
+    window.ResetKestrova1->trigger();
+    EXPECT_EQ(ReadFileIfExists(ConfigFile(SettingsFileName)), std::nullopt);
+    EXPECT_EQ(ReadFileIfExists(ConfigFile(FilterFileName)), std::nullopt);
+    window.close(); // whatever closes the window now, nothing is written back
+    Window.reset();
+    EXPECT_EQ(ReadFileIfExists(ConfigFile(FilterFileName)), std::nullopt);
+}
