@@ -78,15 +78,9 @@ void TFileTypeBox::hideEvent(QHideEvent* event) {
 
 void TFileTypeBox::FormShow() {
     TypeListBox->clear();
-    if (!FOwner.FilterOn) {
-        CheckBox->setChecked(false);
-        Panel1->setEnabled(false);
-        Panel2->setEnabled(false);
-    } else {
-        CheckBox->setChecked(true);
-        Panel1->setEnabled(true);
-        Panel2->setEnabled(true);
-    }
+    CheckBox->setChecked(FOwner.FilterOn);
+    Panel1->setEnabled(FOwner.FilterOn);
+    Panel2->setEnabled(FOwner.FilterOn);
     if (FOwner.FilterList->empty())
         FillWithBuiltIns();
     for (const std::string& entry : *FOwner.FilterList)
