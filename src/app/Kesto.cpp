@@ -4,6 +4,7 @@
 
 #include "platform/app/TApplication.h"
 #include "platform/app/TDialogs.h"
+#include "platform/media/GstMediaDevice.h"
 
 #include <QIcon>
 
@@ -27,7 +28,9 @@ int main(int argc, char** argv) {
 
     // The window shows itself during its creation handler only when the settings say so; the
     // application never shows it on its own, so a window hidden at exit starts in the tray.
-    TKestrova window({TConfigFolder::ForCurrentUser(), &dialogs});
+    // Declared before the window so that it outlives the player that plays through it.
+    GstMediaDevice media("autoaudiosink", "autovideosink");
+    TKestrova window({TConfigFolder::ForCurrentUser(), &dialogs, &media});
     Kestrova = &window;
     window.CreateDialogs();
 

@@ -24,6 +24,8 @@ class TImage;
 class TLCDLabel;
 class TPicturePanel;
 class TListItem;
+class TMediaPlayer;
+class MediaDevice;
 class TToolbar97;
 class TToolbarButton97;
 class TTrayIcon;
@@ -35,6 +37,8 @@ inline constexpr const char* SettingsFileName = "/Kesto.ini";
 struct TKestrovaServices {
     TConfigFolder ConfigFolder;
     TDialogs* Dialogs;
+    // The device MediaPlayer1 plays through; it outlives the window.
+    MediaDevice* Media;
 };
 
 // The main window. It owns every component and all run-time state of a run; each command of the
@@ -73,6 +77,7 @@ public:
     TTrayIcon* TrayIcon = nullptr;
     TWinRoller* WinRoller = nullptr;
     QTimer* Timer = nullptr;
+    TMediaPlayer* MediaPlayer1 = nullptr;
 
     QFrame* Panel1 = nullptr;
     QSplitter* Splitter1 = nullptr;
@@ -126,12 +131,17 @@ public:
     QAction* FileTypes1 = nullptr;
     QAction* ResetKestrova1 = nullptr;
     QAction* Exit2 = nullptr;
+    // Main menu "Sequence".
+    QAction* Play2 = nullptr;
+    QAction* Pause2 = nullptr;
     // Main menu "Toolbar".
     QAction* FunctionsToolbar1 = nullptr;
     QAction* LoadSaveToolbar1 = nullptr;
     QAction* OptionsToolbar1 = nullptr;
     // Tray menu.
     QAction* FIleTypeFilter1 = nullptr;
+    QAction* Play1 = nullptr;
+    QAction* Pause1 = nullptr;
     QAction* AlwaysOnTop1 = nullptr;
     QAction* Exit1 = nullptr;
 
@@ -141,6 +151,22 @@ public:
     void Exit1Click();
     void Exit2Click();
     void TBExitClick();
+
+    // Playing an entry.
+    void OpenAndPlay();
+    void PlayFile();
+    void PlayClick();
+    void PauseClick();
+    void Play1Click();
+    void Pause1Click();
+    void Play2Click();
+    void Pause2Click();
+    void FileListClick();
+    void FileListDblClick();
+    void MediaPlayer1Notify();
+
+    // The enablement rule: the playlist's commands are usable exactly while it has entries.
+    void FileListChange();
 
     // Settings (read once at start, written at every exit).
     void LoadConfig();

@@ -1,6 +1,7 @@
 // Builds the main window's components as the form lays them out, top to bottom.
 #include "app/MPlay.h"
 
+#include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/Glyphs.h"
 #include "platform/widgets/TAMAdvLed.h"
 #include "platform/widgets/TCustomListView.h"
@@ -58,6 +59,7 @@ void TKestrova::BuildForm() {
 
     Timer = new QTimer(this);
     Timer->setInterval(200);
+    MediaPlayer1 = new TMediaPlayer(*FServices.Media, this);
 
     BuildMenus();
     WinRoller = new TWinRoller(this);
@@ -137,6 +139,12 @@ void TKestrova::BuildMenus() {
     Exit2 = playList->addAction(QStringLiteral("Exit"));
     Exit2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
 
+    QMenu* sequence = menuBar()->addMenu(QStringLiteral("Sequence"));
+    Play2 = sequence->addAction(QStringLiteral("Play"));
+    Play2->setShortcut(QKeySequence(Qt::Key_F7));
+    Pause2 = sequence->addAction(QStringLiteral("Pause"));
+    Pause2->setShortcut(QKeySequence(Qt::Key_F8));
+
     QMenu* toolbars = menuBar()->addMenu(QStringLiteral("Toolbar"));
     FunctionsToolbar1 = toolbars->addAction(QStringLiteral("Functions Toolbar"));
     LoadSaveToolbar1 = toolbars->addAction(QStringLiteral("Load/Save Toolbar"));
@@ -149,9 +157,13 @@ void TKestrova::BuildMenus() {
     TrayPopUp = new QMenu(this);
     FIleTypeFilter1 = TrayPopUp->addAction(QStringLiteral("File Type Filtering"));
     TrayPopUp->addSeparator();
+    Play1 = TrayPopUp->addAction(QStringLiteral("Play"));
+    Play1->setShortcut(QKeySequence(Qt::Key_F7));
+    Pause1 = TrayPopUp->addAction(QStringLiteral("Pause"));
+    Pause1->setShortcut(QKeySequence(Qt::Key_F8));
+    TrayPopUp->addSeparator();
     AlwaysOnTop1 = TrayPopUp->addAction(QStringLiteral("AlwaysOnTop"));
     AlwaysOnTop1->setCheckable(true);
-    TrayPopUp->addSeparator();
     Exit1 = TrayPopUp->addAction(QStringLiteral("Exit"));
 
     PopupMenu1 = new QMenu(this);

@@ -2,7 +2,10 @@
 #include "app/MPlay.h"
 
 #include "platform/app/TApplication.h"
+#include "platform/media/TMediaPlayer.h"
+#include "platform/widgets/TCustomListView.h"
 #include "platform/widgets/TTrayIcon.h"
+#include "platform/widgets/ToolbarButton97.h"
 
 #include <QAction>
 #include <QMenu>
@@ -18,6 +21,17 @@ void On(Sender* sender, Signal signal, TKestrova* window, void (TKestrova::*hand
 } // namespace
 
 void TKestrova::ConnectHandlers() {
+    On(Play, &QToolButton::clicked, this, &TKestrova::PlayClick);
+    On(Pause, &QToolButton::clicked, this, &TKestrova::PauseClick);
+    On(Play1, &QAction::triggered, this, &TKestrova::Play1Click);
+    On(Pause1, &QAction::triggered, this, &TKestrova::Pause1Click);
+    On(Play2, &QAction::triggered, this, &TKestrova::Play2Click);
+    On(Pause2, &QAction::triggered, this, &TKestrova::Pause2Click);
+    On(FileList, &TCustomListView::OnClick, this, &TKestrova::FileListClick);
+    On(FileList, &TCustomListView::OnDblClick, this, &TKestrova::FileListDblClick);
+    On(FileList->Items(), &TListItems::OnChange, this, &TKestrova::FileListChange);
+    On(FileList->Items(), &TListItems::OnSelectionChanged, this, &TKestrova::FileListChange);
+    On(MediaPlayer1, &TMediaPlayer::OnNotify, this, &TKestrova::MediaPlayer1Notify);
     On(FileTypes1, &QAction::triggered, this, &TKestrova::FileTypes1Click);
     On(FIleTypeFilter1, &QAction::triggered, this, &TKestrova::FIleTypeFilter1Click);
     On(ResetKestrova1, &QAction::triggered, this, &TKestrova::ResetKestrova1Click);

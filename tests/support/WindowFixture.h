@@ -2,6 +2,7 @@
 
 #include "app/MPlay.h"
 #include "support/FakeDialogs.h"
+#include "support/FakeMediaDevice.h"
 
 #include "platform/app/TApplication.h"
 
@@ -25,8 +26,8 @@ protected:
     }
 
     TKestrova& CreateWindow() {
-        Window =
-            std::make_unique<TKestrova>(TKestrovaServices{TConfigFolder(ConfigPath()), &Dialogs});
+        Window = std::make_unique<TKestrova>(
+            TKestrovaServices{TConfigFolder(ConfigPath()), &Dialogs, &Media});
         Window->CreateDialogs();
         return *Window;
     }
@@ -36,5 +37,6 @@ protected:
 
     QTemporaryDir ConfigDir;
     TFakeDialogs Dialogs;
+    TFakeMediaDevice Media;
     std::unique_ptr<TKestrova> Window;
 };

@@ -1,0 +1,121 @@
+// Playing one entry: opening the current file, starting and stopping it, naming it in the
+// caption and the tray, and reacting to the player's end-of-entry notice.
+#include "app/MPlay.h"
+
+#include "platform/Convert.h"
+#include "platform/media/TMediaPlayer.h"
+#include "platform/widgets/TCustomListView.h"
+#include "platform/widgets/TTrayIcon.h"
+#include "platform/widgets/TWinRoller.h"
+#include "playback/ModeNames.h"
+
+#include <QLineEdit>
+#include <QSlider>
+
+namespace {
+
+QString Text(const std::string& bytes) {
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+} // namespace
+
+void TKestrova::OpenAndPlay() {
+    MediaPlayer1->SetTimeFormat(tfMilliseconds);
+    try {
+        MediaPlayer1->Open();
+    } catch (const EMCIDeviceError&) {
+        // A file that will not open is dropped quietly: the user sees it leave the playlist.
+        setWindowTitle(Caption + QLatin1Char(' '));
+        TListItem* focused = FileList->Items()->Focused();
+        if (focused && focused->SubItem(0) == MediaPlayer1->FileName()) {
+            FileList->Items()->Delete(focused->Index());
+            DragItem = nullptr;
+        }
+        return;
+    }
+    const int length = MediaPlayer1->Length();
+    TrackBar->setMaximum(length);
+    if (PreviewOn) {
+        const int seconds = StrToInt(PMLen->text().toStdString());
+        if (seconds <= 1 || seconds >= length)
+            PMLen->setText(QStringLiteral("1"));
+    }
+    TrackBar->setValue(0);
+    PreviewTicks = 0;
+    PlayFile();
+}
+
+void TKestrova::PlayFile() {
+    const std::string& fileName = MediaPlayer1->FileName();
+    const std::size_t delimiter = fileName.rfind(PathDelim);
+    const std::string namePart =
+        delimiter == std::string::npos ? fileName : fileName.substr(delimiter + 1);
+    TrayIcon->SetToolTip(QStringLiteral("Playing ") + Text(namePart));
+    NowPlaying = "Playing " + namePart;
+    const TListItems& items = *FileList->Items();
+    if (CurrentIndex >= 0 && CurrentIndex < items.Count())
+        NowPlaying = items.Item(CurrentIndex)->Caption();
+    setWindowTitle(Caption + QStringLiteral(" [") + Text(NowPlaying) + QLatin1Char(']'));
+    WinRoller->Redraw();
+    MediaPlayer1->Play();
+}
+
+void TKestrova::PlayClick() {
+    TListItem* focused = FileList->Items()->Focused();
+    if (!focused)
+        return;
+    if (MediaPlayer1->Mode() != mpNotReady && focused->SubItem(0) == MediaPlayer1->FileName()) {
+        PlayFile();
+        return;
+    }
+    MediaPlayer1->SetFileName(focused->SubItem(0));
+    CurrentIndex = focused->Index();
+    OpenAndPlay();
+}
+
+void TKestrova::PauseClick() {
+    if (MediaPlayer1->Mode() == mpPlaying)
+        MediaPlayer1->Stop();
+}
+
+void TKestrova::Play1Click() {
+    PlayClick();
+}
+
+void TKestrova::Pause1Click() {
+    PauseClick();
+}
+
+void TKestrova::Play2Click() {
+    PlayClick();
+}
+
+void TKestrova::Pause2Click() {
+    PauseClick();
+}
+
+void TKestrova::FileListDblClick() {
+    FileList->SetShowHint(false);
+    if (FileList->Items()->SelCount() == 0)
+        return;
+    if (TListItem* focused = FileList->Items()->Focused()) {
+        MediaPlayer1->SetFileName(focused->SubItem(0));
+        CurrentIndex = focused->Index();
+        OpenAndPlay();
+    }
+}
+
+void TKestrova::FileListClick() {
+    FileList->SetShowHint(false);
+    if (FileList->HotTrack())
+        FileListDblClick();
+}
+
+void TKestrova::MediaPlayer1Notify() {
+    if (MediaPlayer1->NotifyValue() != nvSuccessful)
+        return;
+    TrayIcon->SetToolTip(QString::fromLatin1(ModeNames[MediaPlayer1->Mode()]));
+    // The next entry follows here once sequencing exists; until then an entry that ends stays
+    // open and stopped at its end.
+}

@@ -1,0 +1,32 @@
+// Commands that edit the playlist, and the rule that makes the playlist's commands usable only
+// while it has entries.
+#include "app/MPlay.h"
+
+#include "platform/widgets/TCustomListView.h"
+#include "platform/widgets/TLCDLabel.h"
+#include "platform/widgets/ToolbarButton97.h"
+
+#include <QAction>
+#include <QSlider>
+
+void TKestrova::FileListChange() {
+    const bool wasEnabled = Play->isEnabled();
+    if (FileList->Items()->Count() == 0) {
+        Play->setEnabled(false);
+        LCDLabel1->SetCaption(QStringLiteral("   "));
+        TrackBar->setMinimum(0);
+        TrackBar->setMaximum(0);
+        TrackBar->setValue(0);
+        setWindowTitle(Caption + QLatin1Char(' '));
+    } else {
+        Play->setEnabled(true);
+    }
+    const bool enabled = Play->isEnabled();
+    // Only a flip is passed on, so items that start enabled stay so until the playlist has
+    // held an entry once.
+    if (enabled == wasEnabled)
+        return;
+    for (QAction* item : {Play1, Pause1, Play2, Pause2})
+        item->setEnabled(enabled);
+    Pause->setEnabled(enabled);
+}
