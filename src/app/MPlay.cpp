@@ -8,10 +8,10 @@
 #include "platform/widgets/Toolbar97.h"
 #include "storage/FileTypeBox.h"
 
+#include "platform/widgets/TTrackBar.h"
 #include <QCloseEvent>
 #include <QLayout>
 #include <QScreen>
-#include <QSlider>
 #include <QTimer>
 
 TKestrova* Kestrova = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop/ConfigFolder.h"
+#include "playback/ShuffleDraw.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -27,6 +28,7 @@ class TListItem;
 class TMediaPlayer;
 class MediaDevice;
 class TToolbar97;
+class TTrackBar;
 class TToolbarButton97;
 class TTrayIcon;
 class TWinRoller;
@@ -125,7 +127,7 @@ public:
     TToolbarButton97* ToolbarButton972 = nullptr;
 
     TLCDLabel* LCDLabel1 = nullptr;
-    QSlider* TrackBar = nullptr;
+    TTrackBar* TrackBar = nullptr;
 
     // Main menu "PlayList".
     QAction* FileTypes1 = nullptr;
@@ -134,14 +136,24 @@ public:
     // Main menu "Sequence".
     QAction* Play2 = nullptr;
     QAction* Pause2 = nullptr;
+    QAction* NextSong1 = nullptr;
+    QAction* PrevSong1 = nullptr;
+    QAction* Shuffle2 = nullptr;
+    QAction* Loop1 = nullptr;
+    QAction* Preview1 = nullptr;
     // Main menu "Toolbar".
     QAction* FunctionsToolbar1 = nullptr;
     QAction* LoadSaveToolbar1 = nullptr;
     QAction* OptionsToolbar1 = nullptr;
     // Tray menu.
     QAction* FIleTypeFilter1 = nullptr;
+    QAction* LoopN = nullptr;
+    QAction* Shuffle1 = nullptr;
+    QAction* PreviewN = nullptr;
     QAction* Play1 = nullptr;
     QAction* Pause1 = nullptr;
+    QAction* Next = nullptr;
+    QAction* Skip = nullptr;
     QAction* AlwaysOnTop1 = nullptr;
     QAction* Exit1 = nullptr;
 
@@ -164,6 +176,33 @@ public:
     void FileListClick();
     void FileListDblClick();
     void MediaPlayer1Notify();
+
+    // Sequencing: next, previous and the modes.
+    void NextSClick();
+    void PrevSClick();
+    void NextSong1Click();
+    void NextClick();
+    void PrevSong1Click();
+    void SkipClick();
+    void ShuffleClick();
+    void Shuffle1Click();
+    void Shuffle2Click();
+    void TBLoopClick();
+    void LoopNClick();
+    void Loop1Click();
+    void TBPlayModeClick();
+    void PreviewNClick();
+    void Preview1Click();
+    void LedSLedStateChanged();
+    void LedLLedStateChanged();
+    void LedPLedStateChanged();
+    void PMLenChange();
+    void PMLenClick();
+
+    // The progress display; TimerTimer without a sender refreshes it even while nothing plays.
+    void TimerTimer(QObject* sender);
+    void TrackBarChange();
+    void LCDLabel1Click();
 
     // The enablement rule: the playlist's commands are usable exactly while it has entries.
     void FileListChange();
@@ -204,6 +243,7 @@ public:
     void CentreOnScreen();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -216,6 +256,13 @@ private:
     void BuildStatusPanel();
     void BuildProgressToolbar();
     void ConnectHandlers();
+    // Makes row the current file and starts it.
+    void PlayRow(const TListItem& row);
+    void DrawUnplayedRow();
+    // The second half of each tick: ends the entry once its preview time is up.
+    void PreviewClock();
+
+    TShuffleDraw FShuffleDraw;
 
     TKestrovaServices FServices;
 };

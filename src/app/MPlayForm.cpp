@@ -7,6 +7,7 @@
 #include "platform/widgets/TCustomListView.h"
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/TLCDLabel.h"
+#include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/TWinRoller.h"
 #include "platform/widgets/Toolbar97.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QSlider>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -59,6 +59,7 @@ void TKestrova::BuildForm() {
 
     Timer = new QTimer(this);
     Timer->setInterval(200);
+    Timer->start();
     MediaPlayer1 = new TMediaPlayer(*FServices.Media, this);
 
     BuildMenus();
@@ -144,6 +145,14 @@ void TKestrova::BuildMenus() {
     Play2->setShortcut(QKeySequence(Qt::Key_F7));
     Pause2 = sequence->addAction(QStringLiteral("Pause"));
     Pause2->setShortcut(QKeySequence(Qt::Key_F8));
+    NextSong1 = sequence->addAction(QStringLiteral("Next"));
+    NextSong1->setShortcut(QKeySequence(Qt::Key_F6));
+    PrevSong1 = sequence->addAction(QStringLiteral("Prev"));
+    PrevSong1->setShortcut(QKeySequence(Qt::Key_F5));
+    sequence->addSeparator();
+    Shuffle2 = sequence->addAction(QStringLiteral("Shuffle"));
+    Loop1 = sequence->addAction(QStringLiteral("Loop"));
+    Preview1 = sequence->addAction(QStringLiteral("Preview"));
 
     QMenu* toolbars = menuBar()->addMenu(QStringLiteral("Toolbar"));
     FunctionsToolbar1 = toolbars->addAction(QStringLiteral("Functions Toolbar"));
@@ -157,11 +166,23 @@ void TKestrova::BuildMenus() {
     TrayPopUp = new QMenu(this);
     FIleTypeFilter1 = TrayPopUp->addAction(QStringLiteral("File Type Filtering"));
     TrayPopUp->addSeparator();
+    LoopN = TrayPopUp->addAction(QStringLiteral("Loop"));
+    Shuffle1 = TrayPopUp->addAction(QStringLiteral("Shuffle"));
+    PreviewN = TrayPopUp->addAction(QStringLiteral("Preview"));
+    TrayPopUp->addSeparator();
     Play1 = TrayPopUp->addAction(QStringLiteral("Play"));
     Play1->setShortcut(QKeySequence(Qt::Key_F7));
     Pause1 = TrayPopUp->addAction(QStringLiteral("Pause"));
     Pause1->setShortcut(QKeySequence(Qt::Key_F8));
+    Next = TrayPopUp->addAction(QStringLiteral("Next"));
+    Next->setShortcut(QKeySequence(Qt::Key_F6));
+    Skip = TrayPopUp->addAction(QStringLiteral("Previous"));
+    Skip->setShortcut(QKeySequence(Qt::Key_F5));
     TrayPopUp->addSeparator();
+    for (QAction* mode : {Shuffle2, Loop1, Preview1, LoopN, Shuffle1, PreviewN})
+        mode->setCheckable(true);
+    Loop1->setChecked(true);
+    LoopN->setChecked(true);
     AlwaysOnTop1 = TrayPopUp->addAction(QStringLiteral("AlwaysOnTop"));
     AlwaysOnTop1->setCheckable(true);
     Exit1 = TrayPopUp->addAction(QStringLiteral("Exit"));
@@ -281,14 +302,15 @@ void TKestrova::BuildStatusPanel() {
     TBPlayMode = modeButton(QStringLiteral("Preview"), 148, LedP, AMAdvLed3);
     LedL->SetLit(true);
     AMAdvLed2->SetLit(true);
-    // The modes arrive with sequencing; until then their buttons do nothing and say so.
-    for (TToolbarButton97* button : {Shuffle, TBLoop, TBPlayMode})
-        button->setEnabled(false);
 
     PMLen = new QLineEdit(QStringLiteral("5"), Panel3);
     PMLen->setGeometry(224, 4, 30, 19);
     PMLen->setToolTip(QStringLiteral("Enter Number of Seconds to Preview"));
     PMLen->setEnabled(false);
+    QPalette idle = PMLen->palette();
+    idle.setColor(QPalette::Base, idle.color(QPalette::Button));
+    PMLen->setPalette(idle);
+    PMLen->installEventFilter(this);
     SecLabel = new QLabel(QStringLiteral("Sec"), Panel3);
     SecLabel->setGeometry(258, 4, 24, 19);
 
@@ -311,10 +333,7 @@ void TKestrova::BuildProgressToolbar() {
     LCDLabel1->SetBackground(FromBgr(OwnColor));
     LCDLabel1->SetHint(QStringLiteral("Percentage Played"));
 
-    TrackBar = new QSlider(Qt::Horizontal);
-    TrackBar->setTickPosition(QSlider::NoTicks);
-    TrackBar->setRange(0, 0);
-    TrackBar->setValue(0);
+    TrackBar = new TTrackBar;
     TrackBar->setEnabled(false);
     TrackBar->setFixedWidth(358);
 

@@ -3,12 +3,18 @@
 
 #include "platform/app/TApplication.h"
 #include "platform/media/TMediaPlayer.h"
+#include "platform/widgets/TAMAdvLed.h"
 #include "platform/widgets/TCustomListView.h"
+#include "platform/widgets/TLCDLabel.h"
+#include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/ToolbarButton97.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 
 namespace {
 
@@ -19,6 +25,13 @@ void On(Sender* sender, Signal signal, TKestrova* window, void (TKestrova::*hand
 }
 
 } // namespace
+
+// A click into the preview length has no signal of its own.
+bool TKestrova::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == PMLen && event->type() == QEvent::MouseButtonPress)
+        Guarded([this] { PMLenClick(); });
+    return QMainWindow::eventFilter(watched, event);
+}
 
 void TKestrova::ConnectHandlers() {
     On(Play, &QToolButton::clicked, this, &TKestrova::PlayClick);
@@ -32,6 +45,28 @@ void TKestrova::ConnectHandlers() {
     On(FileList->Items(), &TListItems::OnChange, this, &TKestrova::FileListChange);
     On(FileList->Items(), &TListItems::OnSelectionChanged, this, &TKestrova::FileListChange);
     On(MediaPlayer1, &TMediaPlayer::OnNotify, this, &TKestrova::MediaPlayer1Notify);
+    On(NextS, &QToolButton::clicked, this, &TKestrova::NextSClick);
+    On(PrevS, &QToolButton::clicked, this, &TKestrova::PrevSClick);
+    On(NextSong1, &QAction::triggered, this, &TKestrova::NextSong1Click);
+    On(Next, &QAction::triggered, this, &TKestrova::NextClick);
+    On(PrevSong1, &QAction::triggered, this, &TKestrova::PrevSong1Click);
+    On(Skip, &QAction::triggered, this, &TKestrova::SkipClick);
+    On(Shuffle, &QToolButton::clicked, this, &TKestrova::ShuffleClick);
+    On(Shuffle1, &QAction::triggered, this, &TKestrova::Shuffle1Click);
+    On(Shuffle2, &QAction::triggered, this, &TKestrova::Shuffle2Click);
+    On(TBLoop, &QToolButton::clicked, this, &TKestrova::TBLoopClick);
+    On(LoopN, &QAction::triggered, this, &TKestrova::LoopNClick);
+    On(Loop1, &QAction::triggered, this, &TKestrova::Loop1Click);
+    On(TBPlayMode, &QToolButton::clicked, this, &TKestrova::TBPlayModeClick);
+    On(PreviewN, &QAction::triggered, this, &TKestrova::PreviewNClick);
+    On(Preview1, &QAction::triggered, this, &TKestrova::Preview1Click);
+    On(LedS, &TAMAdvLed::OnStateChanged, this, &TKestrova::LedSLedStateChanged);
+    On(LedL, &TAMAdvLed::OnStateChanged, this, &TKestrova::LedLLedStateChanged);
+    On(LedP, &TAMAdvLed::OnStateChanged, this, &TKestrova::LedPLedStateChanged);
+    On(PMLen, &QLineEdit::textChanged, this, &TKestrova::PMLenChange);
+    connect(Timer, &QTimer::timeout, this, [this] { Guarded([this] { TimerTimer(Timer); }); });
+    On(TrackBar, &TTrackBar::OnChange, this, &TKestrova::TrackBarChange);
+    On(LCDLabel1, &TLCDLabel::OnClick, this, &TKestrova::LCDLabel1Click);
     On(FileTypes1, &QAction::triggered, this, &TKestrova::FileTypes1Click);
     On(FIleTypeFilter1, &QAction::triggered, this, &TKestrova::FIleTypeFilter1Click);
     On(ResetKestrova1, &QAction::triggered, this, &TKestrova::ResetKestrova1Click);

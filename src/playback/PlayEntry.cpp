@@ -5,12 +5,12 @@
 #include "platform/Convert.h"
 #include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/TCustomListView.h"
+#include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/TWinRoller.h"
 #include "playback/ModeNames.h"
 
 #include <QLineEdit>
-#include <QSlider>
 
 namespace {
 
@@ -35,13 +35,13 @@ void TKestrova::OpenAndPlay() {
         return;
     }
     const int length = MediaPlayer1->Length();
-    TrackBar->setMaximum(length);
+    TrackBar->SetMax(length);
     if (PreviewOn) {
         const int seconds = StrToInt(PMLen->text().toStdString());
         if (seconds <= 1 || seconds >= length)
             PMLen->setText(QStringLiteral("1"));
     }
-    TrackBar->setValue(0);
+    TrackBar->SetPosition(0);
     PreviewTicks = 0;
     PlayFile();
 }
@@ -116,6 +116,6 @@ void TKestrova::MediaPlayer1Notify() {
     if (MediaPlayer1->NotifyValue() != nvSuccessful)
         return;
     TrayIcon->SetToolTip(QString::fromLatin1(ModeNames[MediaPlayer1->Mode()]));
-    // The next entry follows here once sequencing exists; until then an entry that ends stays
-    // open and stopped at its end.
+    if (MediaPlayer1->Mode() != mpNotReady)
+        NextSClick();
 }

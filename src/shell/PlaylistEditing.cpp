@@ -6,17 +6,17 @@
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/ToolbarButton97.h"
 
+#include "platform/widgets/TTrackBar.h"
 #include <QAction>
-#include <QSlider>
 
 void TKestrova::FileListChange() {
     const bool wasEnabled = Play->isEnabled();
     if (FileList->Items()->Count() == 0) {
         Play->setEnabled(false);
         LCDLabel1->SetCaption(QStringLiteral("   "));
-        TrackBar->setMinimum(0);
-        TrackBar->setMaximum(0);
-        TrackBar->setValue(0);
+        TrackBar->SetMin(0);
+        TrackBar->SetMax(0);
+        TrackBar->SetPosition(0);
         setWindowTitle(Caption + QLatin1Char(' '));
     } else {
         Play->setEnabled(true);
@@ -26,7 +26,9 @@ void TKestrova::FileListChange() {
     // held an entry once.
     if (enabled == wasEnabled)
         return;
-    for (QAction* item : {Play1, Pause1, Play2, Pause2})
+    TrackBar->setEnabled(enabled);
+    for (QAction* item : {Play1, Pause1, Next, Skip, NextSong1, PrevSong1, Play2, Pause2})
         item->setEnabled(enabled);
-    Pause->setEnabled(enabled);
+    for (TToolbarButton97* button : {Pause, NextS, PrevS})
+        button->setEnabled(enabled);
 }

@@ -1,4 +1,4 @@
-#include "support/WindowFixture.h"
+#include "support/PlaylistFixture.h"
 
 #include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/TCustomListView.h"
@@ -6,35 +6,14 @@
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/ToolbarButton97.h"
 
+#include "platform/widgets/TTrackBar.h"
 #include <QAction>
 #include <QLineEdit>
-#include <QSlider>
 #include <QTest>
 
 namespace {
 
-// A window whose playlist holds entries the fake device knows, each with its length.
-class PlayEntry : public WindowFixture {
-protected:
-    void SetUp() override {
-        WindowFixture::SetUp();
-        CreateWindow();
-    }
-
-    TListItem* AddEntry(const std::string& caption, const std::string& path, int length = -1) {
-        if (length >= 0)
-            Media.Lengths[path] = length;
-        TListItem* row = Items().Add();
-        row->SetCaption(caption);
-        row->SetSubItems({path});
-        return row;
-    }
-    TListItems& Items() { return *Window->FileList->Items(); }
-    void Focus(TListItem* row) { Items().SetFocused(row); }
-    void Deliver() { TFakeMediaDevice::DeliverNotices(); }
-    QString Caption() const { return Window->windowTitle(); }
-    QString ToolTip() const { return Window->TrayIcon->ToolTip(); }
-};
+using PlayEntry = PlaylistFixture;
 
 TEST_F(PlayEntry, PlayWithoutAFocusedRowDoesNothing) {
     AddEntry("Alpha", "/music/alpha.wav", 3000);
@@ -46,7 +25,6 @@ TEST_F(PlayEntry, PlayWithoutAFocusedRowDoesNothing) {
 TEST_F(PlayEntry, PlayOpensTheFocusedEntryAndNamesIt) {
     AddEntry("Alpha", "/music/alpha.wav", 3000);
     Focus(AddEntry("Beta Song", "/music/b/beta.mp3", 4500));
-    Window->TrackBar->setValue(0);
 
     Window->Play->click();
     EXPECT_EQ(Media.Opened, std::vector<std::string>{"/music/b/beta.mp3"});
@@ -80,8 +58,11 @@ TEST_F(PlayEntry, StopKeepsThePlaceAndPlayResumesWithoutReopening) {
     EXPECT_EQ(Window->PreviewTicks, 4) << "resuming is not a new entry";
 }
 
-TEST_F(PlayEntry, AnEntryThatEndsSaysStoppedAndPlayStartsItOver) {
-    Focus(AddEntry("Alpha", "/music/alpha.wav", 3000));
+TEST_F(PlayEntry, AnEntryThatEndsTheListSaysStoppedAndPlayStartsItOver) {
+    TListItem* alpha = AddEntry("Alpha", "/music/alpha.wav", 3000);
+    Focus(alpha);
+    alpha->SetSelected(true);
+    Window->TBLoopClick();
     Window->Play->click();
     Media.Advance(3000);
     Deliver();
@@ -89,7 +70,9 @@ TEST_F(PlayEntry, AnEntryThatEndsSaysStoppedAndPlayStartsItOver) {
     EXPECT_EQ(ToolTip(), "Stopped");
     EXPECT_EQ(Window->MediaPlayer1->Mode(), mpStopped);
     EXPECT_EQ(Window->MediaPlayer1->Position(), 3000);
+    EXPECT_EQ(Media.Opened.size(), 1u) << "nothing more plays";
 
+    Focus(alpha);
     Window->Play->click();
     EXPECT_EQ(Media.Opened.size(), 1u);
     EXPECT_EQ(Window->MediaPlayer1->Mode(), mpPlaying);

@@ -9,10 +9,10 @@
 
 #include "platform/widgets/TImage.h"
 
+#include "platform/widgets/TTrackBar.h"
 #include <QAction>
 #include <QLineEdit>
 #include <QScreen>
-#include <QSlider>
 #include <QTest>
 
 using StartUp = WindowFixture;

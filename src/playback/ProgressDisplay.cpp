@@ -1,0 +1,45 @@
+// How far the playing entry has got: the track bar, the percentage display and the tray
+// tooltip, refreshed every timer tick, and moving within the entry with the thumb.
+#include "app/MPlay.h"
+
+#include "platform/media/TMediaPlayer.h"
+#include "platform/widgets/TLCDLabel.h"
+#include "platform/widgets/TTrackBar.h"
+#include "platform/widgets/TTrayIcon.h"
+#include "playback/Progress.h"
+
+void TKestrova::TimerTimer(QObject* sender) {
+    if (sender == nullptr || MediaPlayer1->Mode() == mpPlaying) {
+        const int position = MediaPlayer1->Position();
+        TrackBar->SetPosition(position);
+        const int length = MediaPlayer1->Length();
+        if (length < 1) {
+            // Without a length there is no percentage, and no preview clock either.
+            LCDLabel1->SetCaption(QStringLiteral("   "));
+            TrayIcon->SetToolTip(QString::fromStdString(NowPlaying));
+            return;
+        }
+        const std::string shown = PercentText(position, length, ShowRemaining);
+        LCDLabel1->SetCaption(QString::fromStdString(shown));
+        TrayIcon->SetToolTip(
+            QString::fromStdString(ProgressToolTip(NowPlaying, shown, ShowRemaining)));
+    }
+    PreviewClock();
+}
+
+void TKestrova::TrackBarChange() {
+    const TMPModes mode = MediaPlayer1->Mode();
+    if (mode != mpPlaying && mode != mpStopped)
+        return;
+    const bool wasPlaying = mode == mpPlaying;
+    MediaPlayer1->SetPosition(TrackBar->Position());
+    TimerTimer(nullptr);
+    if (wasPlaying)
+        MediaPlayer1->Play();
+}
+
+void TKestrova::LCDLabel1Click() {
+    ShowRemaining = !ShowRemaining;
+    LCDLabel1->SetHint(ShowRemaining ? QStringLiteral("Percentage Remaining")
+                                     : QStringLiteral("Percentage Played"));
+}

@@ -1,0 +1,318 @@
+#include "support/PlaylistFixture.h"
+
+#include "platform/widgets/TAMAdvLed.h"
+#include "platform/widgets/ToolbarButton97.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTest>
+
+#include <set>
+
+namespace {
+
+class Sequencing : public PlaylistFixture {
+protected:
+    // Starts the row at index as the user would: focus it and press Play.
+    void PlayRowAt(int index) {
+        Focus(Items().Item(index));
+        Window->PlayClick();
+    }
+    std::string FocusedCaption() { return Items().Focused() ? Items().Focused()->Caption() : ""; }
+    void SetLoop(bool on) {
+        if (Window->LoopOn != on)
+            Window->TBLoopClick();
+    }
+};
+
+TEST_F(Sequencing, TheEndOfAnEntryInOrderLeadsWhereTheTableSays) {
+    const struct {
+        bool loop;
+        int focused;
+        bool selected; // whether the focused row is also selected
+        const char* next;
+        const char* focusAfter;
+    } cases[] = {
+        {false, 1, false, "A", "A"},                             // no row selected: row 0 (case C)
+        {true, 1, false, "A", "A"},  {false, 0, true, "B", "B"}, // a row follows the focused one
+        {true, 1, true, "C", "C"},   {false, 2, true, "", ""},   // the last, loop off: nothing
+        {true, 2, true, "A", "A"},                               // the last, loop on: row 0
+    };
+    for (const auto& c : cases) {
+        Items().Clear();
+        AddEntries(3);
+        SetLoop(c.loop);
+        PlayRowAt(c.focused);
+        Items().Item(c.focused)->SetSelected(c.selected);
+        PlayToEnd();
+        const std::string where = std::string("loop ") + (c.loop ? "on" : "off") + ", focused " +
+                                  std::to_string(c.focused) + (c.selected ? " selected" : "");
+        EXPECT_EQ(Playing(), c.next) << where;
+        EXPECT_EQ(FocusedCaption(), c.focusAfter) << where;
+        EXPECT_EQ(Selected(), c.next) << where;
+        if (!*c.next) {
+            EXPECT_EQ(ToolTip(), "Stopped") << where;
+        }
+    }
+}
+
+TEST_F(Sequencing, NextOnAnEmptyPlaylistDoesNothingInAnyMode) {
+    for (bool shuffle : {false, true}) {
+        for (bool loop : {false, true}) {
+            SetLoop(loop);
+            if (Window->ShuffleOn != shuffle)
+                Window->ShuffleClick();
+            Window->NextSClick();
+            Window->PrevSClick();
+            EXPECT_TRUE(Media.Opened.empty());
+        }
+    }
+}
+
+TEST_F(Sequencing, OneEntryReplaysWithLoopAndStopsWithout) {
+    AddEntries(1);
+    Window->NextSClick();
+    EXPECT_EQ(Playing(), "A");
+    Media.Advance(1000);
+    Window->NextSClick(); // loop on: the last wraps to row 0, itself, from the start
+    EXPECT_EQ(Media.Opened.size(), 2u);
+    EXPECT_EQ(Window->MediaPlayer1->Position(), 0);
+
+    SetLoop(false);
+    PlayToEnd();
+    EXPECT_EQ(Playing(), "");
+    EXPECT_EQ(FocusedCaption(), "");
+    EXPECT_EQ(Selected(), "");
+    Window->NextSClick(); // nothing selected: case C starts it again
+    EXPECT_EQ(Playing(), "A");
+}
+
+TEST_F(Sequencing, NextOnTheLastEntryWithoutLoopLetsItPlayOnThenStartsOver) {
+    AddEntries(3);
+    SetLoop(false);
+    Window->NextSClick();
+    Window->NextSClick();
+    Window->NextSClick();
+    EXPECT_EQ(Playing(), "C");
+    Window->NextSClick();
+    EXPECT_EQ(Playing(), "C") << "the entry keeps playing";
+    EXPECT_EQ(FocusedCaption(), "");
+    EXPECT_EQ(Selected(), "");
+    PlayToEnd();
+    EXPECT_EQ(Playing(), "A") << "the automatic Next finds nothing selected";
+}
+
+TEST_F(Sequencing, PreviousWrapsToTheLastEntryWithOrWithoutLoop) {
+    AddEntries(4);
+    for (bool loop : {false, true}) {
+        SetLoop(loop);
+        Items().ClearSelection();
+        Window->PrevSClick(); // nothing selected: from row 0, so to the last
+        EXPECT_EQ(Playing(), "D");
+        Window->PrevSClick();
+        EXPECT_EQ(Playing(), "C");
+        EXPECT_EQ(Selected(), "C");
+        Focus(Items().Item(0));
+        Items().Item(0)->SetSelected(true);
+        Items().Item(2)->SetSelected(false);
+        Window->PrevSClick();
+        EXPECT_EQ(Playing(), "D");
+        EXPECT_EQ(FocusedCaption(), "D");
+    }
+}
+
+TEST_F(Sequencing, AShuffleCyclePlaysEveryEntryOnceThenLoopsOrStops) {
+    for (bool loop : {true, false}) {
+        Items().Clear();
+        AddEntries(6);
+        SetLoop(loop);
+        if (Window->ShuffleOn)
+            Window->ShuffleClick();
+        Window->ShuffleClick();
+        EXPECT_EQ(Selected(), "ABCDEF");
+        Media.Opened.clear();
+
+        std::set<std::string> played;
+        Window->NextSClick();
+        for (int i = 0; i < 6; ++i) {
+            const std::string entry = Playing();
+            EXPECT_EQ(Selected().find(entry), std::string::npos) << "a played entry is unselected";
+            played.insert(entry);
+            PlayToEnd();
+        }
+        EXPECT_EQ(played.size(), 6u) << "loop " << loop;
+        if (loop) {
+            EXPECT_EQ(Media.Opened.size(), 7u) << "a new cycle began";
+            EXPECT_EQ(Selected().size(), 5u);
+        } else {
+            EXPECT_EQ(Media.Opened.size(), 6u);
+            EXPECT_EQ(Playing(), "");
+            EXPECT_EQ(ToolTip(), "Stopped");
+            Window->PrevSClick();
+            EXPECT_EQ(Media.Opened.size(), 6u) << "Previous with none left does nothing";
+        }
+    }
+}
+
+TEST_F(Sequencing, InShuffleTheSelectionIsWhatIsLeftToPlay) {
+    AddEntries(4);
+    SetLoop(false);
+    Window->ShuffleClick();
+    // A click makes one row the only one left: it plays next, and then the cycle is over.
+    Items().SelectRange(2, 2, false);
+    Window->NextSClick();
+    EXPECT_EQ(Playing(), "C");
+    AddEntry("New", "/music/new.wav", 3000);
+    EXPECT_EQ(Selected(), "") << "a row added during shuffle counts as played";
+    Window->NextSClick();
+    EXPECT_EQ(Media.Opened.size(), 1u);
+
+    SetLoop(true);
+    Window->PrevSClick();
+    EXPECT_EQ(Media.Opened.size(), 1u) << "Previous never starts a new cycle";
+    Window->NextSClick();
+    EXPECT_EQ(Media.Opened.size(), 2u);
+    EXPECT_EQ(Items().SelCount(), 4) << "the new row joins the new cycle";
+
+    Window->ShuffleClick();
+    EXPECT_EQ(Selected(), "");
+    Window->NextSClick();
+    EXPECT_EQ(Playing(), "A") << "in order again, from row 0";
+}
+
+TEST_F(Sequencing, PreviewEndsEachEntryAfterItsTimeOfPlaying) {
+    AddEntries(3, 60000);
+    Window->TBPlayModeClick();
+    ASSERT_TRUE(Window->PMLen->isEnabled());
+    Window->NextSClick();
+    for (int tick = 1; tick <= 25; ++tick)
+        Tick();
+    EXPECT_EQ(Playing(), "A");
+    EXPECT_EQ(Window->PreviewTicks, 25);
+
+    Window->Pause->click(); // ticks count only while playing
+    Tick();
+    Tick();
+    EXPECT_EQ(Window->PreviewTicks, 25);
+    Window->Play->click();
+    Tick();
+    EXPECT_EQ(Playing(), "B") << "after 26 ticks of playing";
+    EXPECT_EQ(Window->PreviewTicks, 0);
+
+    // The last entry, in order, loop off: stopped after its preview, nothing left marked.
+    SetLoop(false);
+    Window->NextSClick();
+    for (int tick = 0; tick < 26; ++tick)
+        Tick();
+    EXPECT_EQ(Window->MediaPlayer1->Mode(), mpStopped);
+    EXPECT_EQ(Media.OpenPath(), "/music/c.wav");
+    EXPECT_EQ(Selected(), "");
+    EXPECT_EQ(FocusedCaption(), "");
+}
+
+TEST_F(Sequencing, PreviewInShuffleStopsTheLastUnplayedEntryAsItStarts) {
+    AddEntries(2, 60000);
+    Window->PMLen->setText(QStringLiteral("2"));
+    Window->TBPlayModeClick();
+    Window->ShuffleClick();
+    Window->NextSClick();
+    for (int tick = 0; tick < 11; ++tick)
+        Tick();
+    EXPECT_EQ(Media.Opened.size(), 2u);
+    EXPECT_NE(Media.Opened[0], Media.Opened[1]);
+    EXPECT_EQ(Window->MediaPlayer1->Mode(), mpStopped) << "loop on, and still it ends here";
+    Tick();
+    EXPECT_EQ(Media.Opened.size(), 2u);
+}
+
+TEST_F(Sequencing, EditingThePreviewLengthStopsTheEntryAndPlayResumesIt) {
+    AddEntries(2, 60000);
+    Window->TBPlayModeClick();
+    Window->NextSClick();
+    Tick();
+    Tick();
+    Window->PMLen->setText(QStringLiteral("1"));
+    EXPECT_EQ(Window->MediaPlayer1->Mode(), mpStopped);
+    Window->Play->click();
+    EXPECT_EQ(Window->PreviewTicks, 2);
+    Window->PMLenClick();
+    EXPECT_EQ(Window->MediaPlayer1->Mode(), mpStopped);
+    Window->Play->click();
+
+    // An emptied length becomes "5" on the next tick, which stops the entry once more.
+    Window->PMLen->blockSignals(true);
+    Window->PMLen->clear();
+    Window->PMLen->blockSignals(false);
+    Tick();
+    EXPECT_EQ(Window->PMLen->text(), "5");
+    EXPECT_EQ(Window->MediaPlayer1->Mode(), mpStopped);
+}
+
+TEST_F(Sequencing, ANonNumericPreviewLengthIsReportedByTheTick) {
+    AddEntries(2, 60000);
+    Window->TBPlayModeClick();
+    Window->NextSClick();
+    Window->PMLen->blockSignals(true); // typed while it played, without the stop
+    Window->PMLen->setText(QStringLiteral("x5"));
+    Window->PMLen->blockSignals(false);
+    Guarded([this] { Window->TimerTimer(Window->Timer); });
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Text, "'x5' is not a valid integer value.");
+    EXPECT_EQ(Window->PreviewTicks, 1);
+    EXPECT_EQ(Playing(), "A");
+}
+
+TEST_F(Sequencing, EveryTriggerOfAToggleLeavesAllItsPlacesAlike) {
+    struct TMode {
+        const char* name;
+        bool TKestrova::*field;
+        QAction* TKestrova::*mainItem;
+        QAction* TKestrova::*trayItem;
+        TToolbarButton97* TKestrova::*button;
+        TAMAdvLed* TKestrova::*lamp;
+        TAMAdvLed* TKestrova::*twinLamp;
+    };
+    const TMode modes[] = {
+        {"Shuffle", &TKestrova::ShuffleOn, &TKestrova::Shuffle2, &TKestrova::Shuffle1,
+         &TKestrova::Shuffle, &TKestrova::LedS, &TKestrova::AMAdvLed1},
+        {"Loop", &TKestrova::LoopOn, &TKestrova::Loop1, &TKestrova::LoopN, &TKestrova::TBLoop,
+         &TKestrova::LedL, &TKestrova::AMAdvLed2},
+        {"Preview", &TKestrova::PreviewOn, &TKestrova::Preview1, &TKestrova::PreviewN,
+         &TKestrova::TBPlayMode, &TKestrova::LedP, &TKestrova::AMAdvLed3},
+    };
+    for (const TMode& mode : modes) {
+        TKestrova& w = *Window;
+        const std::function<void()> triggers[] = {[&] { (w.*mode.button)->click(); },
+                                                  [&] { (w.*mode.mainItem)->trigger(); },
+                                                  [&] { (w.*mode.trayItem)->trigger(); }};
+        bool expected = w.*mode.field;
+        for (int round = 0; round < 2; ++round) {
+            for (std::size_t t = 0; t < std::size(triggers); ++t) {
+                triggers[t]();
+                expected = !expected;
+                const std::string where = std::string(mode.name) + " trigger " + std::to_string(t);
+                EXPECT_EQ(w.*mode.field, expected) << where;
+                EXPECT_EQ((w.*mode.mainItem)->isChecked(), expected) << where;
+                EXPECT_EQ((w.*mode.trayItem)->isChecked(), expected) << where;
+                EXPECT_EQ((w.*mode.lamp)->Lit(), expected) << where;
+                EXPECT_EQ((w.*mode.twinLamp)->Lit(), expected) << where;
+            }
+        }
+    }
+    EXPECT_TRUE(Window->LoopOn) << "loop starts on, and six flips bring it back";
+}
+
+TEST_F(Sequencing, FunctionKeysRunNextAndPrevious) {
+    AddEntries(3);
+    Window->show();
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    QTest::keyClick(Window.get(), Qt::Key_F6);
+    EXPECT_EQ(Playing(), "A");
+    QTest::keyClick(Window.get(), Qt::Key_F6);
+    EXPECT_EQ(Playing(), "B");
+    QTest::keyClick(Window.get(), Qt::Key_F5);
+    EXPECT_EQ(Playing(), "A");
+}
+
+} // namespace
