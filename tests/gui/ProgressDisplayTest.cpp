@@ -1,0 +1,125 @@
+#include "support/PlaylistFixture.h"
+
+#include "platform/widgets/TLCDLabel.h"
+#include "platform/widgets/TTrackBar.h"
+#include "platform/widgets/ToolbarButton97.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <climits>
+
+namespace {
+
+class ProgressDisplay : public PlaylistFixture {
+protected:
+    void StartEntry(const std::string& caption, int length) {
+        Focus(AddEntry(caption, "/music/entry.wav", length));
+        Window->PlayClick();
+    }
+    QString Display() const { return Window->LCDLabel1->Caption(); }
+};
+
+TEST_F(ProgressDisplay, TheFirstTickShowsTheStartPlayedOrRemaining) {
+    StartEntry("Alpha", 3000);
+    Tick(0);
+    EXPECT_EQ(Display(), "0%");
+    EXPECT_EQ(ToolTip(), "Alpha  (Played 0%)");
+    EXPECT_EQ(Window->TrackBar->Position(), 0);
+
+    Window->LCDLabel1Click();
+    Tick(0);
+    EXPECT_EQ(Display(), "100%");
+    EXPECT_EQ(ToolTip(), "Alpha  (Remaining 100%)");
+}
+
+TEST_F(ProgressDisplay, AClickSwitchesTheHintAtOnceAndTheTextAtTheNextTick) {
+    StartEntry("Alpha", 3000);
+    Tick(1260);
+    EXPECT_EQ(Display(), "42%");
+    EXPECT_EQ(Window->TrackBar->Position(), 1260);
+
+    QTest::mouseClick(Window->LCDLabel1, Qt::LeftButton);
+    EXPECT_TRUE(Window->ShowRemaining);
+    EXPECT_EQ(Window->LCDLabel1->Hint(), "Percentage Remaining");
+    EXPECT_EQ(Display(), "42%");
+    Tick(0);
+    EXPECT_EQ(Display(), "58%");
+
+    Window->LCDLabel1Click();
+    EXPECT_EQ(Window->LCDLabel1->Hint(), "Percentage Played");
+}
+
+TEST_F(ProgressDisplay, TicksWhileNothingPlaysLeaveTheDisplayAlone) {
+    StartEntry("Alpha", 3000);
+    Tick(600);
+    Window->PauseClick();
+    Window->TrackBar->SetPosition(0); // as a later program change might
+    Tick(0);
+    EXPECT_EQ(Display(), "20%");
+    EXPECT_EQ(Window->TrackBar->Position(), 0);
+}
+
+TEST_F(ProgressDisplay, MovingTheThumbWhilePlayingContinuesFromThere) {
+    StartEntry("Alpha", 3000);
+    Tick(300);
+    Window->PreviewTicks = 7;
+    const QString caption = Caption();
+    Window->TrackBar->setValue(1500); // the user's move
+    EXPECT_EQ(Window->MediaPlayer1->Mode(), mpPlaying);
+    EXPECT_EQ(Window->MediaPlayer1->Position(), 1500);
+    EXPECT_EQ(Display(), "50%") << "the percentage jumps with the thumb";
+    EXPECT_EQ(Caption(), caption);
+    EXPECT_EQ(Window->PreviewTicks, 7);
+    Tick(300);
+    EXPECT_EQ(Display(), "60%");
+}
+
+TEST_F(ProgressDisplay, MovingTheThumbWhileStoppedSetsWherePlayResumes) {
+    StartEntry("Alpha", 3000);
+    Tick(300);
+    Window->PauseClick();
+    QTest::keyClick(Window->TrackBar, Qt::Key_End);
+    EXPECT_EQ(Window->MediaPlayer1->Mode(), mpStopped);
+    EXPECT_EQ(Window->MediaPlayer1->Position(), 3000);
+    EXPECT_EQ(Display(), "100%");
+    Window->TrackBar->setValue(2100);
+    EXPECT_EQ(Display(), "70%");
+    Window->PlayClick();
+    EXPECT_EQ(Window->MediaPlayer1->Position(), 2100);
+}
+
+TEST_F(ProgressDisplay, TheProgramsOwnPositionsAreNoSeek) {
+    StartEntry("Alpha", 3000);
+    Tick(900);
+    Window->TrackBar->SetPosition(100);
+    Window->TrackBar->SetMax(50);
+    EXPECT_EQ(Window->MediaPlayer1->Position(), 900);
+    EXPECT_EQ(Window->MediaPlayer1->Mode(), mpPlaying);
+}
+
+TEST_F(ProgressDisplay, AnEntryWithoutALengthShowsBlanksAndSkipsThePreviewClock) {
+    Window->TBPlayModeClick();
+    StartEntry("Stream", 0);
+    Media.NeverEnds = true;
+    Tick();
+    EXPECT_EQ(Display(), "   ");
+    EXPECT_EQ(ToolTip(), "Stream");
+    EXPECT_EQ(Window->PreviewTicks, 0);
+}
+
+TEST_F(ProgressDisplay, TheToolTipKeepsSixtyTwoCharacters) {
+    const std::string caption(70, 'x');
+    StartEntry(caption, 3000);
+    Tick(1500);
+    EXPECT_EQ(ToolTip(), QString::fromStdString(caption.substr(0, 62)));
+}
+
+TEST_F(ProgressDisplay, PositionsNearTheLargestLengthDoNotOverflow) {
+    StartEntry("Long", INT_MAX);
+    Tick(INT_MAX - 1);
+    EXPECT_EQ(Display(), "99%");
+    EXPECT_EQ(Window->TrackBar->Position(), INT_MAX - 1);
+}
+
+} // namespace
