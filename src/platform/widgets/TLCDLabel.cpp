@@ -21,6 +21,8 @@ struct TGlyph {
 TGlyph GlyphFor(QChar c, bool narrow) {
     switch (c.unicode()) {
     case '0':
+        if (narrow)
+            return {4, {0x06, 0x09, 0x09, 0x09, 0x09, 0x09, 0x06}};
         return {5, {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}};
     case '1':
         if (narrow)
@@ -44,7 +46,7 @@ TGlyph GlyphFor(QChar c, bool narrow) {
         return {5, {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}};
     case '%':
         if (narrow)
-            return {3, {0x05, 0x01, 0x02, 0x02, 0x02, 0x04, 0x05}};
+            return {4, {0x0C, 0x0D, 0x01, 0x02, 0x04, 0x0B, 0x03}};
         return {5, {0x18, 0x19, 0x02, 0x04, 0x08, 0x13, 0x03}};
     case '-':
         return {5, {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}};
@@ -107,7 +109,7 @@ void TLCDLabel::paintEvent(QPaintEvent*) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 
     // Lay the caption out as columns of dots: one glyph a cell while it fits, else narrow
-    // glyphs packed with one blank column between them.
+    // glyphs packed with one blank column between them ("100%" just fills three cells).
     const bool narrow = FCaption.size() > FCharCount;
     const int totalColumns = FCharCount * (CellColumns + 1) + 1;
     std::vector<unsigned char> columns;
