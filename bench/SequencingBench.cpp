@@ -4,8 +4,8 @@
 #include "support/FakeMediaDevice.h"
 
 #include "app/MPlay.h"
+#include "fileviews/FileListView.h"
 #include "platform/app/TApplication.h"
-#include "platform/widgets/TCustomListView.h"
 #include "platform/widgets/TListItems.h"
 
 #include <QTemporaryDir>

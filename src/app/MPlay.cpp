@@ -1,8 +1,9 @@
 // The main window's life: creation, the start-up sequence, minimise-to-tray and the ways it ends.
 #include "app/MPlay.h"
 
+#include "fileviews/FileListView.h"
 #include "platform/app/TApplication.h"
-#include "platform/widgets/TCustomListView.h"
+#include "platform/desktop/ShellInfo.h"
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/Toolbar97.h"
@@ -16,7 +17,8 @@
 
 TKestrova* Kestrova = nullptr;
 
-TKestrova::TKestrova(TKestrovaServices services) : FServices(std::move(services)) {
+TKestrova::TKestrova(TKestrovaServices services)
+    : FServices(std::move(services)), FShellInfo(std::make_unique<TShellInfo>()) {
     BuildForm();
     ConnectHandlers();
     Guarded([this] { FormCreate(); });

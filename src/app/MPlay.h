@@ -17,7 +17,8 @@ class QSlider;
 class QSplitter;
 class QTimer;
 class TAMAdvLed;
-class TCustomListView;
+class TFileView;
+class TShellInfo;
 class TDialogs;
 class TDock97;
 class TFileTypeBox;
@@ -109,7 +110,7 @@ public:
     TToolbarButton97* Save = nullptr;
     TToolbarButton97* ToolbarButton975 = nullptr;
 
-    TCustomListView* FileList = nullptr;
+    TFileView* FileList = nullptr;
 
     TPicturePanel* Panel3 = nullptr;
     TImage* Image1 = nullptr;
@@ -204,6 +205,9 @@ public:
     void TrackBarChange();
     void LCDLabel1Click();
 
+    // Files and folders dropped on the playlist from a file manager.
+    void FileListFileDrop(const std::vector<std::string>& files, int x, int y);
+
     // The enablement rule: the playlist's commands are usable exactly while it has entries.
     void FileListChange();
 
@@ -238,6 +242,7 @@ public:
     void FormResize();
 
     const TKestrovaServices& Services() const { return FServices; }
+    TShellInfo& ShellInfo() const { return *FShellInfo; }
 
     // Centres the window on its screen; used where the program has no stored place for it.
     void CentreOnScreen();
@@ -265,6 +270,8 @@ private:
     TShuffleDraw FShuffleDraw;
 
     TKestrovaServices FServices;
+    // Names, types and the icon registry every file view shares, with the root's record.
+    std::unique_ptr<TShellInfo> FShellInfo;
 };
 
 // The one main-window instance of the running program, set by the program entry.

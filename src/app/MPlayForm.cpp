@@ -1,10 +1,10 @@
 // Builds the main window's components as the form lays them out, top to bottom.
 #include "app/MPlay.h"
 
+#include "fileviews/FileListView.h"
 #include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/Glyphs.h"
 #include "platform/widgets/TAMAdvLed.h"
-#include "platform/widgets/TCustomListView.h"
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/TTrackBar.h"
@@ -92,7 +92,7 @@ void TKestrova::BuildForm() {
     for (TDock97* dock : {Dock971, Dock973, Dock975, Dock974})
         dock->SetColor(own);
 
-    FileList = new TCustomListView(lower);
+    FileList = new TFileView(*FShellInfo, lower);
     FileList->SetMultiSelect(true);
     FileList->SetHideSelection(false);
     FileList->SetViewStyle(TViewStyle::vsList);
@@ -100,6 +100,8 @@ void TKestrova::BuildForm() {
     FileList->SetColumnClick(false);
     FileList->SetHint(QStringLiteral("Drag And Drop Files or Directories Into This Area"));
     FileList->SetShowHint(true);
+    FileList->SetAcceptFiles(true);
+    FileList->SetAcceptRule([this](const std::string& path) { return Accepts(path); });
 
     auto* middle = new QHBoxLayout;
     middle->setSpacing(0);

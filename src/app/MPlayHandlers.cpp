@@ -1,10 +1,10 @@
 // Wires every trigger of the form to its handler; each runs inside the one error guard.
 #include "app/MPlay.h"
 
+#include "fileviews/FileListView.h"
 #include "platform/app/TApplication.h"
 #include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/TAMAdvLed.h"
-#include "platform/widgets/TCustomListView.h"
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"
@@ -44,6 +44,9 @@ void TKestrova::ConnectHandlers() {
     On(FileList, &TCustomListView::OnDblClick, this, &TKestrova::FileListDblClick);
     On(FileList->Items(), &TListItems::OnChange, this, &TKestrova::FileListChange);
     On(FileList->Items(), &TListItems::OnSelectionChanged, this, &TKestrova::FileListChange);
+    FileList->OnFileDrop = [this](const std::vector<std::string>& files, int x, int y) {
+        Guarded([&] { FileListFileDrop(files, x, y); });
+    };
     On(MediaPlayer1, &TMediaPlayer::OnNotify, this, &TKestrova::MediaPlayer1Notify);
     On(NextS, &QToolButton::clicked, this, &TKestrova::NextSClick);
     On(PrevS, &QToolButton::clicked, this, &TKestrova::PrevSClick);

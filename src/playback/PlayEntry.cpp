@@ -2,9 +2,9 @@
 // caption and the tray, and reacting to the player's end-of-entry notice.
 #include "app/MPlay.h"
 
+#include "fileviews/FileListView.h"
 #include "platform/Convert.h"
 #include "platform/media/TMediaPlayer.h"
-#include "platform/widgets/TCustomListView.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/TWinRoller.h"

@@ -2,10 +2,10 @@
 // mode toggles and their lamps; and the preview clock that ends each entry early.
 #include "app/MPlay.h"
 
+#include "fileviews/FileListView.h"
 #include "platform/Convert.h"
 #include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/TAMAdvLed.h"
-#include "platform/widgets/TCustomListView.h"
 
 #include <QAction>
 #include <QDateTime>

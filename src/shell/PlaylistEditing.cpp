@@ -2,7 +2,7 @@
 // while it has entries.
 #include "app/MPlay.h"
 
-#include "platform/widgets/TCustomListView.h"
+#include "fileviews/FileListView.h"
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/ToolbarButton97.h"
 

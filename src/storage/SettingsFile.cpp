@@ -1,7 +1,7 @@
 // The settings of a run: read once at start, written at every exit.
 #include "app/MPlay.h"
 
-#include "platform/widgets/TCustomListView.h"
+#include "fileviews/FileListView.h"
 
 void TKestrova::LoadConfig() {
     LoadFilter();

@@ -1,7 +1,7 @@
 #include "support/WindowFixture.h"
 
+#include "fileviews/FileListView.h"
 #include "platform/widgets/TAMAdvLed.h"
-#include "platform/widgets/TCustomListView.h"
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/Toolbar97.h"

@@ -2,10 +2,10 @@
 #include "support/FakeDialogs.h"
 
 #include "app/MPlay.h"
+#include "fileviews/FileListView.h"
 #include "platform/app/TApplication.h"
 #include "platform/media/GstMediaDevice.h"
 #include "platform/media/TMediaPlayer.h"
-#include "platform/widgets/TCustomListView.h"
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/TListItems.h"
 #include "platform/widgets/TTrackBar.h"

@@ -2,8 +2,8 @@
 
 #include "support/WindowFixture.h"
 
+#include "fileviews/FileListView.h"
 #include "platform/media/TMediaPlayer.h"
-#include "platform/widgets/TCustomListView.h"
 #include "platform/widgets/TListItems.h"
 #include "platform/widgets/TTrayIcon.h"
 

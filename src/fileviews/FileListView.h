@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/widgets/TCustomListView.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TShellIcons;
+class TShellInfo;
+
+// Called once per drop with the dropped paths, in the order the file manager gave them, and the
+// drop point in the view's coordinates. The list is the view's and gone when the call returns.
+using TFileDropEvent = std::function<void(const std::vector<std::string>& files, int x, int y)>;
+
+// A list view whose rows are files, shown with the desktop's names and icons. It takes files and
+// folders dropped from a file manager, and adds a file, or every file below a folder, as rows
+// through the file-type filter. The icon registry is shared and outlives the view. GUI thread only.
+class TFileListView : public TCustomListView {
+    Q_OBJECT
+public:
+    TFileListView(TShellInfo& shell, QWidget* parent = nullptr);
+    ~TFileListView() override;
+
+    bool AcceptFiles() const { return FAcceptFiles; }
+    void SetAcceptFiles(bool accept);
+    TFileDropEvent OnFileDrop;
+
+    // The file-type filter's rule: whether a file may become a row. Unset, every file may.
+    void SetAcceptRule(std::function<bool(const std::string&)> rule) {
+        FAcceptRule = std::move(rule);
+    }
+
+    // A row for an accepted file, or for a folder that cannot be listed; for a folder that can,
+    // every entry below it is added in the file system's order, depth first, and the result is
+    // null, as it is for a rejected or missing file. No check for duplicates. A folder already
+    // on the way down (a link back to it) is not entered again, and however deep the tree, the
+    // walk keeps its place on the heap, not on the stack.
+    virtual TListItem* AddFile(const std::string& path);
+    // A row captioned "????" with the root folder's icon.
+    virtual TListItem* AddPlaceholder();
+
+    TShellInfo& Shell() const { return FShell; }
+
+protected:
+    // Step 4 of adding a file: a row with the path, its display name and its icon.
+    TListItem* AddRow(const std::string& path, bool folder);
+
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // The column set belongs to the view; only a TFileView opens it.
+    using TCustomListView::SetColumns;
+    friend class TFileView;
+
+    struct TFolderLevel {
+        std::string Prefix;
+        std::vector<std::string> Names;
+        std::size_t Next = 0;
+        std::uint64_t Device = 0;
+        std::uint64_t Inode = 0;
+    };
+    TListItem* AddFolder(const std::string& path, std::uint64_t device, std::uint64_t inode);
+
+    TShellInfo& FShell;
+    std::unique_ptr<TShellIcons> FIcons;
+    std::function<bool(const std::string&)> FAcceptRule;
+    bool FAcceptFiles = false;
+    // The folders of the walk in progress, outermost first; null while no walk runs.
+    std::vector<TFolderLevel>* FWalk = nullptr;
+};
+
+// A file list view whose columns the owner sets.
+class TFileView : public TFileListView {
+    Q_OBJECT
+public:
+    using TFileListView::SetColumns;
+    using TFileListView::TFileListView;
+};

@@ -1,0 +1,67 @@
+#include "platform/fs/FindFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+TFindData::TTime FromTimestamp(const struct statx_timestamp& time) {
+    return {time.tv_sec, static_cast<long>(time.tv_nsec)};
+}
+
+std::string LastComponent(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+std::optional<TFindData> FindEntry(const std::string& path) {
+    if (path.empty())
+        return std::nullopt;
+    struct statx info {};
+    constexpr unsigned mask = STATX_BASIC_STATS | STATX_BTIME;
+    if (statx(AT_FDCWD, path.c_str(), 0, mask, &info) != 0 &&
+        statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, mask, &info) != 0)
+        return std::nullopt;
+
+    TFindData data;
+    data.Name = LastComponent(path);
+    const mode_t mode = info.stx_mode;
+    if (S_ISDIR(mode))
+        data.Attributes |= faDirectory;
+    else if (S_ISREG(mode))
+        data.Attributes |= faArchive;
+    else if (!S_ISLNK(mode))
+        data.Attributes |= faSysFile;
+    if (!(mode & S_IWUSR))
+        data.Attributes |= faReadOnly;
+    if (!data.Name.empty() && data.Name[0] == '.')
+        data.Attributes |= faHidden;
+    data.Size = S_ISDIR(mode) ? 0 : static_cast<std::int64_t>(info.stx_size);
+    data.CreationTime =
+        FromTimestamp((info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_ctime);
+    data.LastAccessTime = FromTimestamp(info.stx_atime);
+    data.LastWriteTime = FromTimestamp(info.stx_mtime);
+    data.Device = (std::uint64_t{info.stx_dev_major} << 32) | info.stx_dev_minor;
+    data.Inode = info.stx_ino;
+    return data;
+}
+
+std::optional<std::vector<std::string>> ListFolder(const std::string& path) {
+    DIR* folder = opendir(path.c_str());
+    if (!folder)
+        return std::nullopt;
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(folder)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        names.emplace_back(entry->d_name);
+    }
+    closedir(folder);
+    return names;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Attributes of a directory entry, as the find data reports them.
+enum TFileAttribute : int {
+    faReadOnly = 0x01,  // the owner may not write it
+    faHidden = 0x02,    // its name begins with "."
+    faSysFile = 0x04,   // neither file, folder nor link: a device, pipe or socket
+    faDirectory = 0x10, // a folder
+    faArchive = 0x20,   // a regular file
+};
+
+// What a search reports of one entry. A symbolic link reports what it points to; a link that
+// points nowhere reports itself.
+struct TFindData {
+    std::string Name;
+    int Attributes = 0;
+    std::int64_t Size = 0;
+    // Seconds and nanoseconds since the epoch, UTC.
+    struct TTime {
+        std::int64_t Seconds = 0;
+        long Nanoseconds = 0;
+    };
+    TTime CreationTime; // birth time where the file system keeps it, else status-change time
+    TTime LastAccessTime;
+    TTime LastWriteTime;
+    // Identity of the entry itself, so that a walk can tell a folder it is already inside.
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+
+    bool IsDirectory() const { return (Attributes & faDirectory) != 0; }
+};
+
+// The find data of path itself, or nothing when there is no such entry. Name is the last
+// component of path.
+std::optional<TFindData> FindEntry(const std::string& path);
+
+// The names in a folder, in the order the file system returns them, "." and ".." left out;
+// nothing when the folder cannot be listed. Names are bytes, whatever their encoding. The
+// folder is closed before this returns.
+std::optional<std::vector<std::string>> ListFolder(const std::string& path);

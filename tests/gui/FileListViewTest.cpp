@@ -1,0 +1,187 @@
+#include "fileviews/FileListView.h"
+#include "platform/desktop/ShellInfo.h"
+#include "storage/FileTypeFilter.h"
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileListView : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
+
+    std::string Root() const { return Dir.path().toStdString(); }
+    std::string Touch(const std::string& relative) {
+        const fs::path path = fs::path(Root()) / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << "x";
+        return path.string();
+    }
+    std::string Folder(const std::string& relative) {
+        const fs::path path = fs::path(Root()) / relative;
+        fs::create_directories(path);
+        return path.string();
+    }
+    std::vector<std::string> Paths() const {
+        std::vector<std::string> paths;
+        for (int i = 0; i < View.Items()->Count(); ++i)
+            paths.push_back(View.Items()->Item(i)->SubItem(0));
+        return paths;
+    }
+    // The files below folder as a recursive descent in the file system's own order would meet
+    // them: the order the walk must reproduce, read here without the code under test.
+    static void Descend(const fs::path& folder, std::vector<std::string>& out) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            if (entry.is_directory())
+                Descend(entry.path(), out);
+            else
+                out.push_back(entry.path().string());
+        }
+    }
+
+    QTemporaryDir Dir;
+    TShellInfo Shell;
+    TFileListView View{Shell};
+};
+
+TEST_F(FileListView, AFolderAddsItsFilesDepthFirstInTheFileSystemsOrder) {
+    Touch("music/a.mp3");
+    Touch("music/Sub/c.mp3");
+    Touch("music/Sub/Deeper/d.wav");
+    Touch("music/b.mp3");
+    Touch("music/e.ogg");
+    std::vector<std::string> expected;
+    Descend(Root() + "/music", expected);
+
+    EXPECT_EQ(View.AddFile(Root() + "/music"), nullptr);
+    EXPECT_EQ(Paths(), expected);
+    ASSERT_EQ(View.Items()->Count(), 5);
+    const TListItem* first = View.Items()->Item(0);
+    EXPECT_EQ(first->Caption(), TShellInfo::DisplayName(expected[0]));
+    EXPECT_EQ(first->SubItems(), std::vector<std::string>{expected[0]});
+}
+
+TEST_F(FileListView, AFileRowCarriesItsNameItsPathAndItsTypesIcon) {
+    const std::string song = Touch("Songs/Good Song.MP3");
+    const TListItem* row = View.AddFile(song);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->Caption(), "Good Song.MP3");
+    EXPECT_EQ(row->SubItem(0), song);
+    EXPECT_EQ(row->ImageIndex(), Shell.IconIndex(Root() + "/other.mp3", false))
+        << "icons are shared per type";
+    EXPECT_NE(row->ImageIndex(), Shell.RootInfo().IconIndex);
+    EXPECT_EQ(Shell.Icon(row->ImageIndex()).GenericName, "audio-x-generic");
+    EXPECT_FALSE(View.Items()->data(View.Items()->index(0, 0), Qt::DecorationRole).isNull());
+
+    const TListItem* placeholder = View.AddPlaceholder();
+    EXPECT_EQ(placeholder->Caption(), "????");
+    EXPECT_TRUE(placeholder->SubItems().empty());
+    EXPECT_EQ(placeholder->ImageIndex(), Shell.RootInfo().IconIndex);
+    EXPECT_EQ(Shell.RootInfo().TypeName, "Folder");
+}
+
+TEST_F(FileListView, TheFilterDecidesWhichFilesBecomeRows) {
+    const std::string song = Touch("Music/song.MP3");
+    const std::string readme = Touch("Music/readme");
+    const std::vector<std::string> list{"mp3"};
+    bool filterOn = true;
+    View.SetAcceptRule(
+        [&](const std::string& path) { return FilterAccepts(path, filterOn, list); });
+
+    EXPECT_NE(View.AddFile(song), nullptr);
+    EXPECT_EQ(View.AddFile(readme), nullptr);
+    EXPECT_EQ(Paths(), std::vector<std::string>{song});
+
+    filterOn = false;
+    EXPECT_NE(View.AddFile(readme), nullptr);
+    EXPECT_NE(View.AddFile(song), nullptr) << "no duplicate check";
+    EXPECT_EQ(Paths(), (std::vector<std::string>{song, readme, song}));
+}
+
+TEST_F(FileListView, NothingThereAddsNothing) {
+    Folder("empty");
+    EXPECT_EQ(View.AddFile(Root() + "/empty"), nullptr);
+    EXPECT_EQ(View.AddFile(Root() + "/missing.mp3"), nullptr);
+    EXPECT_EQ(View.AddFile(""), nullptr);
+    EXPECT_EQ(View.Items()->Count(), 0);
+}
+
+TEST_F(FileListView, LinksBackUpTheTreeAreNotEnteredAgain) {
+    const std::string a = Touch("top/a.wav");
+    const std::string b = Touch("top/inner/b.wav");
+    fs::create_directory_symlink(Root() + "/top", Root() + "/top/inner/up");
+    fs::create_directory_symlink(".", Root() + "/top/self");
+    fs::create_directory_symlink(Root() + "/top/inner", Root() + "/top/side");
+
+    EXPECT_EQ(View.AddFile(Root() + "/top"), nullptr);
+    std::vector<std::string> paths = Paths();
+    std::sort(paths.begin(), paths.end());
+    // "side" is a second way into "inner", not a loop: its file comes once more under that name.
+    EXPECT_EQ(paths, (std::vector<std::string>{a, b, Root() + "/top/side/b.wav"}));
+}
+
+TEST_F(FileListView, AFolderThatCannotBeListedBecomesOneRow) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root lists every folder";
+    const std::string locked = Folder("locked");
+    Touch("locked/inside.mp3");
+    fs::permissions(locked, fs::perms::none);
+    const TListItem* row = View.AddFile(locked);
+    fs::permissions(locked, fs::perms::owner_all);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->Caption(), "locked");
+    EXPECT_EQ(row->ImageIndex(), Shell.RootInfo().IconIndex) << "a folder's icon";
+    EXPECT_EQ(View.Items()->Count(), 1);
+}
+
+TEST_F(FileListView, NamesThatAreNotUtf8AreAddedByteForByte) {
+    const std::string odd = Root() + "/caf\xE9.wav";
+    std::ofstream(odd) << "x";
+    Touch("ok.wav");
+    View.AddFile(Root());
+    std::vector<std::string> paths = Paths();
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{odd, Root() + "/ok.wav"}));
+}
+
+TEST_F(FileListView, ADropReportsItsLocalFilesOnceInOrderWithThePoint) {
+    View.SetAcceptFiles(true);
+    EXPECT_TRUE(View.acceptDrops());
+    std::vector<std::vector<std::string>> drops;
+    QPoint point;
+    View.OnFileDrop = [&](const std::vector<std::string>& files, int x, int y) {
+        drops.push_back(files);
+        point = QPoint(x, y);
+    };
+    const std::string odd = Root() + "/b\xFF.mp3";
+    QMimeData data;
+    data.setData("text/uri-list", QByteArray("file://") + QByteArray::fromStdString(Root()) +
+                                      "/c%20c.wav\r\nhttps://example.org/x.mp3\r\nfile://" +
+                                      QByteArray::fromStdString(Root()) +
+                                      "/b%FF.mp3\r\nfile:///music/a.mp3\r\n");
+    // As a drag from a file manager arrives: it enters the view, which takes it, then drops.
+    QDragEnterEvent enter(QPoint(12, 34), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&View, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(12, 34), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&View, &drop);
+
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0], (std::vector<std::string>{Root() + "/c c.wav", odd, "/music/a.mp3"}));
+    EXPECT_EQ(point, QPoint(12, 34));
+    EXPECT_EQ(View.Items()->Count(), 0) << "the view adds nothing itself";
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+#include "support/PlaylistFixture.h"
+
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class PlaylistDrop : public PlaylistFixture {
+protected:
+    // A file on disk that the fake device plays.
+    std::string Playable(const std::string& relative) {
+        const std::filesystem::path path =
+            std::filesystem::path(Files.path().toStdString()) / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << "x";
+        Media.Lengths[path.string()] = 3000;
+        return path.string();
+    }
+    void Drop(const std::vector<std::string>& files) { Window->FileList->OnFileDrop(files, 5, 5); }
+    std::vector<std::string> Paths() {
+        std::vector<std::string> paths;
+        for (int i = 0; i < Items().Count(); ++i)
+            paths.push_back(Items().Item(i)->SubItem(0));
+        return paths;
+    }
+
+    QTemporaryDir Files;
+};
+
+TEST_F(PlaylistDrop, TwoFilesAreAppendedAndTheFirstPlays) {
+    AddEntries(2);
+    Items().Item(1)->SetSelected(true);
+    const std::string one = Playable("one.wav");
+    const std::string two = Playable("two.mp3");
+    Drop({one, two});
+
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"/music/a.wav", "/music/b.wav", one, two}));
+    EXPECT_EQ(Items().Focused(), Items().Item(2));
+    EXPECT_EQ(Selected(), "Bone.wav") << "the earlier selection stays";
+    EXPECT_EQ(Window->CurrentIndex, 2);
+    EXPECT_EQ(Playing(), "one.wav");
+    EXPECT_EQ(Caption(), "Kestrova v1.1 [one.wav]");
+    EXPECT_FALSE(Window->FileList->ShowHint());
+}
+
+TEST_F(PlaylistDrop, AFolderFirstAddsEverythingAndPlaysNothing) {
+    AddEntries(1);
+    Focus(Items().Item(0));
+    Window->PlayClick();
+    const std::string inside = Playable("album/track.wav");
+    Playable("album/notes.txt");
+    const std::string loose = Playable("loose.au");
+    Drop({Files.path().toStdString() + "/album", loose});
+
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"/music/a.wav", inside, loose}));
+    EXPECT_EQ(Items().Focused(), Items().Item(0)) << "the drop focuses nothing";
+    EXPECT_EQ(Playing(), "") << "the empty file name fails to open, which stops the old entry";
+    EXPECT_EQ(Caption(), "Kestrova v1.1 ");
+    EXPECT_EQ(Items().Count(), 3) << "the focused row is not the failed file, so it stays";
+}
+
+TEST_F(PlaylistDrop, TheSameFileTwiceGivesTwoEntries) {
+    const std::string one = Playable("one.wav");
+    Drop({one, one});
+    EXPECT_EQ(Paths(), (std::vector<std::string>{one, one}));
+    EXPECT_EQ(Playing(), "one.wav");
+}
+
+TEST_F(PlaylistDrop, OnlyRejectedFilesStopWhatPlayed) {
+    AddEntries(1);
+    Focus(Items().Item(0));
+    Window->PlayClick();
+    Drop({Playable("readme.txt")});
+    EXPECT_EQ(Items().Count(), 1);
+    EXPECT_EQ(Playing(), "");
+}
+
+} // namespace
