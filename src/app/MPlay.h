@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/app/TDialogs.h"
 #include "platform/desktop/ConfigFolder.h"
 #include "playback/ShuffleDraw.h"
 
@@ -131,6 +132,8 @@ public:
     TTrackBar* TrackBar = nullptr;
 
     // Main menu "PlayList".
+    QAction* Open1 = nullptr;
+    QAction* Save1 = nullptr;
     QAction* FileTypes1 = nullptr;
     QAction* ResetKestrova1 = nullptr;
     QAction* Exit2 = nullptr;
@@ -148,6 +151,8 @@ public:
     QAction* OptionsToolbar1 = nullptr;
     // Tray menu.
     QAction* FIleTypeFilter1 = nullptr;
+    QAction* LoadPlayList1 = nullptr;
+    QAction* SavePlayList1 = nullptr;
     QAction* LoopN = nullptr;
     QAction* Shuffle1 = nullptr;
     QAction* PreviewN = nullptr;
@@ -210,6 +215,23 @@ public:
 
     // The enablement rule: the playlist's commands are usable exactly while it has entries.
     void FileListChange();
+
+    // Playlist files.
+    TFileDialog OpenDialog{QStringLiteral("Open PlayList"), QStringLiteral("mpl"),
+                           QStringLiteral("*.mpl"), QStringLiteral("*.mpl"), {}};
+    TFileDialog SaveDialog{QStringLiteral("Save PlayList"), QStringLiteral("mpl"),
+                           QStringLiteral("*.mpl"), QStringLiteral("*.mpl"), {}};
+    void LoadPlayList();
+    // Replaces the playlist with the file's entries and starts it.
+    void LoadIt(const std::string& path);
+    void SavePlayList();
+    void ToolbarButton972Click();
+    void Open1Click();
+    void LoadClick();
+    void Save1Click();
+    void SaveClick();
+    void LoadPlayList1Click();
+    void SavePlayList1Click();
 
     // Settings (read once at start, written at every exit).
     void LoadConfig();

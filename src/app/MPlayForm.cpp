@@ -136,6 +136,11 @@ void TKestrova::BuildForm() {
 
 void TKestrova::BuildMenus() {
     QMenu* playList = menuBar()->addMenu(QStringLiteral("PlayList"));
+    Open1 = playList->addAction(QStringLiteral("Load PlayList"));
+    Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    Save1 = playList->addAction(QStringLiteral("Save PlayList"));
+    Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    playList->addSeparator();
     FileTypes1 = playList->addAction(QStringLiteral("FileType Filtering"));
     ResetKestrova1 = playList->addAction(QStringLiteral("Reset Kestrova"));
     playList->addSeparator();
@@ -167,6 +172,11 @@ void TKestrova::BuildMenus() {
 
     TrayPopUp = new QMenu(this);
     FIleTypeFilter1 = TrayPopUp->addAction(QStringLiteral("File Type Filtering"));
+    TrayPopUp->addSeparator();
+    LoadPlayList1 = TrayPopUp->addAction(QStringLiteral("Load PlayList"));
+    LoadPlayList1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    SavePlayList1 = TrayPopUp->addAction(QStringLiteral("Save PlayList"));
+    SavePlayList1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     TrayPopUp->addSeparator();
     LoopN = TrayPopUp->addAction(QStringLiteral("Loop"));
     Shuffle1 = TrayPopUp->addAction(QStringLiteral("Shuffle"));
@@ -267,9 +277,8 @@ void TKestrova::BuildToolbars() {
     ToolbarButton975->SetDropdownMenu(PopupMenu1);
     for (TToolbarButton97* button : {Load, Save, ToolbarButton975})
         TBSystem->AddItem(button);
-    // Loading and saving playlists arrive with the playlist files; until then they are idle.
-    Load->setEnabled(false);
     Save->setEnabled(false);
+    // The view options arrive with their own commands; until then the button is idle.
     ToolbarButton975->setEnabled(false);
 
     for (TToolbar97* toolbar : {TBFunctions, TBOPtions, TBSystem}) {
@@ -321,7 +330,6 @@ void TKestrova::BuildStatusPanel() {
     ToolbarButton972->setAutoRaise(false);
     ToolbarButton972->SetHint(QStringLiteral("Make this PlayList Default"));
     ToolbarButton972->setGeometry(288, 3, 30, 21);
-    ToolbarButton972->setEnabled(false);
 }
 
 void TKestrova::BuildProgressToolbar() {

@@ -47,6 +47,13 @@ void TKestrova::ConnectHandlers() {
     FileList->OnFileDrop = [this](const std::vector<std::string>& files, int x, int y) {
         Guarded([&] { FileListFileDrop(files, x, y); });
     };
+    On(Open1, &QAction::triggered, this, &TKestrova::Open1Click);
+    On(Save1, &QAction::triggered, this, &TKestrova::Save1Click);
+    On(LoadPlayList1, &QAction::triggered, this, &TKestrova::LoadPlayList1Click);
+    On(SavePlayList1, &QAction::triggered, this, &TKestrova::SavePlayList1Click);
+    On(Load, &QToolButton::clicked, this, &TKestrova::LoadClick);
+    On(Save, &QToolButton::clicked, this, &TKestrova::SaveClick);
+    On(ToolbarButton972, &QToolButton::clicked, this, &TKestrova::ToolbarButton972Click);
     On(MediaPlayer1, &TMediaPlayer::OnNotify, this, &TKestrova::MediaPlayer1Notify);
     On(NextS, &QToolButton::clicked, this, &TKestrova::NextSClick);
     On(PrevS, &QToolButton::clicked, this, &TKestrova::PrevSClick);

@@ -27,8 +27,9 @@ void TKestrova::FileListChange() {
     if (enabled == wasEnabled)
         return;
     TrackBar->setEnabled(enabled);
-    for (QAction* item : {Play1, Pause1, Next, Skip, NextSong1, PrevSong1, Play2, Pause2})
+    for (QAction* item :
+         {SavePlayList1, Play1, Pause1, Next, Skip, Save1, NextSong1, PrevSong1, Play2, Pause2})
         item->setEnabled(enabled);
-    for (TToolbarButton97* button : {Pause, NextS, PrevS})
+    for (TToolbarButton97* button : {Pause, NextS, PrevS, Save})
         button->setEnabled(enabled);
 }

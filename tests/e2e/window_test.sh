@@ -80,7 +80,7 @@ xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 # PlayList > Reset Kestrova through the keyboard, then Yes in the confirmation.
 xdotool key --clearmodifiers alt; sleep 0.3
 xdotool key Return; sleep 0.3
-xdotool key Down Return; sleep 0.5
+xdotool key Down Down Down Return; sleep 0.5
 xdotool search --onlyvisible --name '^Confirmation$' >/dev/null || fail "no confirmation box"
 xdotool key Return
 for _ in $(seq 50); do kill -0 "$player" 2>/dev/null || break; sleep 0.1; done

@@ -21,3 +21,13 @@ int TFakeDialogs::ShowModal(QDialog& dialog) {
     dialog.hide();
     return dialog.result();
 }
+
+std::optional<std::string> TFakeDialogs::FileName(QWidget*, TFileDialogKind kind,
+                                                  const TFileDialog& dialog) {
+    FileDialogs.push_back({kind, dialog});
+    if (FileNames.empty())
+        return std::nullopt;
+    std::optional<std::string> name = FileNames.front();
+    FileNames.pop_front();
+    return name;
+}

@@ -21,6 +21,8 @@ public:
     TMsgResult MessageBox(QWidget* owner, const QString& caption, const QString& text,
                           TMsgIcon icon, TMsgButtons buttons) override;
     int ShowModal(QDialog& dialog) override;
+    std::optional<std::string> FileName(QWidget* owner, TFileDialogKind kind,
+                                        const TFileDialog& dialog) override;
 
     // Answers given in order; once they run out, the first button of the box is chosen.
     std::deque<TMsgResult> Answers;
@@ -28,4 +30,12 @@ public:
     // A modal dialog is shown, handed to this (the person using it), then closed.
     std::function<void(QDialog&)> OnModal;
     int ModalCount = 0;
+
+    struct TShownFileDialog {
+        TFileDialogKind Kind;
+        TFileDialog Dialog;
+    };
+    // File names chosen in order; once they run out, the dialog is cancelled.
+    std::deque<std::optional<std::string>> FileNames;
+    std::vector<TShownFileDialog> FileDialogs;
 };

@@ -1,6 +1,8 @@
 #include "platform/app/TDialogs.h"
 
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
@@ -53,4 +55,19 @@ TMsgResult TQtDialogs::MessageBox(QWidget* owner, const QString& caption, const 
 
 int TQtDialogs::ShowModal(QDialog& dialog) {
     return dialog.exec();
+}
+
+std::optional<std::string> TQtDialogs::FileName(QWidget* owner, TFileDialogKind kind,
+                                                const TFileDialog& dialog) {
+    QFileDialog box(owner, dialog.Title, QFile::decodeName(QByteArray::fromStdString(dialog.InitialDir)),
+                    dialog.Filter);
+    box.setAcceptMode(kind == TFileDialogKind::Open ? QFileDialog::AcceptOpen
+                                                    : QFileDialog::AcceptSave);
+    box.setFileMode(QFileDialog::AnyFile);
+    box.setDefaultSuffix(dialog.DefaultExt);
+    box.setOption(QFileDialog::DontConfirmOverwrite, true);
+    box.selectFile(dialog.FileName);
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QFile::encodeName(box.selectedFiles().constFirst()).toStdString();
 }

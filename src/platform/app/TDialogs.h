@@ -2,12 +2,26 @@
 
 #include <QString>
 
+#include <optional>
+#include <string>
+
 class QDialog;
 class QWidget;
 
 enum class TMsgIcon { None, Stop, Question, Warning, Information };
 enum class TMsgButtons { Ok, OkCancel, YesNo };
 enum class TMsgResult { Ok, Cancel, Yes, No };
+
+enum class TFileDialogKind { Open, Save };
+
+// The properties of an open or save dialog, as the form sets them.
+struct TFileDialog {
+    QString Title;
+    QString DefaultExt; // added to a name typed without an extension
+    QString FileName;   // the name the dialog proposes
+    QString Filter;     // name patterns, such as "*.mpl"
+    std::string InitialDir; // bytes; empty leaves the choice to the dialog
+};
 
 // Everything that waits for a person goes through this one interface, so that tests can answer
 // it and the program shows the real dialogs. All methods run on the GUI thread only; each runs a
@@ -23,6 +37,11 @@ public:
 
     // Shows one of the program's own dialogs modally and returns its QDialog result code.
     virtual int ShowModal(QDialog& dialog) = 0;
+
+    // Asks for a file name and returns it as bytes, or nothing when cancelled. An open dialog
+    // also takes a name that does not exist; a save dialog replaces a file without asking.
+    virtual std::optional<std::string> FileName(QWidget* owner, TFileDialogKind kind,
+                                                const TFileDialog& dialog) = 0;
 };
 
 // The real dialogs of the desktop.
@@ -31,4 +50,6 @@ public:
     TMsgResult MessageBox(QWidget* owner, const QString& caption, const QString& text,
                           TMsgIcon icon, TMsgButtons buttons) override;
     int ShowModal(QDialog& dialog) override;
+    std::optional<std::string> FileName(QWidget* owner, TFileDialogKind kind,
+                                        const TFileDialog& dialog) override;
 };

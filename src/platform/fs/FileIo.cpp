@@ -57,14 +57,21 @@ std::optional<std::string> ReadFileIfExists(const std::string& path) {
     return content;
 }
 
-void ReplaceFile(const std::string& path, std::string_view bytes) {
+namespace {
+
+enum class TCreateFailure { CannotCreate, SystemText };
+
+void Replace(const std::string& path, std::string_view bytes, TCreateFailure failure) {
     std::vector<char> tempName(path.begin(), path.end());
     const std::string suffix = ".XXXXXX";
     tempName.insert(tempName.end(), suffix.begin(), suffix.end());
     tempName.push_back('\0');
     TFd fd(::mkstemp(tempName.data()));
-    if (fd.Get() < 0)
+    if (fd.Get() < 0) {
+        if (failure == TCreateFailure::SystemText)
+            throw EInOutError(OsErrorText(errno));
         throw EFCreateError(CannotCreateFileText(path));
+    }
     const std::string temp(tempName.data());
     const auto fail = [&temp](int error) {
         ::unlink(temp.c_str());
@@ -92,6 +99,21 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
         fail(errno);
     if (::rename(temp.c_str(), path.c_str()) != 0)
         fail(errno);
+}
+
+} // namespace
+
+void ReplaceFile(const std::string& path, std::string_view bytes) {
+    Replace(path, bytes, TCreateFailure::CannotCreate);
+}
+
+void ReplaceTextFile(const std::string& path, std::string_view bytes) {
+    Replace(path, bytes, TCreateFailure::SystemText);
+}
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 bool DeleteFileIfExists(const std::string& path) {

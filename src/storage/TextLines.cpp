@@ -1,0 +1,105 @@
+#include "storage/TextLines.h"
+
+#include "platform/Exceptions.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char EndOfText = '\x1A';
+constexpr std::size_t BlockSize = 64 * 1024;
+
+} // namespace
+
+// Where the bytes come from: a descriptor, or nothing when the whole text is in the buffer.
+struct TLineReader::TSource {
+    int Fd = -1;
+    ~TSource() {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+};
+
+TLineReader::TLineReader() = default;
+TLineReader::TLineReader(TLineReader&&) noexcept = default;
+TLineReader& TLineReader::operator=(TLineReader&&) noexcept = default;
+TLineReader::~TLineReader() = default;
+
+TLineReader TLineReader::FromText(std::string text) {
+    TLineReader reader;
+    reader.FBuffer = std::move(text);
+    return reader;
+}
+
+TLineReader TLineReader::FromFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw EInOutError(OsErrorText(errno));
+    TLineReader reader;
+    reader.FSource = std::make_unique<TSource>();
+    reader.FSource->Fd = fd;
+    return reader;
+}
+
+bool TLineReader::Fill() {
+    if (FAt < FBuffer.size())
+        return true;
+    if (!FSource)
+        return false;
+    FBuffer.resize(BlockSize);
+    FAt = 0;
+    for (;;) {
+        const ssize_t got = ::read(FSource->Fd, FBuffer.data(), BlockSize);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            FBuffer.clear();
+            throw EInOutError(OsErrorText(error));
+        }
+        FBuffer.resize(static_cast<std::size_t>(got));
+        if (got == 0)
+            FSource.reset();
+        return got > 0;
+    }
+}
+
+bool TLineReader::Eof() {
+    return !Fill() || FBuffer[FAt] == EndOfText;
+}
+
+std::string TLineReader::ReadLine() {
+    std::string line;
+    while (Fill()) {
+        const std::size_t end = FBuffer.find_first_of(std::string_view("\r\x1A", 2), FAt);
+        if (end == std::string::npos) {
+            line.append(FBuffer, FAt, std::string::npos);
+            FAt = FBuffer.size();
+            continue;
+        }
+        line.append(FBuffer, FAt, end - FAt);
+        FAt = end;
+        if (FBuffer[FAt] == EndOfText)
+            return line;
+        ++FAt; // the CR
+        if (Fill() && FBuffer[FAt] == '\n')
+            ++FAt;
+        return line;
+    }
+    return line;
+}
+
+std::string TextLines(const std::vector<std::string>& lines) {
+    std::size_t size = 0;
+    for (const std::string& line : lines)
+        size += line.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}

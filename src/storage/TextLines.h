@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Reads a text file line by line as the settings and playlist files are read: a line ends at
+// CR, and an LF right after that CR belongs to the line end (a lone LF is an ordinary byte); a
+// 0x1A byte or the physical end ends the text; lines of any length come whole; reading past the
+// end gives empty lines. The file is read in blocks, so what came before a read error stays read.
+class TLineReader {
+public:
+    // Reads text held in memory.
+    static TLineReader FromText(std::string text);
+    // Opens the file at path; one that cannot be opened raises EInOutError with the system's
+    // text ("File not found", "File access denied").
+    static TLineReader FromFile(const std::string& path);
+
+    TLineReader(TLineReader&&) noexcept;
+    TLineReader& operator=(TLineReader&&) noexcept;
+    ~TLineReader();
+
+    // Whether the text is over: at the physical end, or at a 0x1A byte.
+    bool Eof();
+    // The next line without its line end; empty once the text is over. A failing read raises
+    // EInOutError with the system's text.
+    std::string ReadLine();
+
+private:
+    TLineReader();
+    // Makes at least one unread byte available; false at the physical end.
+    bool Fill();
+
+    struct TSource;
+    std::unique_ptr<TSource> FSource;
+    std::string FBuffer;
+    std::size_t FAt = 0;
+};
+
+// The bytes of a text file holding lines: each line followed by CR LF, the last one too.
+std::string TextLines(const std::vector<std::string>& lines);

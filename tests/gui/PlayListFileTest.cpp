@@ -1,0 +1,201 @@
+#include "support/PlaylistFixture.h"
+
+#include "platform/fs/FileIo.h"
+#include "platform/widgets/ToolbarButton97.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+const QString LoadFailedText =
+    "For some reason some of the files from the playlist\n could not be loaded.   Check if these "
+    "files exists and\nif the file type filter is capable of loading these filetypes";
+
+class PlayListFile : public PlaylistFixture {
+protected:
+    std::string Dir() const { return Files.path().toStdString(); }
+    // A media file on disk that the fake device plays.
+    std::string Media_(const std::string& name) {
+        const std::string path = Dir() + "/" + name;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path) << "x";
+        Media.Lengths[path] = 3000;
+        return path;
+    }
+    std::string WritePlayList(const std::string& name, const std::string& text) {
+        const std::string path = Dir() + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    std::vector<std::string> Captions() {
+        std::vector<std::string> captions;
+        for (int i = 0; i < Items().Count(); ++i)
+            captions.push_back(Items().Item(i)->Caption());
+        return captions;
+    }
+    std::string Load(const std::string& path) {
+        Dialogs.FileNames.push_back(path);
+        Window->Load->click();
+        return path;
+    }
+
+    QTemporaryDir Files;
+};
+
+TEST_F(PlayListFile, EachFileGivesItsEntriesAndAtMostOneMessage) {
+    const std::string a = Media_("a.mp3");
+    const std::string b = Media_("b b.wav");
+    const std::string inFolder = Media_("folder/c.wav");
+    const std::string notes = Media_("notes.txt");
+    const std::string longCaption(100000, 'L');
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> captions;
+        bool message;
+    } cases[] = {
+        {"header only", "Kestrova v1.1 PlayList File\r\n", {}, false},
+        {"any first line", "whatever\r\nA\r\n" + a + "\r\nB\r\n" + b + "\r\n", {"A", "B"}, false},
+        {"odd line count", "h\r\nA\r\n" + a + "\r\nB\r\n", {"A"}, true},
+        {"missing file", "h\r\nGone\r\n" + Dir() + "/gone.mp3\r\nB\r\n" + b + "\r\n", {"B"}, true},
+        {"rejected type", "h\r\nN\r\n" + notes + "\r\nA\r\n" + a + "\r\n", {"A"}, true},
+        {"folder path", "h\r\nF\r\n" + Dir() + "/folder\r\n", {"c.wav"}, true},
+        {"long caption", "h\r\n" + longCaption + "\r\n" + a + "\r\n", {longCaption}, false},
+        {"0x1A inside", "h\r\nA\r\n" + a + "\r\n\x1A" "B\r\n" + b + "\r\n", {"A"}, false},
+        {"LF-only lines", "h\nA\n" + a + "\n", {}, false},
+    };
+    for (const auto& c : cases) {
+        Dialogs.Boxes.clear();
+        Load(WritePlayList("list.mpl", c.text));
+        EXPECT_EQ(Captions(), c.captions) << c.name;
+        ASSERT_EQ(Dialogs.Boxes.size(), c.message ? 1u : 0u) << c.name;
+        if (c.message) {
+            EXPECT_EQ(Dialogs.Boxes[0].Caption, "Error");
+            EXPECT_EQ(Dialogs.Boxes[0].Text, LoadFailedText);
+            EXPECT_EQ(Dialogs.Boxes[0].Buttons, TMsgButtons::Ok);
+        }
+    }
+}
+
+TEST_F(PlayListFile, ARenamedCaptionSurvivesSavingAndLoading) {
+    const std::string a = Media_("a.mp3");
+    const std::string b = Media_("b.wav");
+    Window->FileList->AddFile(a)->SetCaption("My Favourite");
+    Window->FileList->AddFile(b);
+    const std::string saved = Dir() + "/saved.mpl";
+    Dialogs.FileNames.push_back(saved);
+    Window->Save1->trigger();
+    EXPECT_EQ(ReadFileIfExists(saved), "Kestrova v1.1 PlayList File\r\nMy Favourite\r\n" + a +
+                                           "\r\nb.wav\r\n" + b + "\r\n");
+    EXPECT_EQ(Window->PlayListDir, Dir() + "/");
+    EXPECT_EQ(Window->PlayListFile, "") << "saving does not change the file last loaded";
+
+    Items().Clear();
+    Load(saved);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"My Favourite", "b.wav"}));
+    EXPECT_EQ(Window->PlayListFile, saved);
+}
+
+TEST_F(PlayListFile, LoadingWhilePlayingReplacesTheListAndStartsIt) {
+    const std::string list =
+        WritePlayList("list.mpl", "h\r\nA\r\n" + Media_("a.mp3") + "\r\nB\r\n" + Media_("b.mp3") +
+                                      "\r\nC\r\n" + Media_("c.mp3") + "\r\n");
+    AddEntries(2);
+    Focus(Items().Item(1));
+    Window->PlayClick();
+    Window->TBLoopClick(); // loop off
+
+    Load(list);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(Playing(), "A");
+    EXPECT_FALSE(Window->LoopOn) << "loop is as it was";
+    EXPECT_FALSE(Window->Loop1->isChecked());
+
+    Window->ShuffleClick();
+    Load(list);
+    EXPECT_EQ(Items().SelCount(), 2) << "in shuffle one entry was drawn and played";
+    EXPECT_NE(Playing(), "");
+    EXPECT_EQ(Selected().find(Playing()), std::string::npos);
+}
+
+TEST_F(PlayListFile, LoopIsRestoredEvenWhenTheStartFails) {
+    const std::string list = WritePlayList("list.mpl", "h\r\nA\r\n" + Media_("a.mp3") + "\r\n");
+    Window->TBLoopClick();
+    Window->TBPlayModeClick();
+    Window->PMLen->setText(QStringLiteral("five"));
+    Load(list);
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Text, "'five' is not a valid integer value.");
+    EXPECT_FALSE(Window->LoopOn) << "the field agrees with its unticked menu items";
+}
+
+TEST_F(PlayListFile, AnEmptyOrMissingFileEmptiesTheListAndLeavesPlaybackAlone) {
+    AddEntries(2);
+    Focus(Items().Item(0));
+    Window->PlayClick();
+    const std::string earlier = Load(WritePlayList("earlier.mpl", "h\r\n"));
+    EXPECT_EQ(Items().Count(), 0);
+    EXPECT_EQ(Media.Mode(), mpPlaying);
+    EXPECT_EQ(Media.OpenPath(), "/music/a.wav");
+    EXPECT_TRUE(Dialogs.Boxes.empty());
+
+    Load(Dir() + "/does-not-exist.mpl");
+    EXPECT_EQ(Items().Count(), 0);
+    EXPECT_EQ(Media.Mode(), mpPlaying);
+    EXPECT_EQ(Window->PlayListFile, earlier) << "a missing file is not the file last loaded";
+    EXPECT_TRUE(Dialogs.Boxes.empty());
+
+    Load(Dir()); // a folder is no playlist file either
+    EXPECT_TRUE(Dialogs.Boxes.empty());
+}
+
+TEST_F(PlayListFile, MakeDefaultNamesTheFileLastLoaded) {
+    const std::string list = Load(WritePlayList("fav.mpl", "h\r\nA\r\n" + Media_("a.mp3") + "\r\n"));
+    Dialogs.FileNames.push_back(Dir() + "/other.mpl");
+    Window->SaveClick();
+    Window->ToolbarButton972->click();
+    EXPECT_EQ(Window->DefaultPlayList, list);
+
+    Items().Clear();
+    Window->ToolbarButton972Click();
+    EXPECT_EQ(Window->DefaultPlayList, "") << "an empty playlist clears the default";
+}
+
+TEST_F(PlayListFile, TheDialogsProposeWhatTheFormSaysAndWhatWasLoaded) {
+    Window->LoadPlayList1->trigger(); // cancelled
+    ASSERT_EQ(Dialogs.FileDialogs.size(), 1u);
+    const TFileDialog& open = Dialogs.FileDialogs[0].Dialog;
+    EXPECT_EQ(Dialogs.FileDialogs[0].Kind, TFileDialogKind::Open);
+    EXPECT_EQ(open.Title, "Open PlayList");
+    EXPECT_EQ(open.DefaultExt, "mpl");
+    EXPECT_EQ(open.FileName, "*.mpl");
+    EXPECT_EQ(open.Filter, "*.mpl");
+    EXPECT_EQ(open.InitialDir, "");
+    EXPECT_EQ(Window->PlayListDir, "") << "a cancelled dialog changes nothing";
+
+    const std::string list = Load(WritePlayList("loaded.mpl", "h\r\nA\r\n" + Media_("a.mp3") + "\r\n"));
+    Dialogs.FileNames.push_back(Dir() + "/sub/../elsewhere.mpl");
+    Window->SavePlayList1->trigger();
+    Window->SavePlayList1->trigger(); // cancelled
+    const TFileDialog& second = Dialogs.FileDialogs.back().Dialog;
+    EXPECT_EQ(Dialogs.FileDialogs.back().Kind, TFileDialogKind::Save);
+    EXPECT_EQ(second.Title, "Save PlayList");
+    EXPECT_EQ(second.FileName.toStdString(), list) << "the file last loaded, not the one saved";
+    EXPECT_EQ(second.InitialDir, Dir() + "/sub/../");
+}
+
+TEST_F(PlayListFile, AFailedSaveIsReportedWithTheSystemsText) {
+    AddEntries(1);
+    Dialogs.FileNames.push_back(Dir() + "/no/such/folder/list.mpl");
+    Window->Save->click();
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Text, "File not found.");
+    EXPECT_EQ(Window->PlayListDir, Dir() + "/no/such/folder/") << "set before the write failed";
+}
+
+} // namespace
