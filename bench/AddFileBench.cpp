@@ -1,7 +1,8 @@
 // Adding a whole folder tree to the playlist against a plain walk of the same tree: 100,000
 // files in 1,000 folders, half of them with an accepted extension, filtering on.
+#include "BenchWindow.h"
+
 #include "fileviews/FileListView.h"
-#include "platform/app/TApplication.h"
 #include "platform/desktop/ShellInfo.h"
 #include "storage/FileTypeFilter.h"
 
@@ -131,12 +132,4 @@ BENCHMARK(BM_AddFolderTree)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Tree();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KESTROVA_BENCHMARK_MAIN(Tree())

@@ -1,29 +1,19 @@
 // A shuffled Next near the end of a cycle: one entry left to play among many, so the draw
 // rejects almost every row it picks. It has to stay far below a frame's time.
-#include "support/FakeDialogs.h"
-#include "support/FakeMediaDevice.h"
+#include "BenchWindow.h"
 
-#include "app/MPlay.h"
 #include "fileviews/FileListView.h"
-#include "platform/app/TApplication.h"
 #include "platform/widgets/TListItems.h"
-
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <random>
 
 namespace {
 
 void BM_ShuffledNextWithOneEntryLeft(benchmark::State& state) {
-    QTemporaryDir dir;
-    TFakeDialogs dialogs;
-    TFakeMediaDevice media;
-    TApplication::Instance()->SetDialogs(&dialogs);
-    auto window = std::make_unique<TKestrova>(
-        TKestrovaServices{TConfigFolder((dir.path() + "/config").toStdString()), &dialogs, &media});
+    TBenchWindow window;
+    TFakeMediaDevice& media = window.Media;
     TListItems& items = *window->FileList->Items();
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {
@@ -43,8 +33,6 @@ void BM_ShuffledNextWithOneEntryLeft(benchmark::State& state) {
         window->NextSClick();
         benchmark::DoNotOptimize(items.Focused());
     }
-    window.reset();
-    TApplication::Instance()->SetDialogs(nullptr);
 }
 BENCHMARK(BM_ShuffledNextWithOneEntryLeft)
     ->Arg(1000)
@@ -54,11 +42,4 @@ BENCHMARK(BM_ShuffledNextWithOneEntryLeft)
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KESTROVA_BENCHMARK_MAIN({})

@@ -217,10 +217,16 @@ public:
     void FileListChange();
 
     // Playlist files.
-    TFileDialog OpenDialog{QStringLiteral("Open PlayList"), QStringLiteral("mpl"),
-                           QStringLiteral("*.mpl"), QStringLiteral("*.mpl"), {}};
-    TFileDialog SaveDialog{QStringLiteral("Save PlayList"), QStringLiteral("mpl"),
-                           QStringLiteral("*.mpl"), QStringLiteral("*.mpl"), {}};
+    TFileDialog OpenDialog{QStringLiteral("Open PlayList"),
+                           QStringLiteral("mpl"),
+                           QStringLiteral("*.mpl"),
+                           QStringLiteral("*.mpl"),
+                           {}};
+    TFileDialog SaveDialog{QStringLiteral("Save PlayList"),
+                           QStringLiteral("mpl"),
+                           QStringLiteral("*.mpl"),
+                           QStringLiteral("*.mpl"),
+                           {}};
     void LoadPlayList();
     // Replaces the playlist with the file's entries and starts it.
     void LoadIt(const std::string& path);

@@ -66,7 +66,13 @@ TEST_F(PlayListFile, EachFileGivesItsEntriesAndAtMostOneMessage) {
         {"rejected type", "h\r\nN\r\n" + notes + "\r\nA\r\n" + a + "\r\n", {"A"}, true},
         {"folder path", "h\r\nF\r\n" + Dir() + "/folder\r\n", {"c.wav"}, true},
         {"long caption", "h\r\n" + longCaption + "\r\n" + a + "\r\n", {longCaption}, false},
-        {"0x1A inside", "h\r\nA\r\n" + a + "\r\n\x1A" "B\r\n" + b + "\r\n", {"A"}, false},
+        {"0x1A inside",
+         "h\r\nA\r\n" + a +
+             "\r\n\x1A"
+             "B\r\n" +
+             b + "\r\n",
+         {"A"},
+         false},
         {"LF-only lines", "h\nA\n" + a + "\n", {}, false},
     };
     for (const auto& c : cases) {
@@ -90,8 +96,8 @@ TEST_F(PlayListFile, ARenamedCaptionSurvivesSavingAndLoading) {
     const std::string saved = Dir() + "/saved.mpl";
     Dialogs.FileNames.push_back(saved);
     Window->Save1->trigger();
-    EXPECT_EQ(ReadFileIfExists(saved), "Kestrova v1.1 PlayList File\r\nMy Favourite\r\n" + a +
-                                           "\r\nb.wav\r\n" + b + "\r\n");
+    EXPECT_EQ(ReadFileIfExists(saved),
+              "Kestrova v1.1 PlayList File\r\nMy Favourite\r\n" + a + "\r\nb.wav\r\n" + b + "\r\n");
     EXPECT_EQ(Window->PlayListDir, Dir() + "/");
     EXPECT_EQ(Window->PlayListFile, "") << "saving does not change the file last loaded";
 
@@ -155,7 +161,8 @@ TEST_F(PlayListFile, AnEmptyOrMissingFileEmptiesTheListAndLeavesPlaybackAlone) {
 }
 
 TEST_F(PlayListFile, MakeDefaultNamesTheFileLastLoaded) {
-    const std::string list = Load(WritePlayList("fav.mpl", "h\r\nA\r\n" + Media_("a.mp3") + "\r\n"));
+    const std::string list =
+        Load(WritePlayList("fav.mpl", "h\r\nA\r\n" + Media_("a.mp3") + "\r\n"));
     Dialogs.FileNames.push_back(Dir() + "/other.mpl");
     Window->SaveClick();
     Window->ToolbarButton972->click();
@@ -178,7 +185,8 @@ TEST_F(PlayListFile, TheDialogsProposeWhatTheFormSaysAndWhatWasLoaded) {
     EXPECT_EQ(open.InitialDir, "");
     EXPECT_EQ(Window->PlayListDir, "") << "a cancelled dialog changes nothing";
 
-    const std::string list = Load(WritePlayList("loaded.mpl", "h\r\nA\r\n" + Media_("a.mp3") + "\r\n"));
+    const std::string list =
+        Load(WritePlayList("loaded.mpl", "h\r\nA\r\n" + Media_("a.mp3") + "\r\n"));
     Dialogs.FileNames.push_back(Dir() + "/sub/../elsewhere.mpl");
     Window->SavePlayList1->trigger();
     Window->SavePlayList1->trigger(); // cancelled

@@ -1,6 +1,6 @@
+#include "storage/TextLines.h"
 #include "platform/Exceptions.h"
 #include "storage/PlayListFormat.h"
-#include "storage/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -31,18 +31,23 @@ TEST(LineReader, EndsLinesAtCrAndStopsAtTheEndOfText) {
         {"", {}},
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\r\nb", {"a", "b"}},
-        {"a\rb\r", {"a", "b"}},                  // CR alone ends a line
-        {"a\nb\r\n", {"a\nb"}},                  // a lone LF is an ordinary byte
-        {"a\r\n\r\nb\r\n", {"a", "", "b"}},      // an empty line
-        {"a\r\r\nb", {"a", "", "b"}},            // CR, then CR LF
-        {"a\r\n\nb\r\n", {"a", "\nb"}},          // only one LF belongs to the line end
-        {"a\r\nb\x1A" "c\r\nd\r\n", {"a", "b"}}, // 0x1A ends the text
-        {"\x1A" "a\r\n", {}},
+        {"a\rb\r", {"a", "b"}},             // CR alone ends a line
+        {"a\nb\r\n", {"a\nb"}},             // a lone LF is an ordinary byte
+        {"a\r\n\r\nb\r\n", {"a", "", "b"}}, // an empty line
+        {"a\r\r\nb", {"a", "", "b"}},       // CR, then CR LF
+        {"a\r\n\nb\r\n", {"a", "\nb"}},     // only one LF belongs to the line end
+        {"a\r\nb\x1A"
+         "c\r\nd\r\n",
+         {"a", "b"}}, // 0x1A ends the text
+        {"\x1A"
+         "a\r\n",
+         {}},
         {std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},
         {"caf\xE9\r\n", {"caf\xE9"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ReadAll(TLineReader::FromText(c.text)), c.lines) << testing::PrintToString(c.text);
+        EXPECT_EQ(ReadAll(TLineReader::FromText(c.text)), c.lines)
+            << testing::PrintToString(c.text);
 }
 
 TEST(LineReader, ReadsFilesInBlocksWithoutLosingLongLinesOrSplitLineEnds) {
@@ -79,7 +84,9 @@ TEST(PlayListFormat, PairsCaptionsWithPathsAfterTheFirstLine) {
         {"", {}},
         {"anything at all\r\nSong\r\n/m/song.mp3\r\n", {{"Song", "/m/song.mp3"}}},
         {"h\r\nA\r\n/a\r\nB\r\n", {{"A", "/a"}, {"B", ""}}}, // odd: the last path is empty
-        {"h\r\nA\r\n/a\r\n\x1A" "B\r\n/b\r\n", {{"A", "/a"}}},
+        {"h\r\nA\r\n/a\r\n\x1A"
+         "B\r\n/b\r\n",
+         {{"A", "/a"}}},
         {"h\r\n\r\n\r\n", {{"", ""}}},
     };
     for (const auto& c : cases) {

@@ -59,8 +59,8 @@ int TQtDialogs::ShowModal(QDialog& dialog) {
 
 std::optional<std::string> TQtDialogs::FileName(QWidget* owner, TFileDialogKind kind,
                                                 const TFileDialog& dialog) {
-    QFileDialog box(owner, dialog.Title, QFile::decodeName(QByteArray::fromStdString(dialog.InitialDir)),
-                    dialog.Filter);
+    QFileDialog box(owner, dialog.Title,
+                    QFile::decodeName(QByteArray::fromStdString(dialog.InitialDir)), dialog.Filter);
     box.setAcceptMode(kind == TFileDialogKind::Open ? QFileDialog::AcceptOpen
                                                     : QFileDialog::AcceptSave);
     box.setFileMode(QFileDialog::AnyFile);

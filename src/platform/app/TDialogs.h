@@ -17,9 +17,9 @@ enum class TFileDialogKind { Open, Save };
 // The properties of an open or save dialog, as the form sets them.
 struct TFileDialog {
     QString Title;
-    QString DefaultExt; // added to a name typed without an extension
-    QString FileName;   // the name the dialog proposes
-    QString Filter;     // name patterns, such as "*.mpl"
+    QString DefaultExt;     // added to a name typed without an extension
+    QString FileName;       // the name the dialog proposes
+    QString Filter;         // name patterns, such as "*.mpl"
     std::string InitialDir; // bytes; empty leaves the choice to the dialog
 };
 
