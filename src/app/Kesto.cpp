@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     // The window shows itself during its creation handler only when the settings say so; the
     // application never shows it on its own, so a window hidden at exit starts in the tray.
     // Declared before the window so that it outlives the player that plays through it.
-    GstMediaDevice media("autoaudiosink", "autovideosink");
+    GstMediaDevice media(GstMediaDevice::AutomaticSink, GstMediaDevice::AutomaticSink);
     TKestrova window({TConfigFolder::ForCurrentUser(), &dialogs, &media});
     Kestrova = &window;
     window.CreateDialogs();

@@ -3,58 +3,7 @@
 # hides it to a tray (and just minimises without one), a tray click brings it back, Ctrl+X ends
 # the process with exit code 0.
 set -euo pipefail
-binary=$(readlink -f "$1")
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# Polls a condition for up to $1 tenths of a second.
-wait_for() {
-    local tries=$1; shift
-    for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-wait_for 100 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-# A window manager without a tray of its own, so each case chooses whether there is one.
-printf '<?xml version="1.0"?>\n<JWM></JWM>\n' >"$work/jwmrc"
-jwm -f "$work/jwmrc" >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
-
-mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
-
-start_player() {
-    XDG_CONFIG_HOME="$work/config" "$binary" >"$work/player.log" 2>&1 &
-    player=$!
-    pids+=("$player")
-    wait_for 100 find_window || fail "no window titled 'Kestrova v1.1' appeared"
-}
-find_window() { window=$(xdotool search --onlyvisible --name '^Kestrova v1\.1$' 2>/dev/null | head -n1) && [ -n "$window" ]; }
-wm_state() { xprop -id "$window" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'; }
-is_iconic() { [ "$(wm_state)" = "Iconic" ]; }
-is_withdrawn() { local s; s=$(wm_state); [ -z "$s" ] || [ "$s" = "Withdrawn" ]; }
-is_shown() { [ "$(wm_state)" = "Normal" ]; }
-
-exit_with_ctrl_x() {
-    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers ctrl+x
-    for _ in $(seq 50); do kill -0 "$player" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$player" 2>/dev/null && fail "Ctrl+X did not end the program within 5 s"
-    local code=0
-    wait "$player" || code=$?
-    [ "$code" -eq 0 ] || fail "exit code $code after Ctrl+X"
-}
+source "$(dirname "$0")/lib.sh"
 
 echo "case: no tray"
 start_player

@@ -1,9 +1,12 @@
 #include "platform/app/TDialogs.h"
 
+#include <QClipboard>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QShortcut>
 
 namespace {
 
@@ -28,6 +31,12 @@ QMessageBox::Icon QtIcon(TMsgIcon icon) {
 TMsgResult TQtDialogs::MessageBox(QWidget* owner, const QString& caption, const QString& text,
                                   TMsgIcon icon, TMsgButtons buttons) {
     QMessageBox box(QtIcon(icon), caption, text, QMessageBox::NoButton, owner);
+    // As on the desktop the program was first made for, Ctrl+C copies what the box says, so a
+    // person can paste an error into a report.
+    auto* copy = new QShortcut(QKeySequence::Copy, &box);
+    QObject::connect(copy, &QShortcut::activated, &box, [caption, text] {
+        QGuiApplication::clipboard()->setText(caption + "\n\n" + text);
+    });
     switch (buttons) {
     case TMsgButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);

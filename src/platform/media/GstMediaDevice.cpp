@@ -24,17 +24,23 @@ int ClockToMs(gint64 time) {
 // Waits a stopped or seeking medium may take to settle before the call returns regardless.
 constexpr GstClockTime SettleWait = 2 * GST_SECOND;
 
+void NeverChoose(const char* feature) {
+    if (GstPluginFeature* found = gst_registry_lookup_feature(gst_registry_get(), feature)) {
+        gst_plugin_feature_set_rank(found, GST_RANK_NONE);
+        gst_object_unref(found);
+    }
+}
+
 void InitialiseOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
         gst_init(nullptr, nullptr);
         // The AIFF parser stalls in preroll now and then once other files were opened in the
         // process; without it, the libav demuxer takes AIFF and opens it every time.
-        if (GstPluginFeature* parser =
-                gst_registry_lookup_feature(gst_registry_get(), "aiffparse")) {
-            gst_plugin_feature_set_rank(parser, GST_RANK_NONE);
-            gst_object_unref(parser);
-        }
+        NeverChoose("aiffparse");
+        // A DirectFB sink takes over the console framebuffer and crashes under X; a desktop
+        // player shows video in a window, through the X, GL or Wayland sinks.
+        NeverChoose("dfbvideosink");
     });
 }
 
@@ -192,8 +198,12 @@ void GstMediaDevice::Open(const std::string& path) {
     impl.Pipeline = pipeline;
     impl.Bus = gst_element_get_bus(pipeline);
     try {
-        g_object_set(pipeline, "audio-sink", MakeSink(impl.AudioSink), "video-sink",
-                     MakeSink(impl.VideoSink), nullptr);
+        // playbin makes its own automatic sinks, and only for the streams a file has; a sink
+        // set here is made for every file, sound only or not.
+        if (impl.AudioSink != AutomaticSink)
+            g_object_set(pipeline, "audio-sink", MakeSink(impl.AudioSink), nullptr);
+        if (impl.VideoSink != AutomaticSink)
+            g_object_set(pipeline, "video-sink", MakeSink(impl.VideoSink), nullptr);
     } catch (...) {
         impl.Release();
         throw;
