@@ -137,6 +137,13 @@ public:
     QAction* FileTypes1 = nullptr;
     QAction* ResetKestrova1 = nullptr;
     QAction* Exit2 = nullptr;
+    // Main menu "Edit"; Edit1 stands for the whole menu.
+    QAction* Edit1 = nullptr;
+    QAction* DeleteSelected1 = nullptr;
+    QAction* ClearPlayList1 = nullptr;
+    QAction* MoveBack1 = nullptr;
+    QAction* MoveFwd1 = nullptr;
+    QAction* RenameFileinPlayList1 = nullptr;
     // Main menu "Sequence".
     QAction* Play2 = nullptr;
     QAction* Pause2 = nullptr;
@@ -212,6 +219,22 @@ public:
 
     // Files and folders dropped on the playlist from a file manager.
     void FileListFileDrop(const std::vector<std::string>& files, int x, int y);
+
+    // Editing the playlist in place.
+    void TBDeleteClick();
+    void DeleteSelected1Click();
+    void ClearClick();
+    void ClearPlayList1Click();
+    void MoveFwdClick();
+    void MoveFwd1Click();
+    void MoveBackClick();
+    void MoveBack1Click();
+    void RenameFileinPlayList1Click();
+    void FileListMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                           const QPoint& at);
+    void FileListMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+                           const QPoint& at);
+    void FileListMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& at);
 
     // The enablement rule: the playlist's commands are usable exactly while it has entries.
     void FileListChange();

@@ -101,6 +101,8 @@ void TKestrova::BuildForm() {
     FileList->SetHint(QStringLiteral("Drag And Drop Files or Directories Into This Area"));
     FileList->SetShowHint(true);
     FileList->SetAcceptFiles(true);
+    FileList->SetReadOnly(false);
+    FileList->setCursor(Qt::PointingHandCursor);
     FileList->SetAcceptRule([this](const std::string& path) { return Accepts(path); });
 
     auto* middle = new QHBoxLayout;
@@ -146,6 +148,19 @@ void TKestrova::BuildMenus() {
     playList->addSeparator();
     Exit2 = playList->addAction(QStringLiteral("Exit"));
     Exit2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
+    Edit1 = edit->menuAction();
+    DeleteSelected1 = edit->addAction(QStringLiteral("Delete Selected"));
+    DeleteSelected1->setShortcut(QKeySequence(Qt::Key_Delete));
+    ClearPlayList1 = edit->addAction(QStringLiteral("Clear PlayList"));
+    ClearPlayList1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    MoveBack1 = edit->addAction(QStringLiteral("Move Back"));
+    MoveBack1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    MoveFwd1 = edit->addAction(QStringLiteral("Move Fwd"));
+    MoveFwd1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    RenameFileinPlayList1 = edit->addAction(QStringLiteral("Edit Caption"));
+    RenameFileinPlayList1->setShortcut(QKeySequence(Qt::Key_F2));
 
     QMenu* sequence = menuBar()->addMenu(QStringLiteral("Sequence"));
     Play2 = sequence->addAction(QStringLiteral("Play"));
@@ -253,13 +268,14 @@ void TKestrova::BuildToolbars() {
     }
 
     TBOPtions = new TToolbar97(QStringLiteral("Options"), this);
-    MoveFwd =
-        TextButton(QStringLiteral("Mv Fwd"), QString(), ThemeGlyph("go-up", QStyle::SP_ArrowUp));
-    MoveBack = TextButton(QStringLiteral("Mv Back"), QString(),
-                          ThemeGlyph("go-down", QStyle::SP_ArrowDown));
-    TBDelete = TextButton(QStringLiteral("Delete"), QString(),
+    MoveFwd = TextButton(QStringLiteral("Mv Fwd"), QStringLiteral("Move File Forward in PlayList"),
+                         ThemeGlyph("go-up", QStyle::SP_ArrowUp));
+    MoveBack =
+        TextButton(QStringLiteral("Mv Back"), QStringLiteral("Move File Backward in PlayList"),
+                   ThemeGlyph("go-down", QStyle::SP_ArrowDown));
+    TBDelete = TextButton(QStringLiteral("Delete"), QStringLiteral("Delete Selections"),
                           ThemeGlyph("edit-delete", QStyle::SP_TrashIcon));
-    Clear = TextButton(QStringLiteral("Clear"), QString(),
+    Clear = TextButton(QStringLiteral("Clear"), QStringLiteral("Clear the PlayList"),
                        ThemeGlyph("edit-clear", QStyle::SP_DialogResetButton));
     for (TToolbarButton97* button : {MoveFwd, MoveBack, TBDelete, Clear}) {
         TBOPtions->AddItem(button);

@@ -54,6 +54,32 @@ void TKestrova::ConnectHandlers() {
     On(Load, &QToolButton::clicked, this, &TKestrova::LoadClick);
     On(Save, &QToolButton::clicked, this, &TKestrova::SaveClick);
     On(ToolbarButton972, &QToolButton::clicked, this, &TKestrova::ToolbarButton972Click);
+    On(TBDelete, &QToolButton::clicked, this, &TKestrova::TBDeleteClick);
+    On(DeleteSelected1, &QAction::triggered, this, &TKestrova::DeleteSelected1Click);
+    On(Clear, &QToolButton::clicked, this, &TKestrova::ClearClick);
+    On(ClearPlayList1, &QAction::triggered, this, &TKestrova::ClearPlayList1Click);
+    On(MoveFwd, &QToolButton::clicked, this, &TKestrova::MoveFwdClick);
+    On(MoveFwd1, &QAction::triggered, this, &TKestrova::MoveFwd1Click);
+    On(MoveBack, &QToolButton::clicked, this, &TKestrova::MoveBackClick);
+    On(MoveBack1, &QAction::triggered, this, &TKestrova::MoveBack1Click);
+    On(RenameFileinPlayList1, &QAction::triggered, this, &TKestrova::RenameFileinPlayList1Click);
+    connect(FileList, &TCustomListView::OnMouseDown, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& at) {
+                Guarded([&] { FileListMouseDown(button, mods, at); });
+            });
+    connect(FileList, &TCustomListView::OnMouseMove, this,
+            [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, const QPoint& at) {
+                Guarded([&] { FileListMouseMove(buttons, mods, at); });
+            });
+    connect(FileList, &TCustomListView::OnMouseUp, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& at) {
+                Guarded([&] { FileListMouseUp(button, mods, at); });
+            });
+    // A held entry never outlives its row, whichever way the row goes.
+    connect(FileList->Items(), &TListItems::OnDeletion, this, [this](TListItem* item) {
+        if (item == DragItem)
+            DragItem = nullptr;
+    });
     On(MediaPlayer1, &TMediaPlayer::OnNotify, this, &TKestrova::MediaPlayer1Notify);
     On(NextS, &QToolButton::clicked, this, &TKestrova::NextSClick);
     On(PrevS, &QToolButton::clicked, this, &TKestrova::PrevSClick);

@@ -3,6 +3,7 @@
 #include "app/MPlay.h"
 
 #include "fileviews/FileListView.h"
+#include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/ToolbarButton97.h"
 
@@ -27,9 +28,109 @@ void TKestrova::FileListChange() {
     if (enabled == wasEnabled)
         return;
     TrackBar->setEnabled(enabled);
-    for (QAction* item :
-         {SavePlayList1, Play1, Pause1, Next, Skip, Save1, NextSong1, PrevSong1, Play2, Pause2})
+    for (QAction* item : {SavePlayList1, Play1, Pause1, Next, Skip, Save1, Edit1, NextSong1,
+                          PrevSong1, Play2, Pause2})
         item->setEnabled(enabled);
-    for (TToolbarButton97* button : {Pause, NextS, PrevS, Save})
+    for (TToolbarButton97* button : {Pause, Clear, NextS, PrevS, TBDelete, Save, MoveBack, MoveFwd})
         button->setEnabled(enabled);
+}
+
+namespace {
+
+// A move is a copy and a deletion; the copy takes its caption first, as a sorted view orders by it.
+void CopyEntry(const TListItem& from, TListItem& to) {
+    to.SetCaption(from.Caption());
+    to.SetSubItems(from.SubItems());
+    to.SetImageIndex(from.ImageIndex());
+}
+
+} // namespace
+
+void TKestrova::TBDeleteClick() {
+    if (MediaPlayer1->Mode() == mpPlaying)
+        MediaPlayer1->Stop();
+    FileList->Items()->DeleteSelected();
+    if (FileList->Items()->Count() == 0)
+        FileListChange();
+}
+
+void TKestrova::DeleteSelected1Click() {
+    TBDeleteClick();
+}
+
+void TKestrova::ClearClick() {
+    if (MediaPlayer1->Mode() == mpPlaying)
+        MediaPlayer1->Stop();
+    FileList->Items()->Clear();
+    FileListChange();
+}
+
+void TKestrova::ClearPlayList1Click() {
+    ClearClick();
+}
+
+void TKestrova::MoveFwdClick() {
+    TListItems& items = *FileList->Items();
+    const TListItem* focused = items.Focused();
+    if (!focused)
+        return;
+    const int at = focused->Index();
+    if (at + 1 >= items.Count())
+        return;
+    TListItem* copy = items.Insert(at);
+    CopyEntry(*items.Item(at + 2), *copy);
+    items.Delete(at + 2);
+}
+
+void TKestrova::MoveFwd1Click() {
+    MoveFwdClick();
+}
+
+void TKestrova::MoveBackClick() {
+    TListItems& items = *FileList->Items();
+    const TListItem* focused = items.Focused();
+    if (!focused)
+        return;
+    const int at = focused->Index();
+    if (at == 0)
+        return;
+    TListItem* copy = items.Insert(at + 1);
+    CopyEntry(*items.Item(at - 1), *copy);
+    items.Delete(at - 1);
+}
+
+void TKestrova::MoveBack1Click() {
+    MoveBackClick();
+}
+
+void TKestrova::RenameFileinPlayList1Click() {
+    if (const TListItem* focused = FileList->Items()->Focused()) {
+        FileList->setFocus();
+        FileList->EditCaption(focused);
+    }
+}
+
+void TKestrova::FileListMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, const QPoint& at) {
+    DragItem = FileList->GetItemAt(at);
+    if (DragItem)
+        setCursor(Qt::PointingHandCursor);
+}
+
+void TKestrova::FileListMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, const QPoint&) {
+    if (DragItem)
+        setCursor(Qt::PointingHandCursor);
+}
+
+// The held entry lands right after the entry it is released on, from above or from below.
+void TKestrova::FileListMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, const QPoint& at) {
+    TListItem* target = FileList->GetItemAt(at);
+    if (!DragItem || target == DragItem || !target)
+        return;
+    TListItems& items = *FileList->Items();
+    TListItem* landed = items.Insert(target->Index() + 1);
+    CopyEntry(*DragItem, *landed);
+    items.Delete(DragItem->Index());
+    items.SetFocused(landed);
+    landed->SetSelected(true);
+    DragItem = nullptr;
 }

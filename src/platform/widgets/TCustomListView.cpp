@@ -1,11 +1,13 @@
 #include "platform/widgets/TCustomListView.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -48,7 +50,24 @@ void PrepareView(QAbstractItemView* view, QAbstractItemModel* model, QAbstractIt
 
 TCustomListView::TCustomListView(QWidget* parent)
     : QWidget(parent), FItems(new TListItems(this)), FListView(new QListView(this)),
-      FReportView(new QTreeView(this)), FStack(new QStackedLayout(this)) {
+      FReportView(new QTreeView(this)), FStack(new QStackedLayout(this)),
+      FEditTimer(new QTimer(this)), FHoverTimer(new QTimer(this)) {
+    FEditTimer->setSingleShot(true);
+    FEditTimer->setInterval(QApplication::doubleClickInterval());
+    connect(FEditTimer, &QTimer::timeout, this, [this] {
+        if (FEditCandidate && FEditCandidate->Focused())
+            EditCaption(FEditCandidate);
+        FEditCandidate = nullptr;
+    });
+    FHoverTimer->setSingleShot(true);
+    FHoverTimer->setInterval(400);
+    connect(FHoverTimer, &QTimer::timeout, this, &TCustomListView::HoverSelect);
+    connect(FItems, &TListItems::OnDeletion, this, [this](TListItem* item) {
+        if (item == FEditCandidate)
+            FEditCandidate = nullptr;
+        if (item == FAnchor)
+            FAnchor = nullptr;
+    });
     auto* delegate = new TRowStateDelegate(FHideSelection, this);
     PrepareView(FListView, FItems, delegate);
     PrepareView(FReportView, FItems, delegate);
@@ -190,7 +209,14 @@ bool TCustomListView::eventFilter(QObject* watched, QEvent* event) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             const QPoint at = view->viewport()->mapTo(this, mouse->position().toPoint());
             view->setFocus(Qt::MouseFocusReason);
-            PressAt(GetItemAt(at), mouse->button(), mouse->modifiers());
+            TListItem* hit = GetItemAt(at);
+            FEditTimer->stop();
+            FEditCandidate =
+                event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton &&
+                        mouse->modifiers() == Qt::NoModifier && hit && hit == FItems->Focused()
+                    ? hit
+                    : nullptr;
+            PressAt(hit, mouse->button(), mouse->modifiers());
             FPressed = mouse->button() == Qt::LeftButton;
             Q_EMIT OnMouseDown(mouse->button(), mouse->modifiers(), at);
             if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton)
@@ -199,12 +225,29 @@ bool TCustomListView::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint at = view->viewport()->mapTo(this, mouse->position().toPoint());
             const bool click = FPressed && mouse->button() == Qt::LeftButton;
             FPressed = false;
+            if (click && FEditCandidate && GetItemAt(at) == FEditCandidate && !ReadOnly())
+                FEditTimer->start();
+            Q_EMIT OnMouseUp(mouse->button(), mouse->modifiers(), at);
             if (click)
                 Q_EMIT OnClick();
             return true;
         }
+        case QEvent::MouseMove: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint at = view->viewport()->mapTo(this, mouse->position().toPoint());
+            if (FHotTrack && mouse->buttons() == Qt::NoButton) {
+                FHoverAt = at;
+                FHoverTimer->start();
+            }
+            Q_EMIT OnMouseMove(mouse->buttons(), mouse->modifiers(), at);
+            return false;
+        }
+        case QEvent::Leave:
+            FHoverTimer->stop();
+            return false;
         default:
             return false;
         }
@@ -289,4 +332,34 @@ bool TCustomListView::KeyPress(QKeyEvent* event) {
     default:
         return false;
     }
+}
+
+void TCustomListView::SetHotTrack(bool hotTrack) {
+    FHotTrack = hotTrack;
+    if (!hotTrack)
+        FHoverTimer->stop();
+}
+
+// The row under a resting pointer becomes the one selected and focused row, as a plain click
+// would make it, without the click.
+void TCustomListView::HoverSelect() {
+    TListItem* item = GetItemAt(FHoverAt);
+    if (!FHotTrack || !item || !CurrentView()->viewport()->underMouse())
+        return;
+    if (item->Selected() && FItems->SelCount() == 1 && item->Focused())
+        return;
+    FItems->ClearSelection();
+    item->SetSelected(true);
+    FItems->SetFocused(item);
+    FAnchor = item;
+}
+
+void TCustomListView::EditCaption(const TListItem* item) {
+    if (!item || ReadOnly())
+        return;
+    QAbstractItemView* view = CurrentView();
+    view->setFocus(Qt::OtherFocusReason);
+    const QModelIndex index = FItems->index(item->Index(), 0);
+    view->scrollTo(index);
+    view->edit(index);
 }

@@ -7,6 +7,7 @@
 class QAbstractItemView;
 class QListView;
 class QStackedLayout;
+class QTimer;
 class QTreeView;
 
 enum class TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
@@ -31,8 +32,15 @@ public:
     bool HideSelection() const { return FHideSelection; }
     void SetHideSelection(bool hide);
 
+    // Hot tracking: a row on which the pointer rests for a moment becomes the selected row.
     bool HotTrack() const { return FHotTrack; }
-    void SetHotTrack(bool hotTrack) { FHotTrack = hotTrack; }
+    void SetHotTrack(bool hotTrack);
+
+    // Off, captions can be edited in place: by EditCaption, or by a click on the focused row.
+    bool ReadOnly() const { return !FItems->Editable(); }
+    void SetReadOnly(bool readOnly) { FItems->SetEditable(!readOnly); }
+    // Opens the in-place editor on the row's caption (not while read-only).
+    void EditCaption(const TListItem* item);
 
     // Whether clicking a column header does anything; headers only label here.
     void SetColumnClick(bool clickable);
@@ -55,6 +63,8 @@ Q_SIGNALS:
     void OnClick();
     void OnDblClick();
     void OnMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& at);
+    void OnMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, const QPoint& at);
+    void OnMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& at);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,6 +75,7 @@ private:
     void MoveFocusTo(int index, Qt::KeyboardModifiers modifiers);
     int RowsPerPage() const;
     void ApplyHint();
+    void HoverSelect();
 
     TListItems* FItems;
     QListView* FListView;
@@ -78,4 +89,10 @@ private:
     bool FPressed = false;
     QString FHint;
     TListItem* FAnchor = nullptr;
+    // A press on the row that already had the focus: released as a click, it edits the caption
+    // unless a double click follows.
+    TListItem* FEditCandidate = nullptr;
+    QTimer* FEditTimer;
+    QTimer* FHoverTimer;
+    QPoint FHoverAt;
 };

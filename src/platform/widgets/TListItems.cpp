@@ -100,6 +100,43 @@ void TListItems::Clear() {
     Q_EMIT OnChange();
 }
 
+void TListItems::DeleteSelected() {
+    if (FSelCount == 0)
+        return;
+    // Runs of adjacent selected rows, each removed as one range; past a few dozen runs the
+    // views are told to start afresh instead, which costs the same whatever the count.
+    std::vector<std::pair<int, int>> runs;
+    for (int i = 0; i < Count(); ++i) {
+        if (!FItems[static_cast<std::size_t>(i)]->FSelected)
+            continue;
+        Q_EMIT OnDeletion(Item(i));
+        if (!runs.empty() && runs.back().second == i - 1)
+            runs.back().second = i;
+        else
+            runs.emplace_back(i, i);
+    }
+    if (FFocused && FFocused->FSelected)
+        FFocused = nullptr;
+    const bool reset = runs.size() > 32;
+    if (reset) {
+        beginResetModel();
+        std::erase_if(FItems,
+                      [](const std::unique_ptr<TListItem>& item) { return item->FSelected; });
+    } else {
+        for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+            beginRemoveRows({}, run->first, run->second);
+            FItems.erase(FItems.begin() + run->first, FItems.begin() + run->second + 1);
+            endRemoveRows();
+        }
+    }
+    FSelCount = 0;
+    Renumber(static_cast<std::size_t>(runs.front().first));
+    if (reset)
+        endResetModel();
+    Q_EMIT OnSelectionChanged();
+    Q_EMIT OnChange();
+}
+
 void TListItems::SetFocused(TListItem* item) {
     if (item == FFocused)
         return;
@@ -199,6 +236,21 @@ QVariant TListItems::headerData(int section, Qt::Orientation orientation, int ro
         section < static_cast<int>(FColumns.size()))
         return FColumns[static_cast<std::size_t>(section)];
     return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags TListItems::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (FEditable && index.isValid() && index.column() == 0)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool TListItems::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!FEditable || role != Qt::EditRole || !index.isValid() || index.column() != 0 ||
+        index.row() >= Count())
+        return false;
+    Item(index.row())->SetCaption(value.toString().toStdString());
+    return true;
 }
 
 void TListItems::RowChanged(const TListItem* item) {

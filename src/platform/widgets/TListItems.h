@@ -70,6 +70,9 @@ public:
     // Deletes the row at index; OnDeletion is raised while the row still exists.
     void Delete(int index);
     void Clear();
+    // Deletes every selected row in one pass, raising OnDeletion for each while they exist; the
+    // rows keep their order. A list that only removes rows one by one is quadratic in its length.
+    void DeleteSelected();
 
     TListItem* Focused() const { return FFocused; }
     void SetFocused(TListItem* item);
@@ -91,10 +94,16 @@ public:
         FIconProvider = std::move(provider);
     }
 
+    // Whether a view may edit captions in place; the edited text becomes the caption.
+    void SetEditable(bool editable) { FEditable = editable; }
+    bool Editable() const { return FEditable; }
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 Q_SIGNALS:
     void OnDeletion(TListItem* item);
@@ -112,5 +121,6 @@ private:
     std::vector<QString> FColumns;
     TListItem* FFocused = nullptr;
     int FSelCount = 0;
+    bool FEditable = false;
     std::function<QVariant(int)> FIconProvider;
 };

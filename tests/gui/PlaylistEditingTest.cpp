@@ -1,0 +1,263 @@
+#include "support/PlaylistFixture.h"
+
+#include "platform/widgets/TLCDLabel.h"
+#include "platform/widgets/TTrackBar.h"
+#include "platform/widgets/ToolbarButton97.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+class PlaylistEditing : public PlaylistFixture {
+protected:
+    std::string Order() {
+        std::string order;
+        for (int i = 0; i < Items().Count(); ++i)
+            order += Items().Item(i)->Caption();
+        return order;
+    }
+    std::string FocusedCaption() { return Items().Focused() ? Items().Focused()->Caption() : ""; }
+    TListItem* Row(char caption) {
+        for (int i = 0; i < Items().Count(); ++i)
+            if (Items().Item(i)->Caption() == std::string(1, caption))
+                return Items().Item(i);
+        return nullptr;
+    }
+    // The centre of a row, in the view's coordinates, once the window is on screen.
+    QPoint CentreOf(const TListItem* row) {
+        QAbstractItemView* view = Window->FileList->CurrentView();
+        const QRect rect = view->visualRect(Items().index(row->Index(), 0));
+        return view->viewport()->mapTo(Window->FileList, rect.center());
+    }
+    void ShowWindow() {
+        Window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    }
+};
+
+TEST_F(PlaylistEditing, MovesSwapTheFocusedEntryWithItsNeighbour) {
+    const struct {
+        const char* name;
+        void (TKestrova::*command)();
+        char focused;
+        const char* order;
+    } cases[] = {
+        {"forward", &TKestrova::MoveFwdClick, 'B', "ACBD"},
+        {"back", &TKestrova::MoveBackClick, 'B', "BACD"},
+        {"forward from the last", &TKestrova::MoveFwdClick, 'D', "ABCD"},
+        {"back from the first", &TKestrova::MoveBackClick, 'A', "ABCD"},
+        {"forward with nothing focused", &TKestrova::MoveFwdClick, 0, "ABCD"},
+    };
+    for (const auto& c : cases) {
+        Items().Clear();
+        AddEntries(4);
+        TListItem* focused = c.focused ? Row(c.focused) : nullptr;
+        Focus(focused);
+        if (focused)
+            focused->SetSelected(true);
+        const int neighbours = Items().Count();
+        (Window.get()->*c.command)();
+        EXPECT_EQ(Order(), c.order) << c.name;
+        EXPECT_EQ(Items().Count(), neighbours) << c.name;
+        EXPECT_EQ(Items().Focused(), focused) << c.name << ": the same entry keeps the focus";
+        EXPECT_EQ(Selected(), focused ? std::string(1, c.focused) : "")
+            << c.name << ": the moved neighbour is a new, unselected entry";
+    }
+}
+
+TEST_F(PlaylistEditing, DraggingAnEntryPutsItAfterTheOneItIsReleasedOn) {
+    const struct {
+        char held;
+        char target; // 0: empty space below the last entry
+        const char* order;
+        bool landed;
+    } cases[] = {{'D', 'A', "ADBC", true},
+                 {'A', 'C', "BCAD", true},
+                 {'B', 'B', "ABCD", false},
+                 {'B', 0, "ABCD", false}};
+    ShowWindow();
+    for (const auto& c : cases) {
+        Items().Clear();
+        AddEntries(4);
+        Items().Item(1)->SetSelected(true);
+        const QPoint from = CentreOf(Row(c.held));
+        const QPoint to =
+            c.target ? CentreOf(Row(c.target)) : CentreOf(Items().Item(3)) + QPoint(0, 200);
+        Window->FileListMouseDown(Qt::LeftButton, Qt::NoModifier, from);
+        Window->FileListMouseUp(Qt::LeftButton, Qt::NoModifier, to);
+        EXPECT_EQ(Order(), c.order) << c.held << " onto " << c.target;
+        if (c.landed) {
+            EXPECT_EQ(FocusedCaption(), std::string(1, c.held));
+            EXPECT_TRUE(Row(c.held)->Selected());
+            EXPECT_TRUE(Row('B')->Selected() || c.held == 'B') << "other selections stay";
+            EXPECT_EQ(Window->DragItem, nullptr);
+        } else {
+            EXPECT_EQ(Window->DragItem, Row(c.held)) << "held until the next press";
+        }
+    }
+}
+
+TEST_F(PlaylistEditing, ARealMouseDragReorders) {
+    AddEntries(4);
+    ShowWindow();
+    QWidget* viewport = Window->FileList->CurrentView()->viewport();
+    const auto inViewport = [&](char caption) {
+        return viewport->mapFrom(Window->FileList, CentreOf(Row(caption)));
+    };
+    const QPoint d = inViewport('D');
+    const QPoint a = inViewport('A');
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, d);
+    QTest::mouseMove(viewport, (a + d) / 2);
+    QTest::mouseMove(viewport, a);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, a);
+    EXPECT_EQ(Order(), "ADBC");
+    EXPECT_EQ(FocusedCaption(), "D");
+    EXPECT_EQ(Window->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(PlaylistEditing, DeletingStopsThePlayerAndKeepsTheCurrentIndex) {
+    AddEntries(4);
+    Focus(Row('C'));
+    Window->PlayClick();
+    Row('A')->SetSelected(true);
+    Row('C')->SetSelected(true);
+    Window->TBDeleteClick();
+    EXPECT_EQ(Order(), "BD");
+    EXPECT_EQ(Window->MediaPlayer1->Mode(), mpStopped);
+    EXPECT_EQ(Media.OpenPath(), "/music/c.wav") << "the player stays open on its file";
+    EXPECT_EQ(Window->CurrentIndex, 2);
+    EXPECT_TRUE(Window->Play->isEnabled());
+
+    Window->TBDeleteClick(); // nothing selected: nothing goes
+    EXPECT_EQ(Order(), "BD");
+}
+
+TEST_F(PlaylistEditing, AnEmptiedPlaylistDisablesItsControlsAndBlanksTheDisplay) {
+    AddEntries(2);
+    Focus(Row('A'));
+    Window->PlayClick();
+    Tick(600);
+    ASSERT_TRUE(Window->TrackBar->isEnabled());
+    for (auto empty : {&TKestrova::ClearClick, &TKestrova::TBDeleteClick}) {
+        if (Items().Count() == 0)
+            AddEntries(2);
+        Items().SelectAll();
+        (Window.get()->*empty)();
+        EXPECT_EQ(Items().Count(), 0);
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 Window->Play, Window->Pause, Window->Clear, Window->NextS, Window->PrevS,
+                 Window->TBDelete, Window->Save, Window->MoveBack, Window->MoveFwd,
+                 Window->TrackBar})
+            EXPECT_FALSE(control->isEnabled()) << control->metaObject()->className();
+        for (QAction* item : {Window->Edit1, Window->Save1, Window->NextSong1, Window->Play2,
+                              Window->SavePlayList1, Window->Next})
+            EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+        EXPECT_TRUE(Window->Load->isEnabled()) << "loading is never disabled";
+        EXPECT_EQ(Window->LCDLabel1->Caption(), "   ");
+        EXPECT_EQ(Window->TrackBar->Max(), 0);
+        EXPECT_EQ(Window->TrackBar->Position(), 0);
+        EXPECT_EQ(Caption(), "Kestrova v1.1 ");
+    }
+}
+
+TEST_F(PlaylistEditing, TheRuleActsOnlyWhenThePlaylistTurnsEmptyOrNot) {
+    AddEntries(1);
+    EXPECT_TRUE(Window->Pause->isEnabled());
+    Window->Pause->setEnabled(false); // as if something else had switched it off
+    AddEntries(1);
+    EXPECT_FALSE(Window->Pause->isEnabled()) << "a second entry changes nothing";
+}
+
+TEST_F(PlaylistEditing, EditCaptionOpensTheEditorOnTheFocusedEntryOnly) {
+    AddEntries(2);
+    ShowWindow();
+    QAbstractItemView* view = Window->FileList->CurrentView();
+    const auto editor = [view]() -> QLineEdit* {
+        for (QLineEdit* edit : view->findChildren<QLineEdit*>())
+            if (edit->isVisible())
+                return edit;
+        return nullptr;
+    };
+    Window->RenameFileinPlayList1Click();
+    EXPECT_EQ(editor(), nullptr) << "F2 without a focused entry";
+
+    Focus(Row('B'));
+    Window->RenameFileinPlayList1->trigger();
+    QLineEdit* open = editor();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->text(), "B");
+    open->selectAll();
+    QTest::keyClicks(open, "Renamed");
+    QTest::keyClick(open, Qt::Key_Return);
+    QTRY_COMPARE(Items().Item(1)->Caption(),
+                 std::string("Renamed")); // committed from the event loop
+    EXPECT_EQ(Items().Item(1)->SubItem(0), "/music/b.wav") << "the path stays";
+
+    // The list view's own gesture: a click on the entry that already has the focus.
+    Window->FileList->SetHotTrack(false);
+    QWidget* viewport = view->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier,
+                      viewport->mapFrom(Window->FileList, CentreOf(Row('A'))));
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    EXPECT_EQ(editor(), nullptr) << "the first click only focuses";
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier,
+                      viewport->mapFrom(Window->FileList, CentreOf(Row('A'))));
+    QTRY_VERIFY(editor() != nullptr);
+}
+
+TEST_F(PlaylistEditing, AClickPlaysOnlyWhileHotTrackingIsOn) {
+    AddEntries(2);
+    Focus(Row('B'));
+    Row('B')->SetSelected(true);
+    Window->FileList->SetHotTrack(false);
+    Window->FileListClick();
+    EXPECT_FALSE(Window->FileList->ShowHint());
+    EXPECT_EQ(Playing(), "");
+    Window->FileList->SetHotTrack(true);
+    Window->FileListClick();
+    EXPECT_EQ(Playing(), "B");
+}
+
+TEST_F(PlaylistEditing, WithHotTrackingARestingPointerSelectsTheRow) {
+    AddEntries(3);
+    ShowWindow();
+    ASSERT_TRUE(Window->FileList->HotTrack()) << "on from the start";
+    QWidget* viewport = Window->FileList->CurrentView()->viewport();
+    QTest::mouseMove(viewport, viewport->mapFrom(Window->FileList, CentreOf(Row('C'))));
+    QTRY_COMPARE_WITH_TIMEOUT(Selected(), std::string("C"), 2000);
+    EXPECT_EQ(FocusedCaption(), "C");
+    EXPECT_EQ(Playing(), "") << "hovering selects, it does not play";
+}
+
+TEST_F(PlaylistEditing, TheHeldEntryGoesWithItsRowWhicheverWayItGoes) {
+    const struct {
+        const char* name;
+        std::function<void()> remove;
+    } paths[] = {
+        {"delete selected",
+         [this] {
+             Row('C')->SetSelected(true);
+             Window->TBDeleteClick();
+         }},
+        {"clear", [this] { Window->ClearClick(); }},
+        {"a move",
+         [this] {
+             Focus(Row('B'));
+             Window->MoveFwdClick(); // C is copied before B, and the old C goes
+         }},
+        {"a load", [this] { Window->LoadIt("/nonexistent.mpl"); }},
+    };
+    for (const auto& path : paths) {
+        Items().Clear();
+        AddEntries(4);
+        Window->DragItem = Row('C');
+        path.remove();
+        EXPECT_EQ(Window->DragItem, nullptr) << path.name;
+    }
+}
+
+} // namespace
