@@ -99,3 +99,35 @@ TEST(ListItems, ModelShowsCaptionPathAndRowState) {
     EXPECT_TRUE(items.data(items.index(1, 0), TListItems::SelectedRole).toBool());
     EXPECT_FALSE(items.data(items.index(0, 0), TListItems::SelectedRole).toBool());
 }
+
+TEST(ListItems, DeletingTheSelectionKeepsTheOthersInOrder) {
+    // A few runs of adjacent rows, and so many scattered rows that the views start afresh.
+    for (const int step : {1, 2}) {
+        TListItems items;
+        Filled(items, 200);
+        std::vector<std::string> kept;
+        for (int i = 0; i < 200; ++i) {
+            const bool selected = step == 1 ? (i >= 10 && i < 20) || i > 190 : i % 2 == 0;
+            items.Item(i)->SetSelected(selected);
+            if (!selected)
+                kept.push_back(items.Item(i)->Caption());
+        }
+        items.Item(12)->SetFocused(true);
+        std::vector<std::string> deleted;
+        QObject::connect(&items, &TListItems::OnDeletion, [&deleted, &items](TListItem* row) {
+            EXPECT_EQ(items.Item(row->Index()), row) << "still in the list when announced";
+            deleted.push_back(row->Caption());
+        });
+
+        items.DeleteSelected();
+        std::vector<std::string> left;
+        for (int i = 0; i < items.Count(); ++i) {
+            left.push_back(items.Item(i)->Caption());
+            EXPECT_EQ(items.Item(i)->Index(), i);
+        }
+        EXPECT_EQ(left, kept) << "step " << step;
+        EXPECT_EQ(deleted.size(), 200 - kept.size());
+        EXPECT_EQ(items.SelCount(), 0);
+        EXPECT_EQ(items.Focused(), nullptr) << "the focused row was among them";
+    }
+}
