@@ -1,34 +1,8 @@
 #include "storage/FileTypeFilter.h"
 
-#include <QLocale>
-#include <QString>
+#include "platform/LocaleText.h"
 
 #include <algorithm>
-
-namespace {
-
-bool IsAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (IsAscii(a) && IsAscii(b)) {
-        // The common case, kept cheap: a folder walk tests every file it meets.
-        return a.size() == b.size() &&
-               std::equal(a.begin(), a.end(), b.begin(),
-                          [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
-    }
-    const QLocale locale = QLocale::system();
-    return locale.toLower(QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))) ==
-           locale.toLower(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())));
-}
-
-} // namespace
 
 const std::vector<std::string>& BuiltInFilterList() {
     static const std::vector<std::string> list{"wav",  "mid", "midi", "mpeg", "au",    "rmi",
@@ -52,9 +26,8 @@ bool FilterAccepts(std::string_view path, bool filterOn, const std::vector<std::
     const std::string_view extension = FilterExtension(path);
     if (extension.empty())
         return false;
-    return std::any_of(list.begin(), list.end(), [&](const std::string& entry) {
-        return SameIgnoringCase(entry, extension);
-    });
+    return std::any_of(list.begin(), list.end(),
+                       [&](const std::string& entry) { return SameText(entry, extension); });
 }
 
 std::vector<std::string> ParseFilterText(std::string_view text) {

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Letter case by the user's locale, on texts that are bytes: valid UTF-8 is lower-cased by the
+// locale's rules; anything else only in its ASCII letters, so that bytes which are not UTF-8 are
+// never replaced and two different names never fold to the same text by accident.
+std::string LowerCase(std::string_view text);
+
+// Whether the two texts are equal without regard to letter case.
+bool SameText(std::string_view a, std::string_view b);
