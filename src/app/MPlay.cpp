@@ -7,6 +7,7 @@
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/Toolbar97.h"
+#include "shell/AboutBox.h"
 #include "storage/FileTypeBox.h"
 
 #include "platform/widgets/TTrackBar.h"
@@ -43,7 +44,12 @@ void TKestrova::FormClose() {
 }
 
 void TKestrova::CreateDialogs() {
+    AboutBox = new TAboutBox(this);
     FileTypeBox = new TFileTypeBox(*this);
+}
+
+void TKestrova::Help1Click() {
+    FServices.Dialogs->ShowModal(*AboutBox);
 }
 
 void TKestrova::closeEvent(QCloseEvent* event) {

@@ -17,6 +17,7 @@ class QMenu;
 class QSlider;
 class QSplitter;
 class QTimer;
+class TAboutBox;
 class TAMAdvLed;
 class TFileView;
 class TShellInfo;
@@ -280,6 +281,10 @@ public:
     // The dialogs created once at start, after the window (step 3 of the start-up).
     void CreateDialogs();
     TFileTypeBox* FileTypeBox = nullptr;
+    TAboutBox* AboutBox = nullptr;
+    // Main menu "About".
+    QAction* Help1 = nullptr;
+    void Help1Click();
 
     // Window options.
     void Show1Click();

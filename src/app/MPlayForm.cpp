@@ -185,6 +185,8 @@ void TKestrova::BuildMenus() {
         item->setChecked(true);
     }
 
+    Help1 = menuBar()->addAction(QStringLiteral("About"));
+
     TrayPopUp = new QMenu(this);
     FIleTypeFilter1 = TrayPopUp->addAction(QStringLiteral("File Type Filtering"));
     TrayPopUp->addSeparator();

@@ -80,6 +80,7 @@ void TKestrova::ConnectHandlers() {
         if (item == DragItem)
             DragItem = nullptr;
     });
+    On(Help1, &QAction::triggered, this, &TKestrova::Help1Click);
     On(MediaPlayer1, &TMediaPlayer::OnNotify, this, &TKestrova::MediaPlayer1Notify);
     On(NextS, &QToolButton::clicked, this, &TKestrova::NextSClick);
     On(PrevS, &QToolButton::clicked, this, &TKestrova::PrevSClick);

@@ -23,6 +23,9 @@ public:
     int ShowModal(QDialog& dialog) override;
     std::optional<std::string> FileName(QWidget* owner, TFileDialogKind kind,
                                         const TFileDialog& dialog) override;
+    void OpenLink(const QString& url) override { Links.push_back(url); }
+    // Every link handed to the desktop.
+    std::vector<QString> Links;
 
     // Answers given in order; once they run out, the first button of the box is chosen.
     std::deque<TMsgResult> Answers;

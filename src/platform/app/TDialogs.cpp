@@ -1,12 +1,14 @@
 #include "platform/app/TDialogs.h"
 
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QShortcut>
+#include <QUrl>
 
 namespace {
 
@@ -79,4 +81,8 @@ std::optional<std::string> TQtDialogs::FileName(QWidget* owner, TFileDialogKind 
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
         return std::nullopt;
     return QFile::encodeName(box.selectedFiles().constFirst()).toStdString();
+}
+
+void TQtDialogs::OpenLink(const QString& url) {
+    QDesktopServices::openUrl(QUrl(url));
 }

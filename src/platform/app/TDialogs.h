@@ -42,6 +42,9 @@ public:
     // also takes a name that does not exist; a save dialog replaces a file without asking.
     virtual std::optional<std::string> FileName(QWidget* owner, TFileDialogKind kind,
                                                 const TFileDialog& dialog) = 0;
+
+    // Hands a link to the desktop (a browser, a mail program) without waiting for it.
+    virtual void OpenLink(const QString& url) = 0;
 };
 
 // The real dialogs of the desktop.
@@ -52,4 +55,5 @@ public:
     int ShowModal(QDialog& dialog) override;
     std::optional<std::string> FileName(QWidget* owner, TFileDialogKind kind,
                                         const TFileDialog& dialog) override;
+    void OpenLink(const QString& url) override;
 };

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/widgets/TURL.h"
+#include "shell/AboutAnimation.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+class TImage;
+
+// The About dialog: the program's name and release slide into place when it is first shown, and
+// Ctrl held while pressing OK reveals a hidden picture. Created once; nothing is reset when it is
+// shown again.
+class TAboutBox : public QDialog {
+    Q_OBJECT
+public:
+    // The animation's tick: the 1 ms timer of the original ran at its platform's timer
+    // granularity, about 15.6 ms, and the animation was designed at that pace.
+    static constexpr int TickMs = 16;
+
+    explicit TAboutBox(QWidget* parent = nullptr);
+
+    TImage* Image1 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QLabel* TitleLabel = nullptr;
+    QLabel* Image2 = nullptr;
+    QLabel* Build = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    TMMLabel* MMLabel2 = nullptr;
+    TMMLabel* MMLabel1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    TImage* Image3 = nullptr;
+    QLabel* Label3 = nullptr;
+    TURL URL1;
+    TURL URL2;
+    TURL URL3;
+    TURL URL4;
+    QTimer* Timer1 = nullptr;
+
+    void FormShow();
+    void FormClose();
+    void Timer1Timer();
+    void BitBtn1Click();
+    void BitBtn1MouseDown(Qt::KeyboardModifiers modifiers);
+    void MMLabel1Click();
+    void MMLabel2Click();
+    void TitleLabelClick();
+    void Image3Click();
+
+    // Where the moving parts stand now.
+    const TAboutLayout& Layout() const { return FLayout; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ApplyLayout();
+
+    TAboutLayout FLayout;
+    bool FCentred = false;
+};
