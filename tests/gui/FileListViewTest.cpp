@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -132,16 +133,47 @@ TEST_F(FileListView, LinksBackUpTheTreeAreNotEnteredAgain) {
     EXPECT_EQ(paths, (std::vector<std::string>{a, b, Root() + "/top/side/b.wav"}));
 }
 
+// Makes folders impossible to list while it lives: unreadable to a user, and for root (who reads
+// everything) no descriptor left to open one with.
+class TUnlistable {
+public:
+    explicit TUnlistable(const std::string& folder) : FFolder(folder) {
+        if (geteuid() != 0) {
+            fs::permissions(folder, fs::perms::none);
+            return;
+        }
+        getrlimit(RLIMIT_NOFILE, &FLimit);
+        // The next descriptor would be the lowest free one; a limit there refuses it.
+        const int lowestFree = dup(0);
+        close(lowestFree);
+        rlimit tight = FLimit;
+        tight.rlim_cur = static_cast<rlim_t>(lowestFree);
+        setrlimit(RLIMIT_NOFILE, &tight);
+    }
+    ~TUnlistable() {
+        if (geteuid() != 0)
+            fs::permissions(FFolder, fs::perms::owner_all);
+        else
+            setrlimit(RLIMIT_NOFILE, &FLimit);
+    }
+
+private:
+    std::string FFolder;
+    rlimit FLimit{};
+};
+
 TEST_F(FileListView, AFolderThatCannotBeListedBecomesOneRow) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root lists every folder";
     const std::string locked = Folder("locked");
     Touch("locked/inside.mp3");
-    fs::permissions(locked, fs::perms::none);
-    const TListItem* row = View.AddFile(locked);
-    fs::permissions(locked, fs::perms::owner_all);
+    View.SetAcceptRule([](const std::string&) { return false; }); // whatever the filter says
+    const TListItem* row = nullptr;
+    {
+        const TUnlistable unlistable(locked);
+        row = View.AddFile(locked);
+    }
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->Caption(), "locked");
+    EXPECT_EQ(row->SubItem(0), locked);
     EXPECT_EQ(row->ImageIndex(), Shell.RootInfo().IconIndex) << "a folder's icon";
     EXPECT_EQ(View.Items()->Count(), 1);
 }
