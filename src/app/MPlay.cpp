@@ -25,7 +25,13 @@ TKestrova::TKestrova(TKestrovaServices services)
     Guarded([this] { FormCreate(); });
 }
 
-TKestrova::~TKestrova() = default;
+// The components go after this destructor has run, when the window is no longer a TKestrova;
+// whatever they signal on their way out (an open caption editor committing, rows going) must
+// not reach its handlers.
+TKestrova::~TKestrova() {
+    for (QObject* component : findChildren<QObject*>())
+        component->blockSignals(true);
+}
 
 void TKestrova::FormCreate() {
     FilterList = std::make_unique<std::vector<std::string>>();
