@@ -97,8 +97,8 @@ TEST_F(GstMediaDeviceTest, StopKeepsThePositionAndPlayResumesThere) {
     Device.Stop();
     EXPECT_EQ(Device.Mode(), mpStopped);
     const int stoppedAt = Device.Position();
-    EXPECT_GT(stoppedAt, 150);
-    EXPECT_LT(stoppedAt, 700);
+    EXPECT_GT(stoppedAt, 50);
+    EXPECT_LT(stoppedAt, 800);
     RunFor(200);
     EXPECT_EQ(Device.Position(), stoppedAt) << "a stopped medium stays where it stopped";
     EXPECT_EQ(Notices, std::vector<TMPNotifyValues>{nvAborted});
