@@ -44,6 +44,22 @@ void CopyEntry(const TListItem& from, TListItem& to) {
     to.SetImageIndex(from.ImageIndex());
 }
 
+// The focused entry trades places with the one after it (step +1) or before it (step -1): a copy
+// of the neighbour goes to the focused entry's other side and the neighbour itself goes, so the
+// focused entry stays the same object with its focus and selection.
+void SwapFocusedWithNeighbour(TListItems& items, int step) {
+    const TListItem* focused = items.Focused();
+    if (!focused)
+        return;
+    const int at = focused->Index();
+    if (at + step < 0 || at + step >= items.Count())
+        return;
+    TListItem* copy = items.Insert(step > 0 ? at : at + 1);
+    const int neighbour = step > 0 ? at + 2 : at - 1;
+    CopyEntry(*items.Item(neighbour), *copy);
+    items.Delete(neighbour);
+}
+
 } // namespace
 
 void TKestrova::TBDeleteClick() {
@@ -70,16 +86,7 @@ void TKestrova::ClearPlayList1Click() {
 }
 
 void TKestrova::MoveFwdClick() {
-    TListItems& items = *FileList->Items();
-    const TListItem* focused = items.Focused();
-    if (!focused)
-        return;
-    const int at = focused->Index();
-    if (at + 1 >= items.Count())
-        return;
-    TListItem* copy = items.Insert(at);
-    CopyEntry(*items.Item(at + 2), *copy);
-    items.Delete(at + 2);
+    SwapFocusedWithNeighbour(*FileList->Items(), +1);
 }
 
 void TKestrova::MoveFwd1Click() {
@@ -87,16 +94,7 @@ void TKestrova::MoveFwd1Click() {
 }
 
 void TKestrova::MoveBackClick() {
-    TListItems& items = *FileList->Items();
-    const TListItem* focused = items.Focused();
-    if (!focused)
-        return;
-    const int at = focused->Index();
-    if (at == 0)
-        return;
-    TListItem* copy = items.Insert(at + 1);
-    CopyEntry(*items.Item(at - 1), *copy);
-    items.Delete(at - 1);
+    SwapFocusedWithNeighbour(*FileList->Items(), -1);
 }
 
 void TKestrova::MoveBack1Click() {
