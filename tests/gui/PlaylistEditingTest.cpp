@@ -117,6 +117,7 @@ TEST_F(PlaylistEditing, ARealMouseDragReorders) {
     EXPECT_EQ(Order(), "ADBC");
     EXPECT_EQ(FocusedCaption(), "D");
     EXPECT_EQ(Window->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(Playing(), "") << "a drag is no click, so hot tracking does not play";
 }
 
 TEST_F(PlaylistEditing, DeletingStopsThePlayerAndKeepsTheCurrentIndex) {

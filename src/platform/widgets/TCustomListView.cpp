@@ -218,6 +218,7 @@ bool TCustomListView::eventFilter(QObject* watched, QEvent* event) {
                     : nullptr;
             PressAt(hit, mouse->button(), mouse->modifiers());
             FPressed = mouse->button() == Qt::LeftButton;
+            FPressedAt = at;
             Q_EMIT OnMouseDown(mouse->button(), mouse->modifiers(), at);
             if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton)
                 Q_EMIT OnDblClick();
@@ -226,7 +227,10 @@ bool TCustomListView::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(event);
             const QPoint at = view->viewport()->mapTo(this, mouse->position().toPoint());
-            const bool click = FPressed && mouse->button() == Qt::LeftButton;
+            // A press that travelled before its release was a drag, not a click.
+            const bool click =
+                FPressed && mouse->button() == Qt::LeftButton &&
+                (at - FPressedAt).manhattanLength() < QApplication::startDragDistance();
             FPressed = false;
             if (click && FEditCandidate && GetItemAt(at) == FEditCandidate && !ReadOnly())
                 FEditTimer->start();

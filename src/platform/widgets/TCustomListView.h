@@ -87,6 +87,7 @@ private:
     bool FHotTrack = false;
     bool FShowHint = true;
     bool FPressed = false;
+    QPoint FPressedAt;
     QString FHint;
     TListItem* FAnchor = nullptr;
     // A press on the row that already had the focus: released as a click, it edits the caption
