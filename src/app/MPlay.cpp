@@ -5,12 +5,12 @@
 #include "platform/app/TApplication.h"
 #include "platform/desktop/ShellInfo.h"
 #include "platform/widgets/TLCDLabel.h"
+#include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/Toolbar97.h"
 #include "shell/AboutBox.h"
 #include "storage/FileTypeBox.h"
 
-#include "platform/widgets/TTrackBar.h"
 #include <QCloseEvent>
 #include <QLayout>
 #include <QScreen>

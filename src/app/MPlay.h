@@ -322,6 +322,7 @@ private:
     void DrawUnplayedRow();
     // The second half of each tick: ends the entry once its preview time is up.
     void PreviewClock();
+    void ColourPMLen(bool active);
 
     TShuffleDraw FShuffleDraw;
 

@@ -336,9 +336,7 @@ void TKestrova::BuildStatusPanel() {
     PMLen->setGeometry(224, 4, 30, 19);
     PMLen->setToolTip(QStringLiteral("Enter Number of Seconds to Preview"));
     PMLen->setEnabled(false);
-    QPalette idle = PMLen->palette();
-    idle.setColor(QPalette::Base, idle.color(QPalette::Button));
-    PMLen->setPalette(idle);
+    ColourPMLen(false);
     PMLen->installEventFilter(this);
     SecLabel = new QLabel(QStringLiteral("Sec"), Panel3);
     SecLabel->setGeometry(258, 4, 24, 19);

@@ -18,10 +18,12 @@
 
 namespace {
 
-template <typename Sender, typename Signal>
-void On(Sender* sender, Signal signal, TKestrova* window, void (TKestrova::*handler)()) {
-    QObject::connect(sender, signal, window,
-                     [window, handler] { Guarded([&] { (window->*handler)(); }); });
+// The handler takes the signal's arguments it names, leading ones first, as a Qt slot does.
+template <typename Sender, typename Signal, typename... Args>
+void On(Sender* sender, Signal signal, TKestrova* window, void (TKestrova::*handler)(Args...)) {
+    QObject::connect(sender, signal, window, [window, handler](Args... args) {
+        Guarded([&] { (window->*handler)(args...); });
+    });
 }
 
 } // namespace
@@ -63,18 +65,9 @@ void TKestrova::ConnectHandlers() {
     On(MoveBack, &QToolButton::clicked, this, &TKestrova::MoveBackClick);
     On(MoveBack1, &QAction::triggered, this, &TKestrova::MoveBack1Click);
     On(RenameFileinPlayList1, &QAction::triggered, this, &TKestrova::RenameFileinPlayList1Click);
-    connect(FileList, &TCustomListView::OnMouseDown, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& at) {
-                Guarded([&] { FileListMouseDown(button, mods, at); });
-            });
-    connect(FileList, &TCustomListView::OnMouseMove, this,
-            [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, const QPoint& at) {
-                Guarded([&] { FileListMouseMove(buttons, mods, at); });
-            });
-    connect(FileList, &TCustomListView::OnMouseUp, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& at) {
-                Guarded([&] { FileListMouseUp(button, mods, at); });
-            });
+    On(FileList, &TCustomListView::OnMouseDown, this, &TKestrova::FileListMouseDown);
+    On(FileList, &TCustomListView::OnMouseMove, this, &TKestrova::FileListMouseMove);
+    On(FileList, &TCustomListView::OnMouseUp, this, &TKestrova::FileListMouseUp);
     // A held entry never outlives its row, whichever way the row goes.
     connect(FileList->Items(), &TListItems::OnDeletion, this, [this](TListItem* item) {
         if (item == DragItem)

@@ -12,14 +12,6 @@
 
 #include <QLineEdit>
 
-namespace {
-
-QString Text(const std::string& bytes) {
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-} // namespace
-
 void TKestrova::OpenAndPlay() {
     MediaPlayer1->SetTimeFormat(tfMilliseconds);
     try {
@@ -46,17 +38,21 @@ void TKestrova::OpenAndPlay() {
     PlayFile();
 }
 
+void TKestrova::PlayRow(const TListItem& row) {
+    MediaPlayer1->SetFileName(row.SubItem(0));
+    CurrentIndex = row.Index();
+    OpenAndPlay();
+}
+
 void TKestrova::PlayFile() {
-    const std::string& fileName = MediaPlayer1->FileName();
-    const std::size_t delimiter = fileName.rfind(PathDelim);
-    const std::string namePart =
-        delimiter == std::string::npos ? fileName : fileName.substr(delimiter + 1);
-    TrayIcon->SetToolTip(QStringLiteral("Playing ") + Text(namePart));
+    const std::string namePart = NamePart(MediaPlayer1->FileName());
+    TrayIcon->SetToolTip(QString::fromStdString("Playing " + namePart));
     NowPlaying = "Playing " + namePart;
     const TListItems& items = *FileList->Items();
     if (CurrentIndex >= 0 && CurrentIndex < items.Count())
         NowPlaying = items.Item(CurrentIndex)->Caption();
-    setWindowTitle(Caption + QStringLiteral(" [") + Text(NowPlaying) + QLatin1Char(']'));
+    setWindowTitle(Caption + QStringLiteral(" [") + QString::fromStdString(NowPlaying) +
+                   QLatin1Char(']'));
     WinRoller->Redraw();
     MediaPlayer1->Play();
 }
@@ -69,9 +65,7 @@ void TKestrova::PlayClick() {
         PlayFile();
         return;
     }
-    MediaPlayer1->SetFileName(focused->SubItem(0));
-    CurrentIndex = focused->Index();
-    OpenAndPlay();
+    PlayRow(*focused);
 }
 
 void TKestrova::PauseClick() {
@@ -99,11 +93,8 @@ void TKestrova::FileListDblClick() {
     FileList->SetShowHint(false);
     if (FileList->Items()->SelCount() == 0)
         return;
-    if (TListItem* focused = FileList->Items()->Focused()) {
-        MediaPlayer1->SetFileName(focused->SubItem(0));
-        CurrentIndex = focused->Index();
-        OpenAndPlay();
-    }
+    if (const TListItem* focused = FileList->Items()->Focused())
+        PlayRow(*focused);
 }
 
 void TKestrova::FileListClick() {

@@ -22,12 +22,6 @@ std::uint32_t TimeOfDaySeed() {
 
 } // namespace
 
-void TKestrova::PlayRow(const TListItem& row) {
-    MediaPlayer1->SetFileName(row.SubItem(0));
-    CurrentIndex = row.Index();
-    OpenAndPlay();
-}
-
 // The focused row becomes one drawn among the selected ones, which counts it as played. Only the
 // row finally drawn is focused: the rejected draws would each be a focus change nobody sees.
 void TKestrova::DrawUnplayedRow() {
@@ -162,21 +156,28 @@ void TKestrova::Loop1Click() {
     Loop1->setChecked(LoopN->isChecked());
 }
 
-void TKestrova::TBPlayModeClick() {
+// The preview length wears the window colour while it can be edited, the button face while not.
+void TKestrova::ColourPMLen(bool active) {
     QPalette palette = PMLen->palette();
+    palette.setColor(QPalette::Base, active
+                                         ? PMLen->style()->standardPalette().color(QPalette::Base)
+                                         : palette.color(QPalette::Button));
+    PMLen->setPalette(palette);
+}
+
+void TKestrova::TBPlayModeClick() {
     if (PreviewOn) {
         PreviewOn = false;
         PMLen->setEnabled(false);
         PreviewN->setChecked(false);
-        palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+        ColourPMLen(false);
     } else {
         PreviewOn = true;
         PMLen->setEnabled(true);
         PreviewN->setChecked(true);
         PreviewTicks = 0;
-        palette.setColor(QPalette::Base, PMLen->style()->standardPalette().color(QPalette::Base));
+        ColourPMLen(true);
     }
-    PMLen->setPalette(palette);
     Preview1->setChecked(PMLen->isEnabled());
     PreviewN->setChecked(PMLen->isEnabled());
     LedP->SetLit(PreviewN->isChecked());

@@ -127,8 +127,7 @@ void TKestrova::FileListMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, const QP
     TListItems& items = *FileList->Items();
     TListItem* landed = items.Insert(target->Index() + 1);
     CopyEntry(*DragItem, *landed);
-    items.Delete(DragItem->Index());
+    items.Delete(DragItem->Index()); // which lets go of DragItem too
     items.SetFocused(landed);
     landed->SetSelected(true);
-    DragItem = nullptr;
 }

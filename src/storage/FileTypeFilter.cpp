@@ -1,6 +1,7 @@
 #include "storage/FileTypeFilter.h"
 
 #include "platform/LocaleText.h"
+#include "storage/TextLines.h"
 
 #include <algorithm>
 
@@ -48,10 +49,5 @@ std::vector<std::string> ParseFilterText(std::string_view text) {
 }
 
 std::string FilterFileText(const std::vector<std::string>& list) {
-    std::string text;
-    for (const std::string& entry : list) {
-        text += entry;
-        text += "\r\n";
-    }
-    return text;
+    return TextLines(list);
 }

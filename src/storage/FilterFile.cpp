@@ -29,7 +29,7 @@ void TKestrova::FileTypes1Click() {
 }
 
 void TKestrova::FIleTypeFilter1Click() {
-    FServices.Dialogs->ShowModal(*FileTypeBox);
+    FileTypes1Click();
 }
 
 void TKestrova::ResetKestrova1Click() {

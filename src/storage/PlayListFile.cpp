@@ -9,14 +9,6 @@
 
 #include <QScopeGuard>
 
-namespace {
-
-std::string FolderOf(const std::string& path) {
-    return path.substr(0, path.rfind(PathDelim) + 1);
-}
-
-} // namespace
-
 void TKestrova::LoadPlayList() {
     if (!PlayListDir.empty())
         OpenDialog.InitialDir = PlayListDir;
@@ -24,13 +16,12 @@ void TKestrova::LoadPlayList() {
         FServices.Dialogs->FileName(this, TFileDialogKind::Open, OpenDialog);
     if (!name)
         return;
-    PlayListDir = FolderOf(*name);
+    PlayListDir = FolderPart(*name);
     LoadIt(*name);
 }
 
 void TKestrova::LoadIt(const std::string& path) {
     FileList->Items()->Clear();
-    DragItem = nullptr;
     if (!FileExists(path))
         return;
     TLineReader reader = TLineReader::FromFile(path);
@@ -64,7 +55,7 @@ void TKestrova::SavePlayList() {
         FServices.Dialogs->FileName(this, TFileDialogKind::Save, SaveDialog);
     if (!name)
         return;
-    PlayListDir = FolderOf(*name);
+    PlayListDir = FolderPart(*name);
     const TListItems& items = *FileList->Items();
     std::vector<std::pair<std::string, std::string>> entries;
     entries.reserve(static_cast<std::size_t>(items.Count()));

@@ -11,12 +11,11 @@ void ReadPlayList(TLineReader& reader,
 }
 
 std::string PlayListFileText(const std::vector<std::pair<std::string, std::string>>& entries) {
-    std::vector<std::string> lines;
-    lines.reserve(entries.size() * 2 + 1);
-    lines.emplace_back(PlayListHeader);
+    std::string text;
+    AppendLine(text, PlayListHeader);
     for (const auto& [caption, path] : entries) {
-        lines.push_back(caption);
-        lines.push_back(path);
+        AppendLine(text, caption);
+        AppendLine(text, path);
     }
-    return TextLines(lines);
+    return text;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Reads a text file line by line as the settings and playlist files are read: a line ends at
@@ -37,5 +38,7 @@ private:
     std::size_t FAt = 0;
 };
 
+// Appends one line of a text file: the line, then CR LF.
+void AppendLine(std::string& text, std::string_view line);
 // The bytes of a text file holding lines: each line followed by CR LF, the last one too.
 std::string TextLines(const std::vector<std::string>& lines);

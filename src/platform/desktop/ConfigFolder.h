@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fs/PathParts.h"
+
 #include <string>
 
 // The folder that holds the settings and filter files: the per-user config folder
@@ -25,6 +27,3 @@ public:
 private:
     std::string FPath;
 };
-
-// The one path delimiter of this platform, used wherever the program means "the delimiter".
-inline constexpr char PathDelim = '/';

@@ -1,19 +1,16 @@
 #include "platform/desktop/ShellInfo.h"
 
+#include "platform/LocaleText.h"
+#include "platform/fs/PathParts.h"
+
 namespace {
 
 // The extension a file manager types a file by: after the last "." of the name, lower-cased.
 std::string TypeKey(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || dot < start)
-        return {};
-    std::string key = path.substr(dot + 1);
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return key;
+    const std::string name = NamePart(path);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string()
+                                    : LowerCase(std::string_view(name).substr(dot + 1));
 }
 
 } // namespace
@@ -24,8 +21,7 @@ TShellInfo::TShellInfo() {
 }
 
 std::string TShellInfo::DisplayName(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return NamePart(path);
 }
 
 int TShellInfo::IconIndex(const std::string& path, bool folder) {

@@ -1,5 +1,7 @@
 #include "platform/fs/FindFile.h"
 
+#include "platform/fs/PathParts.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,11 +13,6 @@ namespace {
 
 TFindData::TTime FromTimestamp(const struct statx_timestamp& time) {
     return {time.tv_sec, static_cast<long>(time.tv_nsec)};
-}
-
-std::string LastComponent(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace
@@ -30,7 +27,7 @@ std::optional<TFindData> FindEntry(const std::string& path) {
         return std::nullopt;
 
     TFindData data;
-    data.Name = LastComponent(path);
+    data.Name = NamePart(path);
     const mode_t mode = info.stx_mode;
     if (S_ISDIR(mode))
         data.Attributes |= faDirectory;

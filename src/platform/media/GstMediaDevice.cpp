@@ -44,24 +44,27 @@ void InitialiseOnce() {
     });
 }
 
+// The error's text, or fallback when there is none; the error is freed.
+std::string TakeText(GError*& error, const char* fallback) {
+    std::string text = error && error->message ? error->message : fallback;
+    g_clear_error(&error);
+    return text;
+}
+
 std::string TakeErrorText(GstMessage* message) {
     GError* error = nullptr;
     gst_message_parse_error(message, &error, nullptr);
-    std::string text = error && error->message ? error->message : "Unknown media error.";
-    g_clear_error(&error);
     gst_message_unref(message);
-    return text;
+    return TakeText(error, "Unknown media error.");
 }
 
 GstElement* MakeSink(const std::string& description) {
     GError* error = nullptr;
     GstElement* sink = gst_parse_launch(description.c_str(), &error);
     if (error) {
-        const std::string text = error->message;
-        g_clear_error(&error);
         if (sink)
             gst_object_unref(sink);
-        throw EMCIDeviceError(text);
+        throw EMCIDeviceError(TakeText(error, "The sink cannot be made."));
     }
     return sink;
 }
@@ -149,6 +152,12 @@ struct GstMediaDevice::TImpl {
         AtEnd = false;
     }
 
+    // An open that failed: nothing stays open, and the device's text goes to the caller.
+    [[noreturn]] void Fail(const std::string& text) {
+        Release();
+        throw EMCIDeviceError(text);
+    }
+
     // The open's failure text: the error the pipeline posted, which may reach the bus a little
     // after the state change reported the failure.
     std::string FailureText(GstStateChangeReturn result) {
@@ -183,11 +192,8 @@ void GstMediaDevice::Open(const std::string& path) {
 
     GError* error = nullptr;
     gchar* uri = gst_filename_to_uri(path.c_str(), &error);
-    if (!uri) {
-        const std::string text = error ? error->message : "The file name is not valid.";
-        g_clear_error(&error);
-        throw EMCIDeviceError(text);
-    }
+    if (!uri)
+        throw EMCIDeviceError(TakeText(error, "The file name is not valid."));
     GstElement* pipeline = gst_element_factory_make("playbin", nullptr);
     if (!pipeline) {
         g_free(uri);
@@ -212,20 +218,14 @@ void GstMediaDevice::Open(const std::string& path) {
     GstStateChangeReturn result = gst_element_set_state(pipeline, GST_STATE_PAUSED);
     if (result == GST_STATE_CHANGE_ASYNC)
         result = gst_element_get_state(pipeline, nullptr, nullptr, MsToClock(OpenWaitMs));
-    if (result == GST_STATE_CHANGE_FAILURE || result == GST_STATE_CHANGE_ASYNC) {
-        const std::string text = impl.FailureText(result);
-        impl.Release();
-        throw EMCIDeviceError(text);
-    }
+    if (result == GST_STATE_CHANGE_FAILURE || result == GST_STATE_CHANGE_ASYNC)
+        impl.Fail(impl.FailureText(result));
     // From here on the streaming threads report through the handler; whatever they posted
     // before it was in place is still queued and read now, so no error slips between the two.
     gst_bus_set_sync_handler(impl.Bus, &TImpl::OnBusMessage, &impl, nullptr);
     while (GstMessage* message = gst_bus_pop(impl.Bus)) {
-        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
-            const std::string text = TakeErrorText(message);
-            impl.Release();
-            throw EMCIDeviceError(text);
-        }
+        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR)
+            impl.Fail(TakeErrorText(message));
         gst_message_unref(message);
     }
     gint64 duration = 0;

@@ -352,10 +352,7 @@ void TCustomListView::HoverSelect() {
         return;
     if (item->Selected() && FItems->SelCount() == 1 && item->Focused())
         return;
-    FItems->ClearSelection();
-    item->SetSelected(true);
-    FItems->SetFocused(item);
-    FAnchor = item;
+    PressAt(item, Qt::LeftButton, Qt::NoModifier);
 }
 
 void TCustomListView::EditCaption(const TListItem* item) {
