@@ -16,7 +16,8 @@ struct TBenchWindow {
     TBenchWindow() {
         TApplication::Instance()->SetDialogs(&Dialogs);
         Window = std::make_unique<TKestrova>(TKestrovaServices{
-            TConfigFolder((Config.path() + "/config").toStdString()), &Dialogs, &Media});
+            TConfigFolder((Config.path() + QStringLiteral("/config")).toStdString()), &Dialogs,
+            &Media});
     }
     ~TBenchWindow() {
         Window.reset();
@@ -32,12 +33,12 @@ struct TBenchWindow {
 
 // The main of a benchmark program that drives widgets: offscreen, with the application object.
 #define KESTROVA_BENCHMARK_MAIN(prepare)                                                           \
-    int main(int argc, char** argv) {                                                             \
-        qputenv("QT_QPA_PLATFORM", "offscreen");                                                  \
-        TApplication application(argc, argv);                                                     \
-        benchmark::Initialize(&argc, argv);                                                       \
-        prepare;                                                                                  \
-        benchmark::RunSpecifiedBenchmarks();                                                      \
-        benchmark::Shutdown();                                                                    \
-        return 0;                                                                                 \
+    int main(int argc, char** argv) {                                                              \
+        qputenv("QT_QPA_PLATFORM", "offscreen");                                                   \
+        TApplication application(argc, argv);                                                      \
+        benchmark::Initialize(&argc, argv);                                                        \
+        prepare;                                                                                   \
+        benchmark::RunSpecifiedBenchmarks();                                                       \
+        benchmark::Shutdown();                                                                     \
+        return 0;                                                                                  \
     }

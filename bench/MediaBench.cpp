@@ -19,7 +19,9 @@ struct TFiles {
         WriteTone(Path("long.wav"), TSoundFormat::Wav, 3000, 44100);
         WriteTone(Path("short.wav"), TSoundFormat::Wav, EntryMs, 44100);
     }
-    std::string Path(const char* name) const { return (Dir.path() + '/' + name).toStdString(); }
+    std::string Path(const char* name) const {
+        return (Dir.path() + u'/' + QString::fromUtf8(name)).toStdString();
+    }
 
     static constexpr int EntryMs = 100;
     QTemporaryDir Dir;

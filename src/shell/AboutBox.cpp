@@ -19,9 +19,12 @@ constexpr int ClientWidth = 303;
 constexpr int ClientHeight = 170;
 
 // The designed faces where they are installed, else installed ones of a similar character.
-QFont Face(const QStringList& families, int pixels, bool bold = false) {
+QFont Face(std::initializer_list<const char*> families, int pixels, bool bold = false) {
+    QStringList names;
+    for (const char* family : families)
+        names.append(QString::fromLatin1(family));
     QFont font;
-    font.setFamilies(families);
+    font.setFamilies(names);
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;

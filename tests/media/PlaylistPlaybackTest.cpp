@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(Dir.isValid());
         TApplication::Instance()->SetDialogs(&Dialogs);
-        const TConfigFolder config((Dir.path() + "/config").toStdString());
+        const TConfigFolder config((Dir.path() + QStringLiteral("/config")).toStdString());
         Window = std::make_unique<TKestrova>(TKestrovaServices{config, &Dialogs, &Device});
     }
     void TearDown() override {

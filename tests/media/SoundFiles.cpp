@@ -41,7 +41,8 @@ void AiffRate(TBytes& out, int rate) {
 std::vector<std::int16_t> Tone(int ms, int rate) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(std::int64_t{rate} * ms / 1000));
     for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440.0 * i / rate));
+        samples[i] = static_cast<std::int16_t>(
+            8000 * std::sin(2 * M_PI * 440.0 * static_cast<double>(i) / rate));
     return samples;
 }
 

@@ -33,7 +33,9 @@ protected:
     }
 
     std::string ConfigFile(const char* name) const { return ConfigPath() + name; }
-    std::string ConfigPath() const { return (ConfigDir.path() + "/kestrova").toStdString(); }
+    std::string ConfigPath() const {
+        return (ConfigDir.path() + QStringLiteral("/kestrova")).toStdString();
+    }
 
     QTemporaryDir ConfigDir;
     TFakeDialogs Dialogs;

@@ -38,7 +38,7 @@ TEST(OsErrorText, GivesTheShortTextsUsersKnow) {
 TEST(ConfigFolder, NamesFilesInsideAndIsCreatedOnlyWhenAsked) {
     QTemporaryDir base;
     ASSERT_TRUE(base.isValid());
-    const std::string path = (base.path() + "/deep/kestrova").toStdString();
+    const std::string path = (base.path() + QStringLiteral("/deep/kestrova")).toStdString();
     const TConfigFolder folder(path);
     EXPECT_EQ(folder.WindowsDirFile("/Kesto.ini"), path + "/Kesto.ini");
     EXPECT_FALSE(QDir(QString::fromStdString(path)).exists());
@@ -49,15 +49,16 @@ TEST(ConfigFolder, NamesFilesInsideAndIsCreatedOnlyWhenAsked) {
 TEST(ConfigFolder, ReportsAFolderThatCannotBeCreated) {
     QTemporaryDir base;
     ASSERT_TRUE(base.isValid());
-    QFile blocker(base.path() + "/file");
+    QFile blocker(base.path() + QStringLiteral("/file"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const TConfigFolder folder((base.path() + "/file/kestrova").toStdString());
+    const TConfigFolder folder((base.path() + QStringLiteral("/file/kestrova")).toStdString());
     try {
         folder.FileForWriting("/Kesto.flt");
         FAIL() << "no error";
     } catch (const EFCreateError& error) {
         EXPECT_EQ(std::string(error.what()),
-                  "Cannot create file " + (base.path() + "/file/kestrova/Kesto.flt").toStdString());
+                  "Cannot create file " +
+                      (base.path() + QStringLiteral("/file/kestrova/Kesto.flt")).toStdString());
     }
 }

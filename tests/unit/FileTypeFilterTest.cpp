@@ -74,12 +74,13 @@ TEST(FilterFile, WritesCrLfAfterEveryEntryAndReadsItBack) {
 TEST(FileIo, ReadsReplacesAndDeletesWholeFiles) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const std::string path = (dir.path() + "/Kesto.flt").toStdString();
+    const std::string path = (dir.path() + QStringLiteral("/Kesto.flt")).toStdString();
     EXPECT_EQ(ReadFileIfExists(path), std::nullopt);
     ReplaceFile(path, std::string("old\r\n\0x", 7));
     ReplaceFile(path, "new\r\n");
     EXPECT_EQ(ReadFileIfExists(path), std::optional<std::string>("new\r\n"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Kesto.flt"}) << "no leftovers";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Kesto.flt")})
+        << "no leftovers";
     EXPECT_TRUE(DeleteFileIfExists(path));
     EXPECT_TRUE(DeleteFileIfExists(path));
     EXPECT_EQ(ReadFileIfExists(path), std::nullopt);

@@ -89,7 +89,7 @@ TEST(ListItems, SelectAllRangesAndClearKeepTheCountRight) {
 
 TEST(ListItems, ModelShowsCaptionPathAndRowState) {
     TListItems items;
-    items.SetColumns({"Files", "Paths"});
+    items.SetColumns({QStringLiteral("Files"), QStringLiteral("Paths")});
     Filled(items, 2);
     items.Item(1)->SetSelected(true);
     EXPECT_EQ(items.columnCount(), 2);

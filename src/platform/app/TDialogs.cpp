@@ -37,7 +37,7 @@ TMsgResult TQtDialogs::MessageBox(QWidget* owner, const QString& caption, const 
     // person can paste an error into a report.
     auto* copy = new QShortcut(QKeySequence::Copy, &box);
     QObject::connect(copy, &QShortcut::activated, &box, [caption, text] {
-        QGuiApplication::clipboard()->setText(caption + "\n\n" + text);
+        QGuiApplication::clipboard()->setText(caption + QStringLiteral("\n\n") + text);
     });
     switch (buttons) {
     case TMsgButtons::Ok:

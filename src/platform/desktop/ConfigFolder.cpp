@@ -7,7 +7,7 @@
 
 TConfigFolder TConfigFolder::ForCurrentUser() {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return TConfigFolder((base + "/kestrova").toStdString());
+    return TConfigFolder((base + QStringLiteral("/kestrova")).toStdString());
 }
 
 std::string TConfigFolder::FileForWriting(const std::string& name) const {
