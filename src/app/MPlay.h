@@ -2,7 +2,7 @@
 
 #include "platform/app/TDialogs.h"
 #include "platform/desktop/ConfigFolder.h"
-#include "playback/ShuffleDraw.h"
+#include "playback/SequencingRules.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -319,7 +319,9 @@ private:
     void ConnectHandlers();
     // Makes row the current file and starts it.
     void PlayRow(const TListItem& row);
-    void DrawUnplayedRow();
+    TSequenceModes Modes() const;
+    // Carries out a choice of the sequencing rules on the playlist and starts its row.
+    void ApplyStep(const TSequenceStep& step);
     // The second half of each tick: ends the entry once its preview time is up.
     void PreviewClock();
     void ColourPMLen(bool active);

@@ -3,12 +3,12 @@
 #include "app/MPlay.h"
 
 #include "fileviews/FileListView.h"
-#include "platform/Convert.h"
 #include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/TWinRoller.h"
 #include "playback/ModeNames.h"
+#include "playback/SequencingRules.h"
 
 #include <QLineEdit>
 
@@ -29,9 +29,9 @@ void TKestrova::OpenAndPlay() {
     const int length = MediaPlayer1->Length();
     TrackBar->SetMax(length);
     if (PreviewOn) {
-        const int seconds = StrToInt(PMLen->text().toStdString());
-        if (seconds <= 1 || seconds >= length)
-            PMLen->setText(QStringLiteral("1"));
+        if (const std::optional<std::string> text =
+                PreviewLengthFor(PMLen->text().toStdString(), length))
+            PMLen->setText(QString::fromStdString(*text));
     }
     TrackBar->SetPosition(0);
     PreviewTicks = 0;

@@ -3,9 +3,9 @@
 #include "app/MPlay.h"
 
 #include "fileviews/FileListView.h"
-#include "platform/Convert.h"
 #include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/TAMAdvLed.h"
+#include "playback/SequencingRules.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -22,83 +22,56 @@ std::uint32_t TimeOfDaySeed() {
 
 } // namespace
 
-// The focused row becomes one drawn among the selected ones, which counts it as played. Only the
-// row finally drawn is focused: the rejected draws would each be a focus change nobody sees.
-void TKestrova::DrawUnplayedRow() {
+namespace {
+
+// The playlist's rows as the sequencing rules read them.
+class TRowsState final : public TPlaylistState {
+public:
+    explicit TRowsState(const TListItems& items) : FItems(items) {}
+    int Count() const override { return FItems.Count(); }
+    int Focused() const override { return FItems.Focused() ? FItems.Focused()->Index() : -1; }
+    int FirstSelected() const override {
+        const TListItem* first = FItems.FirstSelected();
+        return first ? first->Index() : -1;
+    }
+    int NextSelected(int row) const override {
+        for (int i = row + 1; i < FItems.Count(); ++i)
+            if (FItems.Item(i)->Selected())
+                return i;
+        return -1;
+    }
+    bool Selected(int row) const override { return FItems.Item(row)->Selected(); }
+
+private:
+    const TListItems& FItems;
+};
+
+} // namespace
+
+TSequenceModes TKestrova::Modes() const {
+    return {ShuffleOn, LoopOn};
+}
+
+void TKestrova::ApplyStep(const TSequenceStep& step) {
     TListItems& items = *FileList->Items();
-    const int index =
-        FShuffleDraw.Draw(items.Count(), [&items](int i) { return items.Item(i)->Selected(); });
-    TListItem* row = items.Item(index);
-    items.SetFocused(row);
-    row->SetSelected(false);
-    PlayRow(*row);
+    if (step.SelectAll)
+        items.SelectAll();
+    for (const TSequenceStep::TSelect& change : step.Changes)
+        items.Item(change.Row)->SetSelected(change.Selected);
+    if (step.MoveFocus)
+        items.SetFocused(step.Focus >= 0 ? items.Item(step.Focus) : nullptr);
+    if (step.Play >= 0)
+        PlayRow(*items.Item(step.Play));
 }
 
 void TKestrova::NextSClick() {
-    TListItems& items = *FileList->Items();
-    if (items.Count() == 0)
-        return;
-    if (ShuffleOn) {
-        if (!items.FirstSelected()) {
-            if (!LoopOn)
-                return;
-            items.SelectAll();
-        }
+    if (ShuffleOn)
         FShuffleDraw.Reseed(TimeOfDaySeed());
-        DrawUnplayedRow();
-        return;
-    }
-    if (!items.FirstSelected()) {
-        TListItem* first = items.Item(0);
-        items.SetFocused(first);
-        first->SetSelected(true);
-        PlayRow(*first);
-        return;
-    }
-    TListItem* focused = items.Focused();
-    if (!focused) {
-        focused = items.Item(0);
-        items.SetFocused(focused);
-    }
-    focused->SetSelected(false);
-    int next = focused->Index() + 1;
-    if (next == items.Count()) {
-        items.SetFocused(nullptr);
-        if (!LoopOn)
-            return;
-        next = 0;
-    }
-    TListItem* row = items.Item(next);
-    items.SetFocused(row);
-    row->SetSelected(true);
-    PlayRow(*items.FirstSelected());
+    ApplyStep(NextStep(TRowsState(*FileList->Items()), Modes(), FShuffleDraw));
 }
 
 void TKestrova::PrevSClick() {
-    TListItems& items = *FileList->Items();
-    if (ShuffleOn) {
-        // There is no history: Previous draws another entry of the cycle, and none when it is over.
-        if (items.FirstSelected())
-            DrawUnplayedRow();
-        return;
-    }
-    if (items.Count() == 0)
-        return;
-    if (!items.FirstSelected()) {
-        items.SetFocused(items.Item(0));
-        items.Item(0)->SetSelected(true);
-    }
-    TListItem* focused = items.Focused();
-    if (!focused) {
-        focused = items.Item(0);
-        items.SetFocused(focused);
-    }
-    focused->SetSelected(false);
-    const int previous = focused->Index() == 0 ? items.Count() - 1 : focused->Index() - 1;
-    TListItem* row = items.Item(previous);
-    items.SetFocused(row);
-    row->SetSelected(true);
-    PlayRow(*items.FirstSelected());
+    ApplyStep(PrevStep(TRowsState(*FileList->Items()), Modes(), FShuffleDraw));
 }
 
 void TKestrova::NextSong1Click() {
@@ -218,10 +191,9 @@ void TKestrova::PreviewClock() {
     if (!PMLen->isEnabled() || MediaPlayer1->Mode() != mpPlaying)
         return;
     if (PMLen->text().isEmpty())
-        PMLen->setText(QStringLiteral("5"));
+        PMLen->setText(QString::fromLatin1(DefaultPreviewLength));
     ++PreviewTicks;
-    // In 64 bits: a length of more than 429 million seconds must not wrap into a short one.
-    if (std::int64_t{StrToInt(PMLen->text().toStdString())} * 5 >= PreviewTicks)
+    if (!PreviewOver(PMLen->text().toStdString(), PreviewTicks))
         return;
     NextSClick();
     if (!FileList->Items()->FirstSelected() && MediaPlayer1->Mode() != mpNotReady)

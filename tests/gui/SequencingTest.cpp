@@ -25,35 +25,21 @@ protected:
     }
 };
 
-TEST_F(Sequencing, TheEndOfAnEntryInOrderLeadsWhereTheTableSays) {
-    const struct {
-        bool loop;
-        int focused;
-        bool selected; // whether the focused row is also selected
-        const char* next;
-        const char* focusAfter;
-    } cases[] = {
-        {false, 1, false, "A", "A"},                             // no row selected: row 0 (case C)
-        {true, 1, false, "A", "A"},  {false, 0, true, "B", "B"}, // a row follows the focused one
-        {true, 1, true, "C", "C"},   {false, 2, true, "", ""},   // the last, loop off: nothing
-        {true, 2, true, "A", "A"},                               // the last, loop on: row 0
-    };
-    for (const auto& c : cases) {
-        Items().Clear();
-        AddEntries(3);
-        SetLoop(c.loop);
-        PlayRowAt(c.focused);
-        Items().Item(c.focused)->SetSelected(c.selected);
-        PlayToEnd();
-        const std::string where = std::string("loop ") + (c.loop ? "on" : "off") + ", focused " +
-                                  std::to_string(c.focused) + (c.selected ? " selected" : "");
-        EXPECT_EQ(Playing(), c.next) << where;
-        EXPECT_EQ(FocusedCaption(), c.focusAfter) << where;
-        EXPECT_EQ(Selected(), c.next) << where;
-        if (!*c.next) {
-            EXPECT_EQ(ToolTip(), "Stopped") << where;
-        }
-    }
+// The choice itself is the sequencing rules' (unit tables); here, that the end notice applies it.
+TEST_F(Sequencing, TheEndOfAnEntryStartsTheChosenRowAndTheLastStopsWithoutLoop) {
+    AddEntries(3);
+    SetLoop(false);
+    PlayRowAt(1);
+    Items().Item(1)->SetSelected(true);
+    PlayToEnd();
+    EXPECT_EQ(Playing(), "C");
+    EXPECT_EQ(FocusedCaption(), "C");
+    EXPECT_EQ(Selected(), "C");
+    PlayToEnd();
+    EXPECT_EQ(Playing(), "");
+    EXPECT_EQ(FocusedCaption(), "");
+    EXPECT_EQ(Selected(), "");
+    EXPECT_EQ(ToolTip(), "Stopped");
 }
 
 TEST_F(Sequencing, NextOnAnEmptyPlaylistDoesNothingInAnyMode) {
@@ -100,25 +86,6 @@ TEST_F(Sequencing, NextOnTheLastEntryWithoutLoopLetsItPlayOnThenStartsOver) {
     EXPECT_EQ(Selected(), "");
     PlayToEnd();
     EXPECT_EQ(Playing(), "A") << "the automatic Next finds nothing selected";
-}
-
-TEST_F(Sequencing, PreviousWrapsToTheLastEntryWithOrWithoutLoop) {
-    AddEntries(4);
-    for (bool loop : {false, true}) {
-        SetLoop(loop);
-        Items().ClearSelection();
-        Window->PrevSClick(); // nothing selected: from row 0, so to the last
-        EXPECT_EQ(Playing(), "D");
-        Window->PrevSClick();
-        EXPECT_EQ(Playing(), "C");
-        EXPECT_EQ(Selected(), "C");
-        Focus(Items().Item(0));
-        Items().Item(0)->SetSelected(true);
-        Items().Item(2)->SetSelected(false);
-        Window->PrevSClick();
-        EXPECT_EQ(Playing(), "D");
-        EXPECT_EQ(FocusedCaption(), "D");
-    }
 }
 
 TEST_F(Sequencing, AShuffleCyclePlaysEveryEntryOnceThenLoopsOrStops) {
