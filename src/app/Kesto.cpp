@@ -31,10 +31,8 @@ int main(int argc, char** argv) {
     // Declared before the window so that it outlives the player that plays through it.
     GstMediaDevice media(GstMediaDevice::AutomaticSink, GstMediaDevice::AutomaticSink);
     TKestrova window({TConfigFolder::ForCurrentUser(), &dialogs, &media});
-    Kestrova = &window;
     window.CreateDialogs();
 
     const int exitCode = application.exec();
-    Kestrova = nullptr;
     return exitCode;
 }

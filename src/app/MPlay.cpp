@@ -2,21 +2,22 @@
 #include "app/MPlay.h"
 
 #include "fileviews/FileListView.h"
+#include "platform/app/GuardedConnect.h"
 #include "platform/app/TApplication.h"
 #include "platform/desktop/ShellInfo.h"
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/Toolbar97.h"
+#include "platform/widgets/ToolbarButton97.h"
 #include "shell/AboutBox.h"
 #include "storage/FileTypeBox.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QLayout>
 #include <QScreen>
 #include <QTimer>
-
-TKestrova* Kestrova = nullptr;
 
 TKestrova::TKestrova(TKestrovaServices services)
     : FServices(std::move(services)), FShellInfo(std::make_unique<TShellInfo>()) {
@@ -31,6 +32,18 @@ TKestrova::TKestrova(TKestrovaServices services)
 TKestrova::~TKestrova() {
     for (QObject* component : findChildren<QObject*>())
         component->blockSignals(true);
+}
+
+void TKestrova::ConnectHandlers() {
+    ConnectShutdown();
+    ConnectPlayback();
+    ConnectSequencing();
+    ConnectProgress();
+    ConnectEditing();
+    ConnectDrops();
+    ConnectPlaylistFiles();
+    ConnectFilter();
+    ConnectWindowOptions();
 }
 
 void TKestrova::FormCreate() {
@@ -52,10 +65,6 @@ void TKestrova::FormClose() {
 void TKestrova::CreateDialogs() {
     AboutBox = new TAboutBox(this);
     FileTypeBox = new TFileTypeBox(*this);
-}
-
-void TKestrova::Help1Click() {
-    FServices.Dialogs->ShowModal(*AboutBox);
 }
 
 void TKestrova::closeEvent(QCloseEvent* event) {
@@ -106,66 +115,7 @@ void TKestrova::changeEvent(QEvent* event) {
     }
 }
 
-void TKestrova::Show1Click() {
-    if (isVisible()) {
-        hide();
-    } else {
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-        show();
-        raise();
-        activateWindow();
-    }
-}
-
-void TKestrova::TrayIconClick() {
-    Show1Click();
-}
-
-void TKestrova::TrayIconDblClick() {}
-
-void TKestrova::TrayIconRightClick() {}
-
-void TKestrova::AlwaysOnTop1Click() {
-    const bool on = !(windowFlags() & Qt::WindowStaysOnTopHint);
-    AlwaysOnTop1->setChecked(on);
-    const bool wasVisible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    // Changing a window flag re-creates the native window hidden; put it back as it was.
-    if (wasVisible)
-        show();
-}
-
-void TKestrova::FunctionsToolbar1Click() {
-    TBFunctions->SetVisible(!TBFunctions->Visible());
-    FunctionsToolbar1->setChecked(TBFunctions->Visible());
-}
-
-void TKestrova::LoadSaveToolbar1Click() {
-    TBSystem->SetVisible(!TBSystem->Visible());
-    LoadSaveToolbar1->setChecked(TBSystem->Visible());
-}
-
-void TKestrova::OptionsToolbar1Click() {
-    TBOPtions->SetVisible(!TBOPtions->Visible());
-    OptionsToolbar1->setChecked(TBOPtions->Visible());
-}
-
-void TKestrova::FormResize() {
-    if (TBTrackBar->Floating())
-        return;
-    // The display's and the bar's left edges do not depend on the bar's width: let the dock size
-    // the toolbar and its layout place them, then read them.
-    TBTrackBar->layout()->invalidate();
-    TBTrackBar->DockedTo()->ArrangeToolbars();
-    TBTrackBar->layout()->activate();
-    const int lcdLeft = LCDLabel1->x();
-    const int trackLeft = TrackBar->x();
-    TrackBar->setFixedWidth(std::max(40, width() - trackLeft - lcdLeft));
-    TBTrackBar->layout()->invalidate();
-    TBTrackBar->DockedTo()->ArrangeToolbars();
-}
-
-void TKestrova::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    Guarded([this] { FormResize(); });
+void TKestrova::ConnectShutdown() {
+    On(Exit1, &QAction::triggered, this, &TKestrova::Exit1Click);
+    On(Exit2, &QAction::triggered, this, &TKestrova::Exit2Click);
 }

@@ -316,7 +316,17 @@ private:
     void BuildToolbars();
     void BuildStatusPanel();
     void BuildProgressToolbar();
+    // Each concern wires its own controls, in the file that holds its handlers.
     void ConnectHandlers();
+    void ConnectShutdown();
+    void ConnectPlayback();
+    void ConnectSequencing();
+    void ConnectProgress();
+    void ConnectEditing();
+    void ConnectDrops();
+    void ConnectPlaylistFiles();
+    void ConnectFilter();
+    void ConnectWindowOptions();
     // Makes row the current file and starts it.
     void PlayRow(const TListItem& row);
     TSequenceModes Modes() const;
@@ -332,6 +342,3 @@ private:
     // Names, types and the icon registry every file view shares, with the root's record.
     std::unique_ptr<TShellInfo> FShellInfo;
 };
-
-// The one main-window instance of the running program, set by the program entry.
-extern TKestrova* Kestrova;

@@ -3,13 +3,16 @@
 #include "app/MPlay.h"
 
 #include "fileviews/FileListView.h"
+#include "platform/app/GuardedConnect.h"
 #include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/TWinRoller.h"
+#include "platform/widgets/ToolbarButton97.h"
 #include "playback/ModeNames.h"
 #include "playback/SequencingRules.h"
 
+#include <QAction>
 #include <QLineEdit>
 
 void TKestrova::OpenAndPlay() {
@@ -109,4 +112,16 @@ void TKestrova::MediaPlayer1Notify() {
     TrayIcon->SetToolTip(QString::fromLatin1(ModeNames[MediaPlayer1->Mode()]));
     if (MediaPlayer1->Mode() != mpNotReady)
         NextSClick();
+}
+
+void TKestrova::ConnectPlayback() {
+    On(Play, &QToolButton::clicked, this, &TKestrova::PlayClick);
+    On(Pause, &QToolButton::clicked, this, &TKestrova::PauseClick);
+    On(Play1, &QAction::triggered, this, &TKestrova::Play1Click);
+    On(Pause1, &QAction::triggered, this, &TKestrova::Pause1Click);
+    On(Play2, &QAction::triggered, this, &TKestrova::Play2Click);
+    On(Pause2, &QAction::triggered, this, &TKestrova::Pause2Click);
+    On(FileList, &TCustomListView::OnClick, this, &TKestrova::FileListClick);
+    On(FileList, &TCustomListView::OnDblClick, this, &TKestrova::FileListDblClick);
+    On(MediaPlayer1, &TMediaPlayer::OnNotify, this, &TKestrova::MediaPlayer1Notify);
 }

@@ -2,11 +2,14 @@
 // tooltip, refreshed every timer tick, and moving within the entry with the thumb.
 #include "app/MPlay.h"
 
+#include "platform/app/GuardedConnect.h"
 #include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "playback/Progress.h"
+
+#include <QTimer>
 
 void TKestrova::TimerTimer(QObject* sender) {
     if (sender == nullptr || MediaPlayer1->Mode() == mpPlaying) {
@@ -42,4 +45,10 @@ void TKestrova::LCDLabel1Click() {
     ShowRemaining = !ShowRemaining;
     LCDLabel1->SetHint(ShowRemaining ? QStringLiteral("Percentage Remaining")
                                      : QStringLiteral("Percentage Played"));
+}
+
+void TKestrova::ConnectProgress() {
+    connect(Timer, &QTimer::timeout, this, [this] { Guarded([this] { TimerTimer(Timer); }); });
+    On(TrackBar, &TTrackBar::OnChange, this, &TKestrova::TrackBarChange);
+    On(LCDLabel1, &TLCDLabel::OnClick, this, &TKestrova::LCDLabel1Click);
 }

@@ -3,12 +3,15 @@
 #include "app/MPlay.h"
 
 #include "fileviews/FileListView.h"
+#include "platform/app/GuardedConnect.h"
 #include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/TAMAdvLed.h"
+#include "platform/widgets/ToolbarButton97.h"
 #include "playback/SequencingRules.h"
 
 #include <QAction>
 #include <QDateTime>
+#include <QEvent>
 #include <QLineEdit>
 #include <QStyle>
 
@@ -199,4 +202,33 @@ void TKestrova::PreviewClock() {
     if (!FileList->Items()->FirstSelected() && MediaPlayer1->Mode() != mpNotReady)
         MediaPlayer1->Stop();
     PreviewTicks = 0;
+}
+
+// A click into the preview length has no signal of its own.
+bool TKestrova::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == PMLen && event->type() == QEvent::MouseButtonPress)
+        Guarded([this] { PMLenClick(); });
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TKestrova::ConnectSequencing() {
+    On(NextS, &QToolButton::clicked, this, &TKestrova::NextSClick);
+    On(PrevS, &QToolButton::clicked, this, &TKestrova::PrevSClick);
+    On(NextSong1, &QAction::triggered, this, &TKestrova::NextSong1Click);
+    On(Next, &QAction::triggered, this, &TKestrova::NextClick);
+    On(PrevSong1, &QAction::triggered, this, &TKestrova::PrevSong1Click);
+    On(Skip, &QAction::triggered, this, &TKestrova::SkipClick);
+    On(Shuffle, &QToolButton::clicked, this, &TKestrova::ShuffleClick);
+    On(Shuffle1, &QAction::triggered, this, &TKestrova::Shuffle1Click);
+    On(Shuffle2, &QAction::triggered, this, &TKestrova::Shuffle2Click);
+    On(TBLoop, &QToolButton::clicked, this, &TKestrova::TBLoopClick);
+    On(LoopN, &QAction::triggered, this, &TKestrova::LoopNClick);
+    On(Loop1, &QAction::triggered, this, &TKestrova::Loop1Click);
+    On(TBPlayMode, &QToolButton::clicked, this, &TKestrova::TBPlayModeClick);
+    On(PreviewN, &QAction::triggered, this, &TKestrova::PreviewNClick);
+    On(Preview1, &QAction::triggered, this, &TKestrova::Preview1Click);
+    On(LedS, &TAMAdvLed::OnStateChanged, this, &TKestrova::LedSLedStateChanged);
+    On(LedL, &TAMAdvLed::OnStateChanged, this, &TKestrova::LedLLedStateChanged);
+    On(LedP, &TAMAdvLed::OnStateChanged, this, &TKestrova::LedPLedStateChanged);
+    On(PMLen, &QLineEdit::textChanged, this, &TKestrova::PMLenChange);
 }

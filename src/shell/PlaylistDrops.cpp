@@ -3,6 +3,7 @@
 #include "app/MPlay.h"
 
 #include "fileviews/FileListView.h"
+#include "platform/app/GuardedConnect.h"
 #include "platform/media/TMediaPlayer.h"
 
 void TKestrova::FileListFileDrop(const std::vector<std::string>& files, int, int) {
@@ -19,4 +20,10 @@ void TKestrova::FileListFileDrop(const std::vector<std::string>& files, int, int
     for (std::size_t i = 1; i < files.size(); ++i)
         FileList->AddFile(files[i]);
     OpenAndPlay();
+}
+
+void TKestrova::ConnectDrops() {
+    FileList->OnFileDrop = [this](const std::vector<std::string>& files, int x, int y) {
+        Guarded([&] { FileListFileDrop(files, x, y); });
+    };
 }

@@ -3,6 +3,7 @@
 #include "app/MPlay.h"
 
 #include "fileviews/FileListView.h"
+#include "platform/app/GuardedConnect.h"
 #include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/ToolbarButton97.h"
@@ -130,4 +131,26 @@ void TKestrova::FileListMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, const QP
     items.Delete(DragItem->Index()); // which lets go of DragItem too
     items.SetFocused(landed);
     landed->SetSelected(true);
+}
+
+void TKestrova::ConnectEditing() {
+    On(FileList->Items(), &TListItems::OnChange, this, &TKestrova::FileListChange);
+    On(FileList->Items(), &TListItems::OnSelectionChanged, this, &TKestrova::FileListChange);
+    On(TBDelete, &QToolButton::clicked, this, &TKestrova::TBDeleteClick);
+    On(DeleteSelected1, &QAction::triggered, this, &TKestrova::DeleteSelected1Click);
+    On(Clear, &QToolButton::clicked, this, &TKestrova::ClearClick);
+    On(ClearPlayList1, &QAction::triggered, this, &TKestrova::ClearPlayList1Click);
+    On(MoveFwd, &QToolButton::clicked, this, &TKestrova::MoveFwdClick);
+    On(MoveFwd1, &QAction::triggered, this, &TKestrova::MoveFwd1Click);
+    On(MoveBack, &QToolButton::clicked, this, &TKestrova::MoveBackClick);
+    On(MoveBack1, &QAction::triggered, this, &TKestrova::MoveBack1Click);
+    On(RenameFileinPlayList1, &QAction::triggered, this, &TKestrova::RenameFileinPlayList1Click);
+    On(FileList, &TCustomListView::OnMouseDown, this, &TKestrova::FileListMouseDown);
+    On(FileList, &TCustomListView::OnMouseMove, this, &TKestrova::FileListMouseMove);
+    On(FileList, &TCustomListView::OnMouseUp, this, &TKestrova::FileListMouseUp);
+    // A held entry never outlives its row, whichever way the row goes.
+    connect(FileList->Items(), &TListItems::OnDeletion, this, [this](TListItem* item) {
+        if (item == DragItem)
+            DragItem = nullptr;
+    });
 }

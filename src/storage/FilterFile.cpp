@@ -2,9 +2,11 @@
 // and the reset that throws all stored state away.
 #include "app/MPlay.h"
 
+#include "platform/app/GuardedConnect.h"
 #include "platform/app/TApplication.h"
 #include "platform/app/TDialogs.h"
 #include "platform/fs/FileIo.h"
+#include "platform/widgets/ToolbarButton97.h"
 #include "storage/FileTypeBox.h"
 #include "storage/FileTypeFilter.h"
 
@@ -45,4 +47,10 @@ void TKestrova::ResetKestrova1Click() {
     // Ends without the close handler, so neither file is written again.
     Resetting = true;
     TApplication::Instance()->Terminate();
+}
+
+void TKestrova::ConnectFilter() {
+    On(FileTypes1, &QAction::triggered, this, &TKestrova::FileTypes1Click);
+    On(FIleTypeFilter1, &QAction::triggered, this, &TKestrova::FIleTypeFilter1Click);
+    On(ResetKestrova1, &QAction::triggered, this, &TKestrova::ResetKestrova1Click);
 }

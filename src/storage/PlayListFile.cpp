@@ -3,10 +3,13 @@
 #include "app/MPlay.h"
 
 #include "fileviews/FileListView.h"
+#include "platform/app/GuardedConnect.h"
 #include "platform/app/TDialogs.h"
 #include "platform/fs/FileIo.h"
+#include "platform/widgets/ToolbarButton97.h"
 #include "storage/PlayListFormat.h"
 
+#include <QAction>
 #include <QScopeGuard>
 
 void TKestrova::LoadPlayList() {
@@ -90,4 +93,14 @@ void TKestrova::LoadPlayList1Click() {
 
 void TKestrova::SavePlayList1Click() {
     SavePlayList();
+}
+
+void TKestrova::ConnectPlaylistFiles() {
+    On(Open1, &QAction::triggered, this, &TKestrova::Open1Click);
+    On(Save1, &QAction::triggered, this, &TKestrova::Save1Click);
+    On(LoadPlayList1, &QAction::triggered, this, &TKestrova::LoadPlayList1Click);
+    On(SavePlayList1, &QAction::triggered, this, &TKestrova::SavePlayList1Click);
+    On(Load, &QToolButton::clicked, this, &TKestrova::LoadClick);
+    On(Save, &QToolButton::clicked, this, &TKestrova::SaveClick);
+    On(ToolbarButton972, &QToolButton::clicked, this, &TKestrova::ToolbarButton972Click);
 }
