@@ -63,12 +63,12 @@ void TKestrova::FormClose() {
 }
 
 void TKestrova::CreateDialogs() {
-    AboutBox = new TAboutBox(this);
-    FileTypeBox = new TFileTypeBox(*this);
+    AboutBox = new TAboutBox(*FServices.Dialogs, this);
+    FileTypeBox = new TFileTypeBox(FilterOn, FilterList, this);
 }
 
 void TKestrova::closeEvent(QCloseEvent* event) {
-    if (Resetting || !FilterList) {
+    if (Resetting || Closed) {
         // Already ended: by a reset, or by a close that saved everything.
         event->accept();
         return;
@@ -78,6 +78,7 @@ void TKestrova::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    Closed = true;
     event->accept();
     // Closing the main window ends the program, whether or not it was on screen.
     TApplication::Instance()->Terminate();

@@ -277,6 +277,8 @@ public:
     void ResetKestrova1Click();
     // True once a reset has asked the program to end; nothing may be written after it.
     bool Resetting = false;
+    // True once a close has saved everything; a later close has nothing left to do.
+    bool Closed = false;
 
     // The dialogs created once at start, after the window (step 3 of the start-up).
     void CreateDialogs();

@@ -55,7 +55,7 @@ QString Documentation(const char* relative) {
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+TAboutBox::TAboutBox(TDialogs& dialogs, QWidget* parent) : QDialog(parent), FDialogs(dialogs) {
     setWindowTitle(QStringLiteral("About"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -201,19 +201,19 @@ void TAboutBox::BitBtn1MouseDown(Qt::KeyboardModifiers modifiers) {
 }
 
 void TAboutBox::MMLabel1Click() {
-    URL1.Open();
+    URL1.Open(FDialogs);
 }
 
 void TAboutBox::MMLabel2Click() {
-    URL2.Open();
+    URL2.Open(FDialogs);
 }
 
 void TAboutBox::TitleLabelClick() {
-    URL3.Open();
+    URL3.Open(FDialogs);
 }
 
 void TAboutBox::Image3Click() {
-    URL4.Open();
+    URL4.Open(FDialogs);
 }
 
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {

@@ -8,6 +8,7 @@
 class QLabel;
 class QPushButton;
 class QTimer;
+class TDialogs;
 class TImage;
 
 // The About dialog: the program's name and release slide into place when it is first shown, and
@@ -20,7 +21,8 @@ public:
     // granularity, about 15.6 ms, and the animation was designed at that pace.
     static constexpr int TickMs = 16;
 
-    explicit TAboutBox(QWidget* parent = nullptr);
+    // Links open through dialogs, which outlives the box.
+    TAboutBox(TDialogs& dialogs, QWidget* parent = nullptr);
 
     TImage* Image1 = nullptr;
     QWidget* Panel1 = nullptr;
@@ -63,4 +65,5 @@ private:
 
     TAboutLayout FLayout;
     bool FCentred = false;
+    TDialogs& FDialogs;
 };

@@ -1,6 +1,5 @@
 #include "storage/FileTypeBox.h"
 
-#include "app/MPlay.h"
 #include "platform/app/TApplication.h"
 #include "storage/FileTypeFilter.h"
 
@@ -21,7 +20,9 @@ QString Shown(const std::string& entry) {
 
 } // namespace
 
-TFileTypeBox::TFileTypeBox(TKestrova& owner) : QDialog(&owner), FOwner(owner) {
+TFileTypeBox::TFileTypeBox(bool& filterOn, std::unique_ptr<std::vector<std::string>>& filterList,
+                           QWidget* parent)
+    : QDialog(parent), FFilterOn(filterOn), FFilterList(filterList) {
     setWindowTitle(QStringLiteral("File Type Filter"));
     setFixedSize(245, 349);
     setModal(true);
@@ -78,27 +79,31 @@ void TFileTypeBox::hideEvent(QHideEvent* event) {
 
 void TFileTypeBox::FormShow() {
     TypeListBox->clear();
-    CheckBox->setChecked(FOwner.FilterOn);
-    Panel1->setEnabled(FOwner.FilterOn);
-    Panel2->setEnabled(FOwner.FilterOn);
-    if (FOwner.FilterList->empty())
+    CheckBox->setChecked(FFilterOn);
+    Panel1->setEnabled(FFilterOn);
+    Panel2->setEnabled(FFilterOn);
+    if (!FFilterList || FFilterList->empty()) {
         FillWithBuiltIns();
-    for (const std::string& entry : *FOwner.FilterList)
+        return;
+    }
+    for (const std::string& entry : *FFilterList)
         TypeListBox->addItem(Shown(entry));
 }
 
 void TFileTypeBox::FormHide() {
+    if (!FFilterList)
+        return;
     std::vector<std::string> entries;
     entries.reserve(static_cast<std::size_t>(TypeListBox->count()));
     for (int i = 0; i < TypeListBox->count(); ++i)
         entries.push_back(TypeListBox->item(i)->text().toStdString());
-    *FOwner.FilterList = std::move(entries);
+    *FFilterList = std::move(entries);
 }
 
 void TFileTypeBox::CheckBoxClick() {
-    FOwner.FilterOn = CheckBox->isChecked();
-    Panel1->setEnabled(FOwner.FilterOn);
-    Panel2->setEnabled(FOwner.FilterOn);
+    FFilterOn = CheckBox->isChecked();
+    Panel1->setEnabled(FFilterOn);
+    Panel2->setEnabled(FFilterOn);
 }
 
 void TFileTypeBox::Button1Click() {

@@ -2,20 +2,26 @@
 
 #include <QDialog>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class TKestrova;
 
 // The "File Type Filter" dialog. It edits a copy of the accepted extensions in its list box and
-// hands the list back to the main window on every close; the check box switches filtering at once.
+// hands the list back on every close; the check box switches filtering at once. It is given the
+// switch and the list it edits, which outlive it; while the list is gone (released at the end of
+// the run) a close hands nothing back.
 class TFileTypeBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TFileTypeBox(TKestrova& owner);
+    TFileTypeBox(bool& filterOn, std::unique_ptr<std::vector<std::string>>& filterList,
+                 QWidget* parent = nullptr);
 
     QCheckBox* CheckBox;
     QFrame* Panel1;
@@ -41,5 +47,6 @@ protected:
 private:
     void FillWithBuiltIns();
 
-    TKestrova& FOwner;
+    bool& FFilterOn;
+    std::unique_ptr<std::vector<std::string>>& FFilterList;
 };

@@ -1,9 +1,9 @@
 #include "platform/widgets/TURL.h"
 
-#include "platform/app/TApplication.h"
 #include "platform/app/TDialogs.h"
 
 #include <QMouseEvent>
+#include <QUrl>
 
 QString TURL::Target() const {
     if (Address.isEmpty())
@@ -12,18 +12,18 @@ QString TURL::Target() const {
     case TURLType::Mail:
         return QStringLiteral("mailto:") + Address;
     case TURLType::File:
-        return QStringLiteral("file://") + Address;
+        // Encoded as a URL should be, so a name with "#", "%" or a space still names the file.
+        return QUrl::fromLocalFile(Address).toString(QUrl::FullyEncoded);
     case TURLType::Web:
         break;
     }
     return QStringLiteral("http://") + Address;
 }
 
-void TURL::Open() const {
+void TURL::Open(TDialogs& dialogs) const {
     const QString target = Target();
-    TDialogs* dialogs = TApplication::Instance()->Dialogs();
-    if (!target.isEmpty() && dialogs)
-        dialogs->OpenLink(target);
+    if (!target.isEmpty())
+        dialogs.OpenLink(target);
 }
 
 TMMLabel::TMMLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
