@@ -1,5 +1,6 @@
 #include "platform/widgets/TWinRoller.h"
 
+#include <QEvent>
 #include <QMainWindow>
 #include <QMenuBar>
 
@@ -13,9 +14,11 @@ TWinRoller::TWinRoller(QMainWindow* window) : QToolButton(window), FWindow(windo
     connect(this, &QToolButton::clicked, this, [this] { SetRoller(!FRoller); });
 }
 
-void TWinRoller::SetEnabled(bool enabled) {
-    setEnabled(enabled);
-    setVisible(enabled);
+void TWinRoller::changeEvent(QEvent* event) {
+    QToolButton::changeEvent(event);
+    // Only its own switch counts: a window disabled around it must not make it vanish.
+    if (event->type() == QEvent::EnabledChange)
+        setVisible(!testAttribute(Qt::WA_ForceDisabled));
 }
 
 void TWinRoller::SetRoller(bool rolled) {

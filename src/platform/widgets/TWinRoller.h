@@ -11,14 +11,18 @@ class TWinRoller : public QToolButton {
 public:
     explicit TWinRoller(QMainWindow* window);
 
+    // A disabled roller is also hidden, however it was disabled (SetEnabled or setEnabled).
     bool Enabled() const { return isEnabled(); }
-    void SetEnabled(bool enabled);
+    void SetEnabled(bool enabled) { setEnabled(enabled); }
 
     bool Roller() const { return FRoller; }
     void SetRoller(bool rolled);
 
     // Repaints the button, for callers that changed what stands around it (the caption).
     void Redraw() { update(); }
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     QMainWindow* FWindow;

@@ -101,8 +101,8 @@ void TToolbar97::AddItem(QWidget* item) {
         FDock->ArrangeToolbars();
 }
 
-void TToolbar97::SetVisible(bool visible) {
-    setVisible(visible);
+void TToolbar97::setVisible(bool visible) {
+    QFrame::setVisible(visible);
     if (FDock)
         FDock->ArrangeToolbars();
 }
@@ -141,7 +141,7 @@ void TToolbar97::DockTo(TDock97* dock, int dockPos) {
     FDockPos = std::max(0, dockPos);
     setParent(dock, Qt::Widget);
     ApplyOrientation();
-    setVisible(wasVisible);
+    QFrame::setVisible(wasVisible);
     dock->Attach(this);
     Q_EMIT OnDockChanged();
 }
@@ -155,7 +155,7 @@ void TToolbar97::Float(const QPoint& globalTopLeft) {
     setParent(FOwner, Qt::Tool | Qt::WindowTitleHint);
     ApplyOrientation();
     move(globalTopLeft);
-    setVisible(wasVisible);
+    QFrame::setVisible(wasVisible);
     Q_EMIT OnDockChanged();
 }
 

@@ -59,9 +59,12 @@ public:
 
     void AddItem(QWidget* item);
 
-    // Visibility of the toolbar itself, whatever the window's state.
+    // Visibility of the toolbar itself, whatever the window's state. Every way of showing or
+    // hiding it (SetVisible, setVisible, show, hide) re-arranges its dock, so the dock never
+    // keeps room for a hidden toolbar.
     bool Visible() const { return !isHidden(); }
-    void SetVisible(bool visible);
+    void SetVisible(bool visible) { setVisible(visible); }
+    void setVisible(bool visible) override;
 
     TDock97* DockedTo() const { return FDock; }
     bool Floating() const { return FDock == nullptr; }

@@ -1,0 +1,56 @@
+#include "platform/widgets/TWinRoller.h"
+#include "platform/widgets/Toolbar97.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// The settings reader and the compact mode drive these stand-ins through whichever call they
+// use; every way of changing a state must leave the same result.
+TEST(StandInWidgets, EveryWayOfHidingAToolbarGivesItsRoomBack) {
+    const std::function<void(TToolbar97&, bool)> ways[] = {
+        [](TToolbar97& bar, bool on) { bar.SetVisible(on); },
+        [](TToolbar97& bar, bool on) { bar.setVisible(on); },
+        [](TToolbar97& bar, bool on) { on ? bar.show() : bar.hide(); },
+    };
+    for (std::size_t way = 0; way < std::size(ways); ++way) {
+        QWidget owner;
+        TDock97 dock(TDockPosition::Top, &owner);
+        dock.SetEmptyThickness(9);
+        TToolbar97 bar(QStringLiteral("Bar"), &owner);
+        bar.AddItem(new QLabel(QStringLiteral("item")));
+        bar.DockTo(&dock, 0);
+        owner.show();
+        const int shownHeight = dock.height();
+        ASSERT_GT(shownHeight, 9);
+        ways[way](bar, false);
+        EXPECT_FALSE(bar.Visible()) << way;
+        EXPECT_EQ(dock.height(), 9) << "way " << way;
+        ways[way](bar, true);
+        EXPECT_EQ(dock.height(), shownHeight) << "way " << way;
+    }
+}
+
+TEST(StandInWidgets, ADisabledRollerIsHiddenWhicheverCallDisabledIt) {
+    QMainWindow window;
+    window.menuBar()->addMenu(QStringLiteral("Menu"));
+    TWinRoller roller(&window);
+    window.show();
+    for (bool viaQt : {false, true}) {
+        viaQt ? roller.setEnabled(false) : roller.SetEnabled(false);
+        EXPECT_FALSE(roller.Enabled());
+        EXPECT_TRUE(roller.isHidden()) << viaQt;
+        viaQt ? roller.setEnabled(true) : roller.SetEnabled(true);
+        EXPECT_FALSE(roller.isHidden()) << viaQt;
+    }
+    window.menuBar()->setEnabled(false);
+    EXPECT_FALSE(roller.isHidden()) << "only its own switch hides it";
+}
+
+} // namespace
