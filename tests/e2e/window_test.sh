@@ -29,8 +29,8 @@ xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 # PlayList > Reset Kestrova through the keyboard, then Yes in the confirmation.
 xdotool key --clearmodifiers alt; sleep 0.3
 xdotool key Return; sleep 0.3
-xdotool key Down Down Down Return; sleep 0.5
-xdotool search --onlyvisible --name '^Confirmation$' >/dev/null || fail "no confirmation box"
+xdotool key Down Down Down Return
+wait_for 50 xdotool search --onlyvisible --name '^Confirmation$' >/dev/null || fail "no confirmation box"
 xdotool key Return
 for _ in $(seq 50); do kill -0 "$player" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$player" 2>/dev/null && fail "reset did not end the program"
@@ -41,7 +41,7 @@ echo "case: with a tray"
 trayer --edge top --align right --widthtype pixel --width 40 --heighttype pixel --height 24 \
     --SetDockType true --transparent false >/dev/null 2>&1 &
 pids+=($!)
-sleep 0.5
+wait_for 50 xdotool search --class trayer >/dev/null || fail "trayer did not start"
 start_player
 sleep 0.5
 xdotool windowminimize "$window"

@@ -11,7 +11,7 @@ TEST_F(ErrorReport, AnExceptionLeavingAHandlerIsShownAndTheProgramGoesOn) {
     TKestrova& window = CreateWindow();
     // Through the event loop, where nothing but the application's notify stands guard.
     QTimer::singleShot(0, &window, [] { throw EInOutError("Disk full"); });
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Dialogs.Boxes.empty(); }));
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Dialogs.Boxes[0].Caption, "Kestrova");
     EXPECT_EQ(Dialogs.Boxes[0].Text, "Disk full.");

@@ -99,7 +99,9 @@ TEST_F(StartUp, MinimiseWithoutATrayJustMinimises) {
     ASSERT_FALSE(TTrayIcon::TrayAvailable()) << "the offscreen platform has no tray";
     TKestrova& window = CreateWindow();
     window.showMinimized();
-    QTest::qWait(20);
+    // Where a tray exists the hide is posted from the state change: let every posted event run.
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.isMinimized());
 }
