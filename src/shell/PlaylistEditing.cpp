@@ -134,8 +134,8 @@ void TKestrova::FileListMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, const QP
 }
 
 void TKestrova::ConnectEditing() {
-    On(FileList->Items(), &TListItems::OnChange, this, &TKestrova::FileListChange);
-    On(FileList->Items(), &TListItems::OnSelectionChanged, this, &TKestrova::FileListChange);
+    // Item changes only: a load that empties the list while an entry plays must leave Stop usable.
+    On(FileList->Items(), &TListItems::OnItemChanged, this, &TKestrova::FileListChange);
     On(TBDelete, &QToolButton::clicked, this, &TKestrova::TBDeleteClick);
     On(DeleteSelected1, &QAction::triggered, this, &TKestrova::DeleteSelected1Click);
     On(Clear, &QToolButton::clicked, this, &TKestrova::ClearClick);

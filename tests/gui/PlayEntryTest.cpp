@@ -196,7 +196,10 @@ TEST_F(PlayEntry, PlaylistCommandsAreUsableExactlyWhileItHasEntries) {
     EXPECT_TRUE(Window->Play->isEnabled());
     EXPECT_TRUE(Window->Pause->isEnabled());
 
-    Items().Delete(0);
+    // Through the command: the rule runs on item changes and from Delete and Clear, never on a
+    // row's going by itself.
+    Items().Item(0)->SetSelected(true);
+    Window->TBDeleteClick();
     EXPECT_FALSE(Window->Play->isEnabled());
     EXPECT_FALSE(Window->Pause->isEnabled());
     for (QAction* item : {Window->Play1, Window->Pause1, Window->Play2, Window->Pause2})

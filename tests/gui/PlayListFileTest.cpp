@@ -1,6 +1,7 @@
 #include "support/PlaylistFixture.h"
 
 #include "platform/fs/FileIo.h"
+#include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/ToolbarButton97.h"
 
 #include <QAction>
@@ -158,6 +159,22 @@ TEST_F(PlayListFile, AnEmptyOrMissingFileEmptiesTheListAndLeavesPlaybackAlone) {
 
     Load(Dir()); // a folder is no playlist file either
     EXPECT_TRUE(Dialogs.Boxes.empty());
+}
+
+TEST_F(PlayListFile, AFailedLoadLeavesThePlayingEntryUnderTheUsersControl) {
+    AddEntries(2);
+    Focus(Items().Item(0));
+    Window->PlayClick();
+    Load(Dir() + "/does-not-exist.mpl");
+    Load(WritePlayList("empty.mpl", "h\r\n"));
+    ASSERT_EQ(Media.Mode(), mpPlaying);
+    for (QWidget* control : std::initializer_list<QWidget*>{Window->Pause, Window->NextS,
+                                                             Window->PrevS, Window->TrackBar})
+        EXPECT_TRUE(control->isEnabled()) << control->metaObject()->className();
+    for (QAction* item : {Window->Pause2, Window->Pause1, Window->Play1})
+        EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+    Window->Pause->click();
+    EXPECT_EQ(Media.Mode(), mpStopped) << "Stop still stops";
 }
 
 TEST_F(PlayListFile, MakeDefaultNamesTheFileLastLoaded) {

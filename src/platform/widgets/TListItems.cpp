@@ -10,6 +10,7 @@ void TListItem::SetCaption(std::string caption) {
     FCaption = std::move(caption);
     FOwner->RowChanged(this);
     Q_EMIT FOwner->OnChange();
+    Q_EMIT FOwner->OnItemChanged();
 }
 
 const std::string& TListItem::SubItem(std::size_t index) const {
@@ -20,11 +21,13 @@ void TListItem::SetSubItems(std::vector<std::string> subItems) {
     FSubItems = std::move(subItems);
     FOwner->RowChanged(this);
     Q_EMIT FOwner->OnChange();
+    Q_EMIT FOwner->OnItemChanged();
 }
 
 void TListItem::SetImageIndex(int imageIndex) {
     FImageIndex = imageIndex;
     FOwner->RowChanged(this);
+    Q_EMIT FOwner->OnItemChanged();
 }
 
 void TListItem::SetSelected(bool selected) {
@@ -34,6 +37,7 @@ void TListItem::SetSelected(bool selected) {
     FOwner->FSelCount += selected ? 1 : -1;
     FOwner->RowChanged(this);
     Q_EMIT FOwner->OnSelectionChanged();
+    Q_EMIT FOwner->OnItemChanged();
 }
 
 bool TListItem::Focused() const {
@@ -147,6 +151,7 @@ void TListItems::SetFocused(TListItem* item) {
     if (item)
         RowChanged(item);
     Q_EMIT OnSelectionChanged();
+    Q_EMIT OnItemChanged();
 }
 
 TListItem* TListItems::FirstSelected() const {
@@ -171,6 +176,7 @@ void TListItems::ClearSelection() {
     if (!FItems.empty())
         Q_EMIT dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1));
     Q_EMIT OnSelectionChanged();
+    Q_EMIT OnItemChanged();
 }
 
 void TListItems::SelectRange(int first, int last, bool keepOthers) {
@@ -190,6 +196,7 @@ void TListItems::SelectRange(int first, int last, bool keepOthers) {
     FSelCount = count;
     Q_EMIT dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1));
     Q_EMIT OnSelectionChanged();
+    Q_EMIT OnItemChanged();
 }
 
 void TListItems::SetColumns(std::vector<QString> titles) {

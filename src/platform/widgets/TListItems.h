@@ -111,6 +111,10 @@ Q_SIGNALS:
     void OnSelectionChanged();
     // Rows came, went or changed their texts.
     void OnChange();
+    // A row's caption, sub-items, image, selection or focus was set. Rows coming and going
+    // (and the selection they take with them) do not raise it, as the platform's list view
+    // reports no item change for an insertion or a deletion.
+    void OnItemChanged();
 
 private:
     friend class TListItem;
