@@ -93,3 +93,29 @@ TEST_F(ListView, TheHintCanBeSwitchedOff) {
     View.SetShowHint(false);
     EXPECT_TRUE(View.CurrentView()->toolTip().isEmpty());
 }
+
+namespace {
+
+// Every caption shows whole in the list style, whichever row was added last and however wide.
+TEST(ListViewColumns, TheListStyleFitsItsColumnsToTheWidestCaption) {
+    TCustomListView view;
+    view.resize(900, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const std::string wide = "05 Track with a long and winding title.ogg";
+    for (const std::string& caption : {std::string("a.ogg"), wide, std::string("b.ogg")})
+        view.Items()->Add()->SetCaption(caption);
+    QAbstractItemView* list = view.CurrentView();
+    const int needed = list->fontMetrics().horizontalAdvance(QString::fromStdString(wide));
+    const auto width = [&](int row) {
+        return list->visualRect(view.Items()->index(row, 0)).width();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return width(2) > needed; })) << width(2) << " " << needed;
+    EXPECT_EQ(width(0), width(1));
+
+    view.Items()->Delete(1);
+    // The widest went, and the columns narrow again.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return width(0) < needed; })) << width(0);
+}
+
+} // namespace

@@ -169,7 +169,7 @@ TEST_F(PlayListFile, AFailedLoadLeavesThePlayingEntryUnderTheUsersControl) {
     Load(WritePlayList("empty.mpl", "h\r\n"));
     ASSERT_EQ(Media.Mode(), mpPlaying);
     for (QWidget* control : std::initializer_list<QWidget*>{Window->Pause, Window->NextS,
-                                                             Window->PrevS, Window->TrackBar})
+                                                            Window->PrevS, Window->TrackBar})
         EXPECT_TRUE(control->isEnabled()) << control->metaObject()->className();
     for (QAction* item : {Window->Pause2, Window->Pause1, Window->Play1})
         EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();

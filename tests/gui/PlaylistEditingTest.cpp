@@ -194,8 +194,9 @@ TEST_F(PlaylistEditing, EditCaptionOpensTheEditorOnTheFocusedEntryOnly) {
     open->selectAll();
     QTest::keyClicks(open, "Renamed");
     QTest::keyClick(open, Qt::Key_Return);
-    QTRY_COMPARE(Items().Item(1)->Caption(),
-                 std::string("Renamed")); // committed from the event loop
+    // Committed from the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Items().Item(1)->Caption() == "Renamed"; }))
+        << Items().Item(1)->Caption();
     EXPECT_EQ(Items().Item(1)->SubItem(0), "/music/b.wav") << "the path stays";
 
     // The list view's own gesture: a click on the entry that already has the focus.
@@ -207,7 +208,7 @@ TEST_F(PlaylistEditing, EditCaptionOpensTheEditorOnTheFocusedEntryOnly) {
     EXPECT_EQ(editor(), nullptr) << "the first click only focuses";
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier,
                       viewport->mapFrom(Window->FileList, CentreOf(Row('A'))));
-    QTRY_VERIFY(editor() != nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr; }));
 }
 
 TEST_F(PlaylistEditing, AClickPlaysOnlyWhileHotTrackingIsOn) {
@@ -229,7 +230,7 @@ TEST_F(PlaylistEditing, WithHotTrackingARestingPointerSelectsTheRow) {
     ASSERT_TRUE(Window->FileList->HotTrack()) << "on from the start";
     QWidget* viewport = Window->FileList->CurrentView()->viewport();
     QTest::mouseMove(viewport, viewport->mapFrom(Window->FileList, CentreOf(Row('C'))));
-    QTRY_COMPARE_WITH_TIMEOUT(Selected(), std::string("C"), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Selected() == "C"; }, 2000)) << Selected();
     EXPECT_EQ(FocusedCaption(), "C");
     EXPECT_EQ(Playing(), "") << "hovering selects, it does not play";
 }

@@ -10,13 +10,45 @@
 #include <QTimer>
 #include <QTreeView>
 
-namespace {
+// A caption is measured by this many characters at most, so a huge one costs no more than a
+// long one; what lies beyond is elided anyway.
+constexpr qsizetype MeasuredCaption = 512;
 
-// Draws selection and focus from the rows themselves instead of a selection model.
+// Draws selection and focus from the rows themselves instead of a selection model. In the list
+// style every column is as wide as the widest caption, as the platform's list view makes it.
 class TRowStateDelegate : public QStyledItemDelegate {
 public:
-    TRowStateDelegate(const bool& hideSelection, QObject* parent)
-        : QStyledItemDelegate(parent), FHideSelection(hideSelection) {}
+    TRowStateDelegate(const bool& hideSelection, const QListView* listView, QObject* parent)
+        : QStyledItemDelegate(parent), FHideSelection(hideSelection), FListView(listView) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (option.widget != FListView || index.column() != 0)
+            return size;
+        // The asked row's own text and decoration tell how much a caption's width adds.
+        const int own = TextWidth(option.fontMetrics, index);
+        size.setWidth(std::max(size.width(), size.width() - own + FWidest));
+        return size;
+    }
+
+    // Takes the captions of rows first .. last into account; the columns widen when needed.
+    void Measure(const QFontMetrics& metrics, const QAbstractItemModel& model, int first,
+                 int last) {
+        int widest = FWidest;
+        for (int row = first; row <= last; ++row)
+            widest = std::max(widest, TextWidth(metrics, model.index(row, 0)));
+        if (widest != FWidest) {
+            FWidest = widest;
+            Q_EMIT sizeHintChanged(model.index(first, 0));
+        }
+    }
+    // Starts the measure again from nothing, as after the widest row went.
+    void Forget() { FWidest = 0; }
+    int Widest() const { return FWidest; }
+    static int TextWidth(const QFontMetrics& metrics, const QModelIndex& index) {
+        return metrics.horizontalAdvance(
+            index.data(Qt::DisplayRole).toString().left(MeasuredCaption));
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -35,7 +67,11 @@ public:
 
 private:
     const bool& FHideSelection;
+    const QListView* FListView;
+    int FWidest = 0;
 };
+
+namespace {
 
 void PrepareView(QAbstractItemView* view, QAbstractItemModel* model, QAbstractItemDelegate* d) {
     view->setModel(model);
@@ -68,7 +104,8 @@ TCustomListView::TCustomListView(QWidget* parent)
         if (item == FAnchor)
             FAnchor = nullptr;
     });
-    auto* delegate = new TRowStateDelegate(FHideSelection, this);
+    auto* delegate = new TRowStateDelegate(FHideSelection, FListView, this);
+    FitListColumns(delegate);
     PrepareView(FListView, FItems, delegate);
     PrepareView(FReportView, FItems, delegate);
     FListView->setUniformItemSizes(true);
@@ -92,6 +129,33 @@ TCustomListView::TCustomListView(QWidget* parent)
         FReportView->viewport()->update();
     });
     SetViewStyle(TViewStyle::vsList);
+}
+
+// New and changed rows widen the columns at once; when rows go, the widest is found again in one
+// pass once the change is over, so a deletion of many rows measures the rest only once.
+void TCustomListView::FitListColumns(TRowStateDelegate* delegate) {
+    const auto measure = [this, delegate](int first, int last) {
+        delegate->Measure(FListView->fontMetrics(), *FItems, first, last);
+    };
+    connect(FItems, &QAbstractItemModel::rowsInserted, this,
+            [measure](const QModelIndex&, int first, int last) { measure(first, last); });
+    connect(FItems, &QAbstractItemModel::dataChanged, this,
+            [measure](const QModelIndex& from, const QModelIndex& to) {
+                if (from.column() == 0)
+                    measure(from.row(), to.row());
+            });
+    auto* remeasure = new QTimer(this);
+    remeasure->setSingleShot(true);
+    remeasure->setInterval(0);
+    connect(remeasure, &QTimer::timeout, this, [this, delegate, measure] {
+        delegate->Forget();
+        if (FItems->Count() > 0)
+            measure(0, FItems->Count() - 1);
+        else
+            FListView->doItemsLayout();
+    });
+    connect(FItems, &QAbstractItemModel::rowsRemoved, remeasure, qOverload<>(&QTimer::start));
+    connect(FItems, &QAbstractItemModel::modelReset, remeasure, qOverload<>(&QTimer::start));
 }
 
 void TCustomListView::SetViewStyle(TViewStyle style) {

@@ -9,6 +9,7 @@ class QListView;
 class QStackedLayout;
 class QTimer;
 class QTreeView;
+class TRowStateDelegate;
 
 enum class TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
 
@@ -76,6 +77,7 @@ private:
     int RowsPerPage() const;
     void ApplyHint();
     void HoverSelect();
+    void FitListColumns(TRowStateDelegate* delegate);
 
     TListItems* FItems;
     QListView* FListView;
