@@ -235,6 +235,33 @@ TEST_F(PlaylistEditing, WithHotTrackingARestingPointerSelectsTheRow) {
     EXPECT_EQ(Playing(), "") << "hovering selects, it does not play";
 }
 
+TEST_F(PlaylistEditing, WithHotTrackingAClickPlaysOnceAndNeverRenames) {
+    AddEntries(2);
+    ShowWindow();
+    ASSERT_TRUE(Window->FileList->HotTrack());
+    QAbstractItemView* view = Window->FileList->CurrentView();
+    QWidget* viewport = view->viewport();
+    const QPoint onB = viewport->mapFrom(Window->FileList, CentreOf(Row('B')));
+    Focus(Row('B'));
+    Row('B')->SetSelected(true);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, onB);
+    EXPECT_EQ(Playing(), "B");
+    const auto editorOpen = [view] {
+        for (QLineEdit* edit : view->findChildren<QLineEdit*>())
+            if (edit->isVisible())
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(QTest::qWaitFor(editorOpen, QApplication::doubleClickInterval() + 200))
+        << "a click that plays does not also rename";
+
+    Media.Opened.clear();
+    // A real double click: a click, then a second press that the platform marks as double.
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, onB);
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, onB);
+    EXPECT_EQ(Media.Opened.size(), 1u) << "a double click plays once";
+}
+
 TEST_F(PlaylistEditing, TheHeldEntryGoesWithItsRowWhicheverWayItGoes) {
     const struct {
         const char* name;

@@ -284,7 +284,10 @@ bool TCustomListView::eventFilter(QObject* watched, QEvent* event) {
             FPressed = mouse->button() == Qt::LeftButton;
             FPressedAt = at;
             Q_EMIT OnMouseDown(mouse->button(), mouse->modifiers(), at);
-            if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton)
+            FDoublePress = event->type() == QEvent::MouseButtonDblClick;
+            // With hot tracking the first click already activated the row: a double click is
+            // that one activation, not a second and a third.
+            if (FDoublePress && mouse->button() == Qt::LeftButton && !FHotTrack)
                 Q_EMIT OnDblClick();
             return true;
         }
@@ -292,11 +295,15 @@ bool TCustomListView::eventFilter(QObject* watched, QEvent* event) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             const QPoint at = view->viewport()->mapTo(this, mouse->position().toPoint());
             // A press that travelled before its release was a drag, not a click.
+            // The second press of a double click gives no click of its own either.
             const bool click =
-                FPressed && mouse->button() == Qt::LeftButton &&
+                FPressed && !FDoublePress && mouse->button() == Qt::LeftButton &&
                 (at - FPressedAt).manhattanLength() < QApplication::startDragDistance();
             FPressed = false;
-            if (click && FEditCandidate && GetItemAt(at) == FEditCandidate && !ReadOnly())
+            FDoublePress = false;
+            // A click that activates the row (hot tracking) never starts a rename as well.
+            if (click && !FHotTrack && FEditCandidate && GetItemAt(at) == FEditCandidate &&
+                !ReadOnly())
                 FEditTimer->start();
             Q_EMIT OnMouseUp(mouse->button(), mouse->modifiers(), at);
             if (click)

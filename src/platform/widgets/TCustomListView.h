@@ -89,6 +89,7 @@ private:
     bool FHotTrack = false;
     bool FShowHint = true;
     bool FPressed = false;
+    bool FDoublePress = false;
     QPoint FPressedAt;
     QString FHint;
     TListItem* FAnchor = nullptr;
