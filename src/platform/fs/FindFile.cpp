@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -15,7 +16,25 @@ TFindData::TTime FromTimestamp(const struct statx_timestamp& time) {
     return {time.tv_sec, static_cast<long>(time.tv_nsec)};
 }
 
+unsigned char FoldedCase(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+}
+
 } // namespace
+
+bool FolderNameLess(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const unsigned char left = FoldedCase(a[i]);
+        const unsigned char right = FoldedCase(b[i]);
+        if (left != right)
+            return left < right;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b;
+}
 
 std::optional<TFindData> FindEntry(const std::string& path) {
     if (path.empty())
@@ -60,5 +79,6 @@ std::optional<std::vector<std::string>> ListFolder(const std::string& path) {
         names.emplace_back(entry->d_name);
     }
     closedir(folder);
+    std::sort(names.begin(), names.end(), FolderNameLess);
     return names;
 }
