@@ -92,6 +92,34 @@ TEST(FolderNameLess, IgnoresCaseThenComparesBytes) {
     EXPECT_FALSE(FolderNameLess("same", "same"));
 }
 
+TEST(FolderOrder, OrdersAsFolderNameLessSorts) {
+    // Long shared beginnings, names shorter than eight bytes and names equal but for case.
+    const std::vector<std::string> names{"Track 10.mp3",
+                                         "track 1.mp3",
+                                         "TRACK 02.mp3",
+                                         "track 02.mp3",
+                                         "b",
+                                         "B",
+                                         "a",
+                                         "track 0",
+                                         "track",
+                                         "tracks",
+                                         "\xFF",
+                                         "track 2.MP3",
+                                         "Track 2.mp3",
+                                         "_"};
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const std::string& a, const std::string& b) { return FolderNameLess(a, b); });
+    std::vector<std::string> ordered;
+    for (const std::size_t i :
+         FolderOrder(std::vector<std::string_view>(names.begin(), names.end())))
+        ordered.push_back(names[i]);
+    EXPECT_EQ(ordered, sorted);
+    EXPECT_EQ(sorted.front(), "_");
+    EXPECT_EQ(sorted[1], "a");
+}
+
 TEST_F(FolderWalk, ListsAFolderInFolderOrder) {
     for (const char* name : {"track10.mp3", "Track02.mp3", "b", "track01.MP3", "A.wav", "_x"})
         Touch(name);

@@ -45,6 +45,10 @@ std::optional<TFindData> FindEntry(const std::string& path);
 // their track order whatever the file system stores.
 bool FolderNameLess(std::string_view a, std::string_view b);
 
+// The positions of names in folder order: names[order[0]] comes first. Quicker than a sort by
+// FolderNameLess, with the same result.
+std::vector<std::size_t> FolderOrder(const std::vector<std::string_view>& names);
+
 // The names in a folder in the folder order above, "." and ".." left out; nothing when the
 // folder cannot be listed. Names are bytes, whatever their encoding. The folder is closed before
 // this returns.

@@ -85,9 +85,15 @@ std::optional<std::vector<TName>> ReadNames(int fd) {
     closedir(folder);
     if (failed && names.empty())
         return std::nullopt;
-    std::sort(names.begin(), names.end(),
-              [](const TName& a, const TName& b) { return FolderNameLess(a.Name, b.Name); });
-    return names;
+    std::vector<std::string_view> views;
+    views.reserve(names.size());
+    for (const TName& name : names)
+        views.emplace_back(name.Name);
+    std::vector<TName> sorted;
+    sorted.reserve(names.size());
+    for (const std::size_t i : FolderOrder(views))
+        sorted.push_back(std::move(names[i]));
+    return sorted;
 }
 
 // Whether the mount of device is a devtmpfs, which reports itself as a tmpfs.
