@@ -59,7 +59,7 @@ using TWalkVisitor = std::function<TWalkStep(const std::string& path, TWalkEntry
 // systems, and keeps its place on the heap with a bounded number of open descriptors, so neither
 // depth nor path length loses a file nor exhausts the stack. It trusts the entry type the folder
 // listing gives for files and folders and looks closer only at links and entries of unknown type.
-// Not thread-safe; one walk per thread.
+// Not thread-safe, and not to be run again from its own visitor: one Run at a time.
 class TFolderWalk {
 public:
     TFolderWalk();
