@@ -1,11 +1,16 @@
-// Adding a whole folder tree to the playlist against a plain walk of the same tree: 100,000
-// files in 1,000 folders, half of them with an accepted extension, filtering on.
+// Adding a whole folder tree to a shown file list view against plain walks of the same tree:
+// 100,000 files in 1,000 folders, half of them with an accepted extension. The baselines are the
+// bare system calls any program must make: a walk that stats each entry relative to its folder
+// (openat + fstatat), and one that trusts the listing's entry type (readdir only). Each add
+// prints its time as a ratio to both, measured in the same process.
 #include "BenchWindow.h"
 
 #include "fileviews/FileListView.h"
 #include "platform/desktop/ShellInfo.h"
+#include "platform/fs/FolderWalk.h"
 #include "storage/FileTypeFilter.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -15,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -46,26 +52,88 @@ const TTree& Tree() {
     return tree;
 }
 
-// What any program must do to see every file: list each folder and look at each entry.
-std::size_t PlainWalk(const std::string& folder) {
-    std::size_t files = 0;
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
+// The tree, and quiet from the offscreen platform, which says at each show that it cannot pass
+// size hints on.
+const TTree& Prepare() {
+    static const QtMessageHandler standard = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (!text.contains(QStringLiteral("propagateSizeHints")))
+                standard(type, context, text);
+        });
+    return Tree();
+}
+
+// Every entry looked at: each folder opened relative to its parent, each entry stat-ed relative
+// to its folder.
+std::size_t StatWalk(int parent, const char* name) {
+    const int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return 0;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        close(fd);
+        return 0;
+    }
+    std::size_t files = 0;
     while (const dirent* entry = readdir(dir)) {
         if (!std::strcmp(entry->d_name, ".") || !std::strcmp(entry->d_name, ".."))
             continue;
-        const std::string path = folder + "/" + entry->d_name;
         struct stat info {};
-        if (lstat(path.c_str(), &info) != 0)
+        if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (S_ISDIR(info.st_mode))
-            files += PlainWalk(path);
+            files += StatWalk(fd, entry->d_name);
         else
             ++files;
     }
     closedir(dir);
     return files;
+}
+
+// The least any walk can do: the listing alone, its entry type deciding what is a folder.
+std::size_t ReaddirWalk(int parent, const char* name) {
+    const int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        close(fd);
+        return 0;
+    }
+    std::size_t files = 0;
+    while (const dirent* entry = readdir(dir)) {
+        if (!std::strcmp(entry->d_name, ".") || !std::strcmp(entry->d_name, ".."))
+            continue;
+        if (entry->d_type == DT_DIR)
+            files += ReaddirWalk(fd, entry->d_name);
+        else
+            ++files;
+    }
+    closedir(dir);
+    return files;
+}
+
+// Mean seconds per iteration of each baseline, for the adds' ratios.
+double StatWalkSeconds = 0;
+double ReaddirWalkSeconds = 0;
+
+using Clock = std::chrono::steady_clock;
+
+template <typename Walk> void RunBaseline(benchmark::State& state, Walk walk, double& seconds) {
+    const std::string root = Tree().Root();
+    std::size_t files = 0;
+    Clock::duration spent{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        files = walk(AT_FDCWD, root.c_str());
+        spent += Clock::now() - start;
+        benchmark::DoNotOptimize(files);
+    }
+    seconds = std::chrono::duration<double>(spent).count() / double(state.iterations());
+    state.counters["files"] = double(files);
+    state.counters["files/s"] = benchmark::Counter(double(Folders) * FilesPerFolder,
+                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // The resident set now, in KiB.
@@ -95,41 +163,76 @@ void BM_RowMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_RowMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_PlainWalk(benchmark::State& state) {
+void BM_StatWalk(benchmark::State& state) {
+    RunBaseline(state, StatWalk, StatWalkSeconds);
+}
+BENCHMARK(BM_StatWalk)->Unit(benchmark::kMillisecond);
+
+void BM_ReaddirWalk(benchmark::State& state) {
+    RunBaseline(state, ReaddirWalk, ReaddirWalkSeconds);
+}
+BENCHMARK(BM_ReaddirWalk)->Unit(benchmark::kMillisecond);
+
+// The project's walk alone, every file counted and nothing made of it: what the add pays for
+// order, loop safety and the skip counts, beside the baselines.
+void BM_FolderWalk(benchmark::State& state) {
     const std::string root = Tree().Root();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(PlainWalk(root));
+    std::size_t files = 0;
+    for (auto _ : state) {
+        files = 0;
+        TFolderWalk walk;
+        walk.Run(root, [&files](const std::string&, TWalkEntry entry) {
+            files += entry == TWalkEntry::File;
+            return TWalkStep::Continue;
+        });
+    }
+    state.counters["files"] = double(files);
     state.counters["files/s"] = benchmark::Counter(double(Folders) * FilesPerFolder,
                                                    benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_PlainWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FolderWalk)->Unit(benchmark::kMillisecond);
 
+// The add as the window makes it: into a view on screen (the offscreen platform), which takes
+// the model's notices and lays its rows out before the add counts as done.
 void BM_AddFolderTree(benchmark::State& state) {
     const std::string root = Tree().Root();
     const std::vector<std::string>& list = BuiltInFilterList();
     const bool filterOn = state.range(0) != 0;
     TShellInfo shell;
     int rows = 0;
+    Clock::duration spent{};
     for (auto _ : state) {
         state.PauseTiming();
         auto view = std::make_unique<TFileView>(shell);
         view->SetAcceptRule([&list, filterOn](const std::string& path) {
             return FilterAccepts(path, filterOn, list);
         });
+        view->resize(800, 600);
+        view->show();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
         view->AddFile(root);
+        QCoreApplication::processEvents();
+        spent += Clock::now() - start;
         rows = view->Items()->Count();
         state.PauseTiming();
         view.reset();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    const double seconds =
+        std::chrono::duration<double>(spent).count() / double(state.iterations());
     state.counters["rows"] = rows;
     state.counters["files/s"] = benchmark::Counter(double(Folders) * FilesPerFolder,
                                                    benchmark::Counter::kIsIterationInvariantRate);
+    // Goals: at least the stat walk's rate (>= 1.0), and within 2x the readdir walk's time.
+    state.counters["rate_vs_stat_walk"] = StatWalkSeconds / seconds;
+    state.counters["time_vs_readdir_walk"] = seconds / ReaddirWalkSeconds;
 }
 // Argument: filtering on (half the files become rows) or off (every file does).
-BENCHMARK(BM_AddFolderTree)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddFolderTree)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-KESTROVA_BENCHMARK_MAIN(Tree())
+KESTROVA_BENCHMARK_MAIN(Prepare())

@@ -6,7 +6,6 @@
 
 #include <QDropEvent>
 #include <QMimeData>
-#include <QScopeGuard>
 #include <QUrl>
 
 namespace {
@@ -58,44 +57,27 @@ TListItem* TFileListView::AddFile(const std::string& path) {
     if (!entry)
         return nullptr;
     if (entry->IsDirectory())
-        return AddFolder(path, entry->Device, entry->Inode);
+        return AddFolder(path);
     if (FAcceptRule && !FAcceptRule(path))
         return nullptr;
     return AddRow(path, false);
 }
 
-// Inside a walk, a folder is not listed here and now but put on the walk, which takes its
-// entries next: the order is that of a recursive descent, without the recursion.
-TListItem* TFileListView::AddFolder(const std::string& path, std::uint64_t device,
-                                    std::uint64_t inode) {
-    std::vector<TFolderLevel> walk;
-    const bool outermost = FWalk == nullptr;
-    if (!outermost) {
-        for (const TFolderLevel& level : *FWalk)
-            if (level.Device == device && level.Inode == inode)
-                return nullptr;
-    }
-    std::optional<std::vector<std::string>> names = ListFolder(path);
-    if (!names)
-        return AddRow(path, true);
-    std::vector<TFolderLevel>& levels = outermost ? walk : *FWalk;
-    levels.push_back({path.back() == '/' ? path : path + '/', std::move(*names), 0, device, inode});
-    if (!outermost)
-        return nullptr;
-
-    FWalk = &walk;
-    const auto done = qScopeGuard([this] { FWalk = nullptr; });
-    while (!walk.empty()) {
-        TFolderLevel& top = walk.back();
-        if (top.Next == top.Names.size()) {
-            walk.pop_back();
-            continue;
-        }
-        // The call may put a folder on the walk, which moves `top`: take what it needs first.
-        const std::string child = top.Prefix + top.Names[top.Next++];
-        AddFile(child);
-    }
-    return nullptr;
+// The walk's entries are taken as they come, without a look-up of each path: the listing has
+// said what they are.
+TListItem* TFileListView::AddFolder(const std::string& path) {
+    TFolderWalk walk;
+    std::size_t met = 0;
+    const TWalkEnd end = walk.Run(path, [this, &met](const std::string& found, TWalkEntry kind) {
+        if (kind == TWalkEntry::File && (!FAcceptRule || FAcceptRule(found)))
+            AddRow(found, false);
+        else if (kind == TWalkEntry::UnlistableFolder)
+            AddRow(found, true);
+        ++met;
+        return !KeepWalking || KeepWalking(met) ? TWalkStep::Continue : TWalkStep::Stop;
+    });
+    FSkipped += walk.Skips();
+    return end == TWalkEnd::Unlistable ? AddRow(path, true) : nullptr;
 }
 
 TListItem* TFileListView::AddRow(const std::string& path, bool folder) {

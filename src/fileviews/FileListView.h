@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fs/FolderWalk.h"
 #include "platform/widgets/TCustomListView.h"
 
 #include <cstdint>
@@ -34,11 +35,21 @@ public:
     }
 
     // A row for an accepted file, or for a folder that cannot be listed; for a folder that can,
-    // every entry below it is added in the file system's order, depth first, and the result is
-    // null, as it is for a rejected or missing file. No check for duplicates. A folder already
-    // on the way down (a link back to it) is not entered again, and however deep the tree, the
-    // walk keeps its place on the heap, not on the stack.
+    // every accepted file below it becomes a row, in folder order (FolderNameLess), depth first,
+    // each sub-folder that cannot be listed a row of its own, and the result is null, as it is
+    // for a rejected or missing file. No check for duplicates. One add enters each real folder
+    // once and no pseudo file system (TFolderWalk); what it had to leave out is counted in
+    // Skipped().
     virtual TListItem* AddFile(const std::string& path);
+
+    // What the folder walks of AddFile left out since the last ClearSkipped, by reason.
+    const TWalkSkips& Skipped() const { return FSkipped; }
+    void ClearSkipped() { FSkipped = {}; }
+
+    // Asked after each entry a folder walk of AddFile meets, with the number of entries met so
+    // far in that add: false ends the add there, keeping the rows made so far. Unset, a walk
+    // runs to its end.
+    std::function<bool(std::size_t entriesMet)> KeepWalking;
     // A row captioned "????" with the root folder's icon.
     virtual TListItem* AddPlaceholder();
 
@@ -57,21 +68,13 @@ private:
     using TCustomListView::SetColumns;
     friend class TFileView;
 
-    struct TFolderLevel {
-        std::string Prefix;
-        std::vector<std::string> Names;
-        std::size_t Next = 0;
-        std::uint64_t Device = 0;
-        std::uint64_t Inode = 0;
-    };
-    TListItem* AddFolder(const std::string& path, std::uint64_t device, std::uint64_t inode);
+    TListItem* AddFolder(const std::string& path);
 
     TShellInfo& FShell;
     std::unique_ptr<TShellIcons> FIcons;
     std::function<bool(const std::string&)> FAcceptRule;
     bool FAcceptFiles = false;
-    // The folders of the walk in progress, outermost first; null while no walk runs.
-    std::vector<TFolderLevel>* FWalk = nullptr;
+    TWalkSkips FSkipped;
 };
 
 // A file list view whose columns the owner sets.

@@ -41,32 +41,25 @@ protected:
             paths.push_back(View.Items()->Item(i)->SubItem(0));
         return paths;
     }
-    // The files below folder as a recursive descent in the file system's own order would meet
-    // them: the order the walk must reproduce, read here without the code under test.
-    static void Descend(const fs::path& folder, std::vector<std::string>& out) {
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-            if (entry.is_directory())
-                Descend(entry.path(), out);
-            else
-                out.push_back(entry.path().string());
-        }
-    }
-
     QTemporaryDir Dir;
     TShellInfo Shell;
     TFileListView View{Shell};
 };
 
-TEST_F(FileListView, AFolderAddsItsFilesDepthFirstInTheFileSystemsOrder) {
-    Touch("music/a.mp3");
-    Touch("music/Sub/c.mp3");
+// The walk's own order and loop cases are FolderWalk's unit tests; here, that the view's rows
+// follow it.
+TEST_F(FileListView, AFolderAddsItsFilesDepthFirstInFolderOrder) {
+    // Made in an order unlike the wanted one, so that the file system's raw order would show it.
+    Touch("music/e.ogg");
     Touch("music/Sub/Deeper/d.wav");
     Touch("music/b.mp3");
-    Touch("music/e.ogg");
-    std::vector<std::string> expected;
-    Descend(Root() + "/music", expected);
+    Touch("music/Sub/c.mp3");
+    Touch("music/A.mp3");
+    const std::string music = Root() + "/music";
+    const std::vector<std::string> expected{music + "/A.mp3", music + "/b.mp3", music + "/e.ogg",
+                                            music + "/Sub/c.mp3", music + "/Sub/Deeper/d.wav"};
 
-    EXPECT_EQ(View.AddFile(Root() + "/music"), nullptr);
+    EXPECT_EQ(View.AddFile(music), nullptr);
     EXPECT_EQ(Paths(), expected);
     ASSERT_EQ(View.Items()->Count(), 5);
     const TListItem* first = View.Items()->Item(0);
@@ -119,18 +112,35 @@ TEST_F(FileListView, NothingThereAddsNothing) {
     EXPECT_EQ(View.Items()->Count(), 0);
 }
 
-TEST_F(FileListView, LinksBackUpTheTreeAreNotEnteredAgain) {
+TEST_F(FileListView, AFolderMetAgainIsCountedNotAddedAgain) {
     const std::string a = Touch("top/a.wav");
     const std::string b = Touch("top/inner/b.wav");
     fs::create_directory_symlink(Root() + "/top", Root() + "/top/inner/up");
-    fs::create_directory_symlink(".", Root() + "/top/self");
     fs::create_directory_symlink(Root() + "/top/inner", Root() + "/top/side");
 
     EXPECT_EQ(View.AddFile(Root() + "/top"), nullptr);
-    std::vector<std::string> paths = Paths();
-    std::sort(paths.begin(), paths.end());
-    // "side" is a second way into "inner", not a loop: its file comes once more under that name.
-    EXPECT_EQ(paths, (std::vector<std::string>{a, b, Root() + "/top/side/b.wav"}));
+    EXPECT_EQ(Paths(), (std::vector<std::string>{a, b}));
+    EXPECT_EQ(View.Skipped().Repeated, 2u);
+    View.AddFile(Root() + "/top/inner");
+    // Each add walks afresh: "top" is entered again, below "inner", which this add met first.
+    EXPECT_EQ(Paths(), (std::vector<std::string>{a, b, b, Root() + "/top/inner/up/a.wav"}));
+    EXPECT_EQ(View.Skipped().Repeated, 4u) << "summed over adds";
+    View.ClearSkipped();
+    EXPECT_EQ(View.Skipped().Total(), 0u);
+}
+
+TEST_F(FileListView, AWalkThatIsToldToStopKeepsWhatItAdded) {
+    const std::string a = Touch("top/a.wav");
+    const std::string b = Touch("top/b.wav");
+    Touch("top/c.wav");
+    std::vector<std::size_t> asked;
+    View.KeepWalking = [&](std::size_t met) {
+        asked.push_back(met);
+        return met < 2;
+    };
+    EXPECT_EQ(View.AddFile(Root() + "/top"), nullptr);
+    EXPECT_EQ(Paths(), (std::vector<std::string>{a, b}));
+    EXPECT_EQ(asked, (std::vector<std::size_t>{1, 2}));
 }
 
 // Makes folders impossible to list while it lives: unreadable to a user, and for root (who reads
@@ -187,9 +197,8 @@ TEST_F(FileListView, NamesThatAreNotUtf8AreAddedByteForByte) {
     std::ofstream(odd) << "x";
     Touch("ok.wav");
     View.AddFile(Root());
-    std::vector<std::string> paths = Paths();
-    std::sort(paths.begin(), paths.end());
-    EXPECT_EQ(paths, (std::vector<std::string>{odd, Root() + "/ok.wav"}));
+    EXPECT_EQ(Paths(), (std::vector<std::string>{odd, Root() + "/ok.wav"}));
+    fs::remove(odd); // which QTemporaryDir would not see
 }
 
 TEST_F(FileListView, ADropReportsItsLocalFilesOnceInOrderWithThePoint) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -15,7 +16,49 @@ TFindData::TTime FromTimestamp(const struct statx_timestamp& time) {
     return {time.tv_sec, static_cast<long>(time.tv_nsec)};
 }
 
+unsigned char FoldedCase(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+}
+
 } // namespace
+
+bool FolderNameLess(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const unsigned char left = FoldedCase(a[i]);
+        const unsigned char right = FoldedCase(b[i]);
+        if (left != right)
+            return left < right;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b;
+}
+
+std::vector<std::size_t> FolderOrder(const std::vector<std::string_view>& names) {
+    // The first eight folded bytes, big end first, decide most comparisons at once.
+    struct TKey {
+        std::uint64_t Prefix;
+        std::size_t Index;
+    };
+    std::vector<TKey> keys(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::uint64_t prefix = 0;
+        for (std::size_t b = 0; b < 8; ++b)
+            prefix = (prefix << 8) | (b < names[i].size() ? FoldedCase(names[i][b]) : 0u);
+        keys[i] = {prefix, i};
+    }
+    std::sort(keys.begin(), keys.end(), [&names](const TKey& a, const TKey& b) {
+        if (a.Prefix != b.Prefix)
+            return a.Prefix < b.Prefix;
+        return FolderNameLess(names[a.Index], names[b.Index]);
+    });
+    std::vector<std::size_t> order(names.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        order[i] = keys[i].Index;
+    return order;
+}
 
 std::optional<TFindData> FindEntry(const std::string& path) {
     if (path.empty())
@@ -60,5 +103,11 @@ std::optional<std::vector<std::string>> ListFolder(const std::string& path) {
         names.emplace_back(entry->d_name);
     }
     closedir(folder);
-    return names;
+    const std::vector<std::size_t> order =
+        FolderOrder(std::vector<std::string_view>(names.begin(), names.end()));
+    std::vector<std::string> sorted;
+    sorted.reserve(names.size());
+    for (const std::size_t i : order)
+        sorted.push_back(std::move(names[i]));
+    return sorted;
 }

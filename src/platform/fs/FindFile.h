@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Attributes of a directory entry, as the find data reports them.
@@ -39,7 +40,16 @@ struct TFindData {
 // component of path.
 std::optional<TFindData> FindEntry(const std::string& path);
 
-// The names in a folder, in the order the file system returns them, "." and ".." left out;
-// nothing when the folder cannot be listed. Names are bytes, whatever their encoding. The
-// folder is closed before this returns.
+// The order in which a folder lists its names: without regard to case (ASCII letters folded to
+// lower case), and names equal so by their bytes, so that the order is total and albums keep
+// their track order whatever the file system stores.
+bool FolderNameLess(std::string_view a, std::string_view b);
+
+// The positions of names in folder order: names[order[0]] comes first. Quicker than a sort by
+// FolderNameLess, with the same result.
+std::vector<std::size_t> FolderOrder(const std::vector<std::string_view>& names);
+
+// The names in a folder in the folder order above, "." and ".." left out; nothing when the
+// folder cannot be listed. Names are bytes, whatever their encoding. The folder is closed before
+// this returns.
 std::optional<std::vector<std::string>> ListFolder(const std::string& path);

@@ -1,0 +1,417 @@
+#include "platform/fs/FolderWalk.h"
+#include "platform/fs/FindFile.h"
+#include "platform/fs/PathParts.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TVisit {
+    std::string Path;
+    TWalkEntry Entry;
+    bool operator==(const TVisit&) const = default;
+};
+
+void PrintTo(const TVisit& visit, std::ostream* out) {
+    const char* kinds[] = {"File", "Folder", "UnlistableFolder"};
+    *out << kinds[static_cast<int>(visit.Entry)] << ' ' << visit.Path;
+}
+
+class FolderWalk : public ::testing::Test {
+public: // the tables below make their trees through the fixture
+    void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
+
+    std::string Root() const { return Dir.path().toStdString(); }
+    std::string Touch(const std::string& relative) {
+        const fs::path path = fs::path(Root()) / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << "x";
+        return path.string();
+    }
+    std::string Folder(const std::string& relative) {
+        const fs::path path = fs::path(Root()) / relative;
+        fs::create_directories(path);
+        return path.string();
+    }
+    void Link(const std::string& target, const std::string& relative) {
+        fs::create_directory_symlink(target, fs::path(Root()) / relative);
+    }
+
+    // Every visit of a walk of folder, answering Continue, and how the walk ended.
+    std::vector<TVisit> Visits(const std::string& folder) {
+        std::vector<TVisit> visits;
+        End = Walk.Run(folder, [&](const std::string& path, TWalkEntry entry) {
+            visits.push_back({path, entry});
+            return TWalkStep::Continue;
+        });
+        return visits;
+    }
+    std::vector<std::string> Files(const std::string& folder) {
+        std::vector<std::string> files;
+        for (const TVisit& visit : Visits(folder))
+            if (visit.Entry == TWalkEntry::File)
+                files.push_back(visit.Path);
+        return files;
+    }
+
+    QTemporaryDir Dir;
+    TFolderWalk Walk;
+    TWalkEnd End = TWalkEnd::Unlistable;
+};
+
+TEST(FolderNameLess, IgnoresCaseThenComparesBytes) {
+    const struct {
+        const char* less;
+        const char* more;
+    } cases[] = {
+        {"a", "B"},
+        {"Track 2.mp3", "track 3.mp3"},
+        {"track", "Track.mp3"},     // a prefix first
+        {"A", "a"},                 // equal but for case: by bytes, so the order is total
+        {"_x", "ax"},               // letters fold to lower case, after "_"
+        {"z", "\xC3\xA9t\xC3\xA9"}, // bytes above ASCII after every ASCII letter
+        {"caf\xC3\xA9", "caf\xE9"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(FolderNameLess(c.less, c.more)) << c.less << " < " << c.more;
+        EXPECT_FALSE(FolderNameLess(c.more, c.less)) << c.more << " > " << c.less;
+    }
+    EXPECT_FALSE(FolderNameLess("same", "same"));
+}
+
+TEST(FolderOrder, OrdersAsFolderNameLessSorts) {
+    // Long shared beginnings, names shorter than eight bytes and names equal but for case.
+    const std::vector<std::string> names{"Track 10.mp3",
+                                         "track 1.mp3",
+                                         "TRACK 02.mp3",
+                                         "track 02.mp3",
+                                         "b",
+                                         "B",
+                                         "a",
+                                         "track 0",
+                                         "track",
+                                         "tracks",
+                                         "\xFF",
+                                         "track 2.MP3",
+                                         "Track 2.mp3",
+                                         "_"};
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const std::string& a, const std::string& b) { return FolderNameLess(a, b); });
+    std::vector<std::string> ordered;
+    for (const std::size_t i :
+         FolderOrder(std::vector<std::string_view>(names.begin(), names.end())))
+        ordered.push_back(names[i]);
+    EXPECT_EQ(ordered, sorted);
+    EXPECT_EQ(sorted.front(), "_");
+    EXPECT_EQ(sorted[1], "a");
+}
+
+TEST_F(FolderWalk, ListsAFolderInFolderOrder) {
+    for (const char* name : {"track10.mp3", "Track02.mp3", "b", "track01.MP3", "A.wav", "_x"})
+        Touch(name);
+    const std::optional<std::vector<std::string>> names = ListFolder(Root());
+    ASSERT_TRUE(names);
+    EXPECT_EQ(*names, (std::vector<std::string>{"_x", "A.wav", "b", "track01.MP3", "Track02.mp3",
+                                                "track10.mp3"}));
+}
+
+TEST_F(FolderWalk, MeetsEachFolderInFolderOrderEachSubFolderBeforeWhatFollows) {
+    // Made in an order unlike the wanted one, so that a raw listing would show it.
+    for (const char* name : {"music/e.ogg", "music/Sub/c.mp3", "music/b.mp3", "music/a.mp3",
+                             "music/Sub/Deeper/d.wav", "music/Sub/A.mp3", "music/z/y.mp3"})
+        Touch(name);
+    const std::string music = Root() + "/music";
+    EXPECT_EQ(Visits(music), (std::vector<TVisit>{{music + "/a.mp3", TWalkEntry::File},
+                                                  {music + "/b.mp3", TWalkEntry::File},
+                                                  {music + "/e.ogg", TWalkEntry::File},
+                                                  {music + "/Sub", TWalkEntry::Folder},
+                                                  {music + "/Sub/A.mp3", TWalkEntry::File},
+                                                  {music + "/Sub/c.mp3", TWalkEntry::File},
+                                                  {music + "/Sub/Deeper", TWalkEntry::Folder},
+                                                  {music + "/Sub/Deeper/d.wav", TWalkEntry::File},
+                                                  {music + "/z", TWalkEntry::Folder},
+                                                  {music + "/z/y.mp3", TWalkEntry::File}}));
+    EXPECT_EQ(End, TWalkEnd::Finished);
+    EXPECT_EQ(Walk.Skips().Total(), 0u);
+    EXPECT_EQ(Files(music + "/"), Files(music)) << "a trailing delimiter is not doubled";
+}
+
+TEST_F(FolderWalk, NamesThatAreNotUtf8KeepTheirBytes) {
+    const std::string odd = Touch("caf\xE9.wav");
+    const std::string ok = Touch("ok.wav");
+    EXPECT_EQ(Files(Root()), (std::vector<std::string>{odd, ok}));
+    fs::remove(odd); // which QTemporaryDir would not see
+}
+
+TEST_F(FolderWalk, EveryKindOfEntryThatIsNoFolderIsAFile) {
+    const std::string file = Touch("a.wav");
+    fs::create_symlink(file, Root() + "/b-link.wav");
+    fs::create_symlink(Root() + "/nowhere.wav", Root() + "/c-dangling.wav");
+    ASSERT_EQ(mkfifo((Root() + "/d-pipe").c_str(), 0644), 0);
+    EXPECT_EQ(Files(Root()),
+              (std::vector<std::string>{file, Root() + "/b-link.wav", Root() + "/c-dangling.wav",
+                                        Root() + "/d-pipe"}));
+    EXPECT_EQ(Walk.Skips().Total(), 0u);
+}
+
+// Links that lead into folders the walk has entered, or would enter: each real folder once.
+TEST_F(FolderWalk, EntersEachRealFolderOnce) {
+    const struct {
+        const char* name;
+        std::function<void(FolderWalk&)> make;
+        std::vector<std::string> files;
+        std::size_t repeated;
+    } cases[] = {
+        {"links back up and a second way in",
+         [](FolderWalk& t) {
+             t.Touch("top/a.wav");
+             t.Touch("top/inner/b.wav");
+             t.Link(t.Root() + "/top", "top/inner/up");
+             t.Link(".", "top/self");
+             t.Link(t.Root() + "/top/inner", "top/side");
+         },
+         {"top/a.wav", "top/inner/b.wav"},
+         3},
+        {"a diamond of links, 20 levels of two ways each into the next",
+         [](FolderWalk& t) {
+             t.Folder("top/l0");
+             for (int level = 0; level < 20; ++level) {
+                 const std::string next = t.Root() + "/top/l" + std::to_string(level + 1);
+                 t.Folder("top/l" + std::to_string(level + 1));
+                 t.Link(next, "top/l" + std::to_string(level) + "/left");
+                 t.Link(next, "top/l" + std::to_string(level) + "/right");
+             }
+             t.Touch("top/l20/song.wav");
+         },
+         {"top/l0/left/left/left/left/left/left/left/left/left/left/left/left/left/left/left/left/"
+          "left/left/left/left/song.wav"},
+         20 + 20}, // each "right", and each level met again from "top" itself
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Root() + "/top");
+        c.make(*this);
+        TFolderWalk walk;
+        std::vector<std::string> files;
+        EXPECT_EQ(walk.Run(Root() + "/top",
+                           [&](const std::string& path, TWalkEntry entry) {
+                               if (entry == TWalkEntry::File)
+                                   files.push_back(path.substr(Root().size() + 1));
+                               return TWalkStep::Continue;
+                           }),
+                  TWalkEnd::Finished);
+        EXPECT_EQ(files, c.files);
+        EXPECT_EQ(walk.Skips().Repeated, c.repeated);
+        EXPECT_EQ(walk.Skips().Unreachable, 0u);
+    }
+}
+
+// A folder made by the test's first level, holding only the links the case names.
+TEST_F(FolderWalk, DoesNotEnterTheKernelsPseudoFileSystems) {
+    Touch("top/a.wav");
+    Link("/proc", "top/proc");
+    Link("/sys", "top/sys");
+    Link("/proc/self", "top/self");
+    EXPECT_EQ(Visits(Root() + "/top"),
+              (std::vector<TVisit>{{Root() + "/top/a.wav", TWalkEntry::File}}));
+    EXPECT_EQ(Walk.Skips().PseudoFolders, 3u);
+}
+
+TEST_F(FolderWalk, ALinkToTheRootFolderPassesProcAndSysBy) {
+    Link("/", "top");
+    std::vector<std::string> met;
+    // Each folder right below "/" is seen but not entered, so the walk ends at once; proc and
+    // sys are never even offered.
+    EXPECT_EQ(Walk.Run(Root() + "/top",
+                       [&](const std::string& path, TWalkEntry entry) {
+                           met.push_back(path.substr(Root().size() + 5));
+                           return entry == TWalkEntry::Folder ? TWalkStep::Skip
+                                                              : TWalkStep::Continue;
+                       }),
+              TWalkEnd::Finished);
+    EXPECT_NE(std::find(met.begin(), met.end(), "usr"), met.end());
+    EXPECT_NE(std::find(met.begin(), met.end(), "etc"), met.end());
+    for (const std::string& path : met) {
+        EXPECT_NE(path.substr(0, 4), "proc") << path;
+        EXPECT_NE(path.substr(0, 3), "sys") << path;
+    }
+    EXPECT_GE(Walk.Skips().PseudoFolders, 2u);
+}
+
+// Removes what DepthAndPathLengthLoseNoFile made below root, which no whole path can reach:
+// down to the bottom, then up through each "..", emptying each folder on the way.
+void RemoveChain(const std::string& root) {
+    const int top = open(root.c_str(), O_RDONLY | O_DIRECTORY);
+    struct stat rootInfo {};
+    fstat(top, &rootInfo);
+    int fd = top;
+    for (int next; (next = openat(fd, "d", O_RDONLY | O_DIRECTORY)) >= 0; fd = next)
+        if (fd != top)
+            close(fd);
+    for (;;) {
+        unlinkat(fd, "f.wav", 0);
+        unlinkat(fd, "d", 0);
+        unlinkat(fd, "d", AT_REMOVEDIR);
+        unlinkat(fd, "r", AT_REMOVEDIR);
+        struct stat info {};
+        fstat(fd, &info);
+        if (info.st_ino == rootInfo.st_ino && info.st_dev == rootInfo.st_dev)
+            break;
+        const int up = openat(fd, "..", O_RDONLY | O_DIRECTORY);
+        close(fd);
+        if (up < 0)
+            return;
+        fd = up;
+    }
+    close(fd);
+}
+
+// 10,000 folders deep, a file every 1,000 levels and one at the bottom; at level 5,000 the way
+// down is a link. The walk may hold few descriptors: the process's limit is lowered to far less
+// than the depth while it runs.
+TEST_F(FolderWalk, DepthAndPathLengthLoseNoFile) {
+    constexpr int Depth = 10000;
+    std::vector<std::string> expected;
+    std::string path = Root();
+    int fd = open(Root().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    for (int level = 0; level <= Depth; ++level) {
+        if (level % 1000 == 0) {
+            close(openat(fd, "f.wav", O_CREAT | O_WRONLY, 0644));
+            expected.push_back(path + "/f.wav");
+        }
+        if (level == Depth)
+            break;
+        const char* down = "d";
+        if (level == 5000) {
+            ASSERT_EQ(mkdirat(fd, "r", 0755), 0);
+            ASSERT_EQ(symlinkat("r", fd, "d"), 0);
+            down = "r";
+        } else {
+            ASSERT_EQ(mkdirat(fd, "d", 0755), 0);
+        }
+        const int next = openat(fd, down, O_RDONLY | O_DIRECTORY);
+        close(fd);
+        ASSERT_GE(next, 0);
+        fd = next;
+        path += "/d";
+    }
+    close(fd);
+    // The walk meets the sub-folder "d" before "f.wav": each of those levels is read again.
+    std::reverse(expected.begin(), expected.end());
+
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    rlimit tight = limit;
+    tight.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 512);
+    setrlimit(RLIMIT_NOFILE, &tight);
+    const std::vector<std::string> files = Files(Root());
+    setrlimit(RLIMIT_NOFILE, &limit);
+
+    EXPECT_EQ(End, TWalkEnd::Finished);
+    EXPECT_EQ(files, expected);
+    EXPECT_EQ(Walk.Skips().Unreachable, 0u);
+    EXPECT_EQ(Walk.Skips().Repeated, 1u) << "\"r\" after the link \"d\" to it";
+
+    RemoveChain(Root());
+}
+
+TEST_F(FolderWalk, WhatCannotBeReachedIsCounted) {
+    Touch("a.wav");
+    Folder("b-gone");
+    Touch("b-gone/x.wav");
+    Touch("c.wav");
+    std::vector<std::string> files;
+    // The folder goes between the listing and the walk's arrival at it.
+    Walk.Run(Root(), [&](const std::string& path, TWalkEntry entry) {
+        if (entry == TWalkEntry::File)
+            files.push_back(NamePart(path));
+        if (files.size() == 1)
+            fs::remove_all(Root() + "/b-gone");
+        return TWalkStep::Continue;
+    });
+    EXPECT_EQ(files, (std::vector<std::string>{"a.wav", "c.wav"}));
+    EXPECT_EQ(Walk.Skips().Unreachable, 1u);
+}
+
+TEST_F(FolderWalk, TheVisitorCanLeaveAFolderOutOrEndTheWalk) {
+    for (const char* name : {"a.mp3", "Sub/c.mp3", "Sub/d.mp3", "z.mp3"})
+        Touch(name);
+    const struct {
+        const char* answerStopsOrSkips;
+        TWalkStep answer;
+        std::vector<std::string> met;
+        TWalkEnd end;
+    } cases[] = {
+        {"Sub", TWalkStep::Skip, {"a.mp3", "Sub", "z.mp3"}, TWalkEnd::Finished},
+        {"c.mp3", TWalkStep::Stop, {"a.mp3", "Sub", "c.mp3"}, TWalkEnd::Stopped},
+        {"c.mp3",
+         TWalkStep::Skip,
+         {"a.mp3", "Sub", "c.mp3", "d.mp3", "z.mp3"},
+         TWalkEnd::Finished}, // Skip leaves out what is below a folder; a file has nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answerStopsOrSkips);
+        TFolderWalk walk;
+        std::vector<std::string> met;
+        EXPECT_EQ(walk.Run(Root(),
+                           [&](const std::string& path, TWalkEntry) {
+                               met.push_back(NamePart(path));
+                               return met.back() == c.answerStopsOrSkips ? c.answer
+                                                                         : TWalkStep::Continue;
+                           }),
+                  c.end);
+        EXPECT_EQ(met, c.met);
+        EXPECT_EQ(walk.Skips().Total(), 0u) << "what the visitor leaves out is not counted";
+    }
+}
+
+TEST_F(FolderWalk, AFolderThatCannotBeOpenedIsNoWalk) {
+    const std::string file = Touch("file.wav");
+    for (const std::string& path : {Root() + "/missing", file, std::string()}) {
+        bool visited = false;
+        EXPECT_EQ(Walk.Run(path,
+                           [&](const std::string&, TWalkEntry) {
+                               visited = true;
+                               return TWalkStep::Continue;
+                           }),
+                  TWalkEnd::Unlistable)
+            << path;
+        EXPECT_FALSE(visited);
+    }
+}
+
+// Rights matter to a user only: root reads and searches every folder.
+TEST_F(FolderWalk, FoldersWithoutRightsAreRowsOrCounted) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root has every right";
+    const std::string unreadable = Folder("a-unreadable");
+    Touch("a-unreadable/x.wav");
+    const std::string unsearchable = Folder("b-unsearchable");
+    Touch("b-unsearchable/y.wav");
+    Touch("b-unsearchable/z.wav");
+    fs::permissions(unreadable, fs::perms::none);
+    fs::permissions(unsearchable, fs::perms::owner_read);
+    const std::vector<TVisit> visits = Visits(Root());
+    fs::permissions(unreadable, fs::perms::owner_all);
+    fs::permissions(unsearchable, fs::perms::owner_all);
+    EXPECT_EQ(visits, (std::vector<TVisit>{{unreadable, TWalkEntry::UnlistableFolder},
+                                           {unsearchable, TWalkEntry::Folder}}));
+    EXPECT_EQ(Walk.Skips().Unreachable, 2u) << "listed, but no path to them can be opened";
+}
+
+} // namespace
