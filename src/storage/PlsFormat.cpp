@@ -34,7 +34,7 @@ std::optional<long> NumberAfter(std::string_view key, std::string_view name) {
 } // namespace
 
 TPlaylistRead ReadPls(std::string_view text, std::string_view folder) {
-    std::map<long, TPlsSlot> slots;
+    std::map<long, TPlsSlot> numbered;
     for (const std::string_view rawLine : SplitPlaylistLines(text)) {
         const std::string_view line = TrimBlanks(rawLine);
         const std::size_t equals = line.find('=');
@@ -43,17 +43,17 @@ TPlaylistRead ReadPls(std::string_view text, std::string_view folder) {
         const std::string_view key = TrimBlanks(line.substr(0, equals));
         const std::string_view value = TrimBlanks(line.substr(equals + 1));
         if (const std::optional<long> n = NumberAfter(key, "file")) {
-            slots[*n].File = std::string(value);
+            numbered[*n].File = std::string(value);
         } else if (const std::optional<long> t = NumberAfter(key, "title")) {
-            slots[*t].Title = std::string(value);
+            numbered[*t].Title = std::string(value);
         } else if (const std::optional<long> l = NumberAfter(key, "length")) {
             int seconds = -1;
             std::from_chars(value.data(), value.data() + value.size(), seconds);
-            slots[*l].LengthSec = seconds >= 0 ? seconds : -1;
+            numbered[*l].LengthSec = seconds >= 0 ? seconds : -1;
         }
     }
     TPlaylistRead read;
-    for (auto& [number, slot] : slots) {
+    for (auto& [number, slot] : numbered) {
         if (!slot.File)
             continue; // a title or length without a file is no entry
         if (std::optional<std::string> path = ResolvePlaylistEntry(*slot.File, folder))
