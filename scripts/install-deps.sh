@@ -10,6 +10,7 @@ packages=(
   shared-mime-info adwaita-icon-theme hicolor-icon-theme fonts-dejavu-core fonts-liberation2
   xvfb xauth trayer xdotool x11-utils xclip jwm
   pkg-config cmake g++ libgtest-dev libbenchmark-dev clang-format
+  python3-gi gir1.2-totemplparser-1.0
 )
 # Running the player needs no test tools, but it does need audio output through the desktop.
 if [ "${1:-}" = "--run-only" ]; then

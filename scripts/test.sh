@@ -14,6 +14,7 @@ cmake --build build --target format-check
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKESTROVA_WERROR=ON -DKESTROVA_SANITIZE=ON \
     -DKESTROVA_BENCH=OFF
-cmake --build build-sanitize -j "$jobs" --target unit_tests gui_tests filter_text_replay playlist_replay masks_replay
+cmake --build build-sanitize -j "$jobs" --target unit_tests gui_tests filter_text_replay playlist_replay masks_replay \
+    m3u_replay pls_replay xspf_replay
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j "$jobs" -L 'unit|gui' --timeout 300)

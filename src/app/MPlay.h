@@ -244,12 +244,16 @@ public:
     TFileDialog OpenDialog{QStringLiteral("Open PlayList"),
                            QStringLiteral("mpl"),
                            QStringLiteral("*.mpl"),
-                           QStringLiteral("*.mpl"),
+                           QStringLiteral("*.mpl;;All playlists (*.mpl *.m3u *.m3u8 *.pls *.xspf);;"
+                                          "M3U (*.m3u);;M3U8 (*.m3u8);;PLS (*.pls);;XSPF (*.xspf)"),
+                           {},
                            {}};
     TFileDialog SaveDialog{QStringLiteral("Save PlayList"),
                            QStringLiteral("mpl"),
                            QStringLiteral("*.mpl"),
-                           QStringLiteral("*.mpl"),
+                           QStringLiteral("*.mpl;;M3U (*.m3u);;M3U8 (*.m3u8);;PLS (*.pls);;"
+                                          "XSPF (*.xspf)"),
+                           {},
                            {}};
     void LoadPlayList();
     // Replaces the playlist with the file's entries and starts it.

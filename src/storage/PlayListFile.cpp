@@ -8,9 +8,27 @@
 #include "platform/fs/FileIo.h"
 #include "platform/widgets/ToolbarButton97.h"
 #include "storage/PlayListFormat.h"
+#include "storage/PlaylistFormats.h"
 
 #include <QAction>
 #include <QScopeGuard>
+
+namespace {
+
+// Adds the entries read from another player's playlist file; an entry keeps the display name
+// adding gave it unless the file offered a caption. Whether every entry gave a row.
+bool AddEntries(TFileListView& list, const TPlaylistRead& read) {
+    bool all = read.Skipped == 0;
+    for (const TPlaylistEntry& entry : read.Entries) {
+        TListItem* row = list.AddFile(entry.Path);
+        if (row && !entry.Caption.empty())
+            row->SetCaption(entry.Caption);
+        all = all && row;
+    }
+    return all;
+}
+
+} // namespace
 
 void TKestrova::LoadPlayList() {
     if (!PlayListDir.empty())
@@ -27,14 +45,21 @@ void TKestrova::LoadIt(const std::string& path) {
     FileList->Items()->Clear();
     if (!FileExists(path))
         return;
-    TLineReader reader = TLineReader::FromFile(path);
     bool failed = false;
-    ReadPlayList(reader, [this, &failed](std::string caption, std::string entryPath) {
-        if (TListItem* row = FileList->AddFile(entryPath))
-            row->SetCaption(std::move(caption));
-        else
-            failed = true;
-    });
+    const TPlaylistKind kind = PlaylistKindToRead(path);
+    if (kind == TPlaylistKind::Mpl) {
+        TLineReader reader = TLineReader::FromFile(path);
+        ReadPlayList(reader, [this, &failed](std::string caption, std::string entryPath) {
+            if (TListItem* row = FileList->AddFile(entryPath))
+                row->SetCaption(std::move(caption));
+            else
+                failed = true;
+        });
+    } else {
+        failed = !AddEntries(*FileList,
+                             ReadPlaylistText(kind, ReadFileIfExists(path).value_or(std::string()),
+                                              FolderPart(path)));
+    }
     if (failed) {
         QString text = QString::fromLatin1(PlayListLoadFailedText);
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -64,6 +89,12 @@ void TKestrova::SavePlayList() {
     entries.reserve(static_cast<std::size_t>(items.Count()));
     for (int i = 0; i < items.Count(); ++i)
         entries.emplace_back(items.Item(i)->Caption(), items.Item(i)->SubItem(0));
+    const TPlaylistKind kind =
+        PlaylistKindToSave(*name, PlaylistKindOfFilter(SaveDialog.ChosenFilter.toStdString()));
+    if (kind != TPlaylistKind::Mpl) {
+        ReplaceTextFile(*name, PlaylistText(kind, entries, FolderPart(*name)));
+        return;
+    }
     ReplaceTextFile(*name, PlayListFileText(entries));
 }
 

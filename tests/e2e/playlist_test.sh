@@ -7,35 +7,6 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 export GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX
 
-# A silent 8 kHz, 8-bit mono WAV file of $1 milliseconds.
-write_wav() {
-    local samples=$(($1 * 8)) out=$2
-    # Little-endian 32 bits: the escapes are spelt out first, then printed as bytes.
-    le32() {
-        printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)) \
-            $((($1 >> 16) & 255)) $((($1 >> 24) & 255)))"
-    }
-    {
-        printf 'RIFF'; le32 $((36 + samples))
-        printf 'WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x40\x1f\x00\x00\x01\x00\x08\x00'
-        printf 'data'; le32 "$samples"
-        head -c "$samples" /dev/zero | tr '\0' '\200'
-    } >"$out"
-}
-title() { xdotool getwindowname "$window" 2>/dev/null; }
-title_is() { [ "$(title)" = "$1" ]; }
-
-load_playlist() {
-    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers ctrl+l
-    wait_for 50 xdotool search --onlyvisible --name '^Open PlayList$' >/dev/null ||
-        fail "Ctrl+L opened no 'Open PlayList' dialog"
-    sleep 0.3
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 5 "$1"
-    xdotool key Return
-}
-
 write_wav 1200 "$work/first.wav"
 write_wav 1200 "$work/second.wav"
 printf 'Kestrova v1.1 PlayList File\r\nFirst Song\r\n%s\r\nSecond Song\r\n%s\r\n' \

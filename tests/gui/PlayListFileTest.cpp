@@ -198,7 +198,7 @@ TEST_F(PlayListFile, TheDialogsProposeWhatTheFormSaysAndWhatWasLoaded) {
     EXPECT_EQ(open.Title, "Open PlayList");
     EXPECT_EQ(open.DefaultExt, "mpl");
     EXPECT_EQ(open.FileName, "*.mpl");
-    EXPECT_EQ(open.Filter, "*.mpl");
+    EXPECT_TRUE(open.Filter.startsWith(QStringLiteral("*.mpl;;"))) << "the own format first";
     EXPECT_EQ(open.InitialDir, "");
     EXPECT_EQ(Window->PlayListDir, "") << "a cancelled dialog changes nothing";
 

@@ -23,8 +23,13 @@ int TFakeDialogs::ShowModal(QDialog& dialog) {
 }
 
 std::optional<std::string> TFakeDialogs::FileName(QWidget*, TFileDialogKind kind,
-                                                  const TFileDialog& dialog) {
+                                                  TFileDialog& dialog) {
     FileDialogs.push_back({kind, dialog});
+    dialog.ChosenFilter = dialog.Filter.section(QStringLiteral(";;"), 0, 0);
+    if (!ChosenFilters.empty()) {
+        dialog.ChosenFilter = ChosenFilters.front();
+        ChosenFilters.pop_front();
+    }
     if (FileNames.empty())
         return std::nullopt;
     std::optional<std::string> name = FileNames.front();

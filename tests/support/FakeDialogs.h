@@ -22,7 +22,7 @@ public:
                           TMsgIcon icon, TMsgButtons buttons) override;
     int ShowModal(QDialog& dialog) override;
     std::optional<std::string> FileName(QWidget* owner, TFileDialogKind kind,
-                                        const TFileDialog& dialog) override;
+                                        TFileDialog& dialog) override;
     void OpenLink(const QString& url) override { Links.push_back(url); }
     // Every link handed to the desktop.
     std::vector<QString> Links;
@@ -40,5 +40,7 @@ public:
     };
     // File names chosen in order; once they run out, the dialog is cancelled.
     std::deque<std::optional<std::string>> FileNames;
+    // Types chosen in order, one per dialog shown; once they run out, the first type stays.
+    std::deque<QString> ChosenFilters;
     std::vector<TShownFileDialog> FileDialogs;
 };

@@ -12,6 +12,18 @@
 
 namespace {
 
+// The extension of a dialog type with exactly one pattern "*.<ext>", as in "M3U8 (*.m3u8)".
+std::optional<QString> SingleSuffix(QString filter) {
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    if (open >= 0 && filter.endsWith(QLatin1Char(')')))
+        filter = filter.mid(open + 1, filter.size() - open - 2);
+    filter = filter.trimmed();
+    if (!filter.startsWith(QStringLiteral("*.")) || filter.contains(QLatin1Char(' ')) ||
+        filter.indexOf(QLatin1Char('*'), 1) >= 0)
+        return std::nullopt;
+    return filter.mid(2);
+}
+
 QMessageBox::Icon QtIcon(TMsgIcon icon) {
     switch (icon) {
     case TMsgIcon::Stop:
@@ -69,16 +81,23 @@ int TQtDialogs::ShowModal(QDialog& dialog) {
 }
 
 std::optional<std::string> TQtDialogs::FileName(QWidget* owner, TFileDialogKind kind,
-                                                const TFileDialog& dialog) {
+                                                TFileDialog& dialog) {
     QFileDialog box(owner, dialog.Title,
                     QFile::decodeName(QByteArray::fromStdString(dialog.InitialDir)), dialog.Filter);
     box.setAcceptMode(kind == TFileDialogKind::Open ? QFileDialog::AcceptOpen
                                                     : QFileDialog::AcceptSave);
     box.setFileMode(QFileDialog::AnyFile);
     box.setDefaultSuffix(dialog.DefaultExt);
+    // A name typed without an extension gets the one of the type chosen, so the file is written
+    // in the format its name says.
+    QObject::connect(&box, &QFileDialog::filterSelected, &box, [&box, &dialog](const QString& f) {
+        box.setDefaultSuffix(SingleSuffix(f).value_or(dialog.DefaultExt));
+    });
     box.setOption(QFileDialog::DontConfirmOverwrite, true);
     box.selectFile(dialog.FileName);
-    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
+    const bool accepted = box.exec() == QDialog::Accepted && !box.selectedFiles().isEmpty();
+    dialog.ChosenFilter = box.selectedNameFilter();
+    if (!accepted)
         return std::nullopt;
     return QFile::encodeName(box.selectedFiles().constFirst()).toStdString();
 }

@@ -19,8 +19,9 @@ struct TFileDialog {
     QString Title;
     QString DefaultExt;     // added to a name typed without an extension
     QString FileName;       // the name the dialog proposes
-    QString Filter;         // name patterns, such as "*.mpl"
+    QString Filter;         // name patterns, such as "*.mpl"; types separated by ";;"
     std::string InitialDir; // bytes; empty leaves the choice to the dialog
+    QString ChosenFilter;   // set by the dialog: the type the person had chosen
 };
 
 // Everything that waits for a person goes through this one interface, so that tests can answer
@@ -39,9 +40,11 @@ public:
     virtual int ShowModal(QDialog& dialog) = 0;
 
     // Asks for a file name and returns it as bytes, or nothing when cancelled. An open dialog
-    // also takes a name that does not exist; a save dialog replaces a file without asking.
+    // also takes a name that does not exist; a save dialog replaces a file without asking. The
+    // type chosen last goes to dialog.ChosenFilter, and a name typed without an extension gets
+    // that type's extension (DefaultExt when the type has no single one).
     virtual std::optional<std::string> FileName(QWidget* owner, TFileDialogKind kind,
-                                                const TFileDialog& dialog) = 0;
+                                                TFileDialog& dialog) = 0;
 
     // Hands a link to the desktop (a browser, a mail program) without waiting for it.
     virtual void OpenLink(const QString& url) = 0;
@@ -54,6 +57,6 @@ public:
                           TMsgIcon icon, TMsgButtons buttons) override;
     int ShowModal(QDialog& dialog) override;
     std::optional<std::string> FileName(QWidget* owner, TFileDialogKind kind,
-                                        const TFileDialog& dialog) override;
+                                        TFileDialog& dialog) override;
     void OpenLink(const QString& url) override;
 };

@@ -1,0 +1,7 @@
+// Feeds arbitrary bytes to the XSPF playlist reader and its writer.
+#include "PlaylistRoundTrip.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    CheckPlaylistRoundTrip(TPlaylistKind::Xspf, data, size);
+    return 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The pieces every playlist format of other players shares: lines, entry references, file URIs.
+
+// The lines of text, a UTF-8 byte-order mark before the first one dropped; a line ends at LF,
+// CR LF or CR. No line holds a CR or an LF; an empty last line is not given.
+std::vector<std::string_view> SplitPlaylistLines(std::string_view text);
+
+// text without the spaces and tabs at both ends.
+std::string_view TrimBlanks(std::string_view text);
+
+// The local file an entry of a playlist in folder names, as a path in bytes, or nothing when it
+// names none: a file:// URI (empty or "localhost" host) is percent-decoded to bytes; any other
+// URL scheme, a drive letter and an empty reference name none. Backslashes count as "/"; a
+// relative path is taken from folder, and "." and ".." parts are resolved by the text alone.
+std::optional<std::string> ResolvePlaylistEntry(std::string_view reference,
+                                                std::string_view folder);
+// The same for a reference that is a URI reference (as in XSPF): a relative one is
+// percent-decoded before it is taken from folder.
+std::optional<std::string> ResolvePlaylistUri(std::string_view reference, std::string_view folder);
+
+// path made absolute (taken from the working folder when relative) with "." and ".." resolved.
+std::string AbsolutePlaylistPath(std::string_view path);
+
+// The file:// URI of an absolute path: every byte but the unreserved ones and "/"
+// percent-encoded, so any name, UTF-8 or not, comes back as the same bytes.
+std::string FileUri(std::string_view absolutePath);
+
+// Whether a path can stand as a line of text in a playlist and be read back as the same path:
+// valid UTF-8, no line end, no blank at either end, no backslash, and not taken for a comment,
+// a URL or a drive letter.
+bool HoldsAsPlainPath(std::string_view path);
+
+// A caption as one line of UTF-8 text: line ends and other control characters become spaces, and
+// bytes that are not UTF-8 become U+FFFD, which is how the playlist shows them.
+std::string CaptionText(std::string_view caption);
