@@ -4,7 +4,10 @@
 
 #include "platform/app/TApplication.h"
 #include "platform/app/TDialogs.h"
+#include "platform/dbus/MprisService.h"
 #include "platform/media/GstMediaDevice.h"
+#include "shell/RemoteControl.h"
+#include "storage/FileTypeFilter.h"
 
 #include <QIcon>
 
@@ -17,11 +20,21 @@ void ChooseIconTheme() {
         QIcon::setThemeName(QStringLiteral("Adwaita"));
 }
 
+QStringList MimeTypesOfFilter(const TKestrova& window) {
+    QStringList types;
+    const std::vector<std::string>& extensions =
+        window.FilterList && !window.FilterList->empty() ? *window.FilterList : BuiltInFilterList();
+    for (const std::string& type : MimeTypesOfExtensions(extensions))
+        types << QString::fromStdString(type);
+    return types;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
     application.SetTitle(QStringLiteral("Kestrova"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kestrova"));
     TQtDialogs dialogs;
     application.SetDialogs(&dialogs);
     ChooseIconTheme();
@@ -33,6 +46,11 @@ int main(int argc, char** argv) {
     TKestrova window({TConfigFolder::ForCurrentUser(), &dialogs, &media});
     Kestrova = &window;
     window.CreateDialogs();
+
+    // The desktop's media controls; without a session bus the program runs as it always has.
+    TRemoteControl remote(window);
+    const std::unique_ptr<TMprisService> mpris = TMprisService::Start(
+        QDBusConnection::sessionBus(), remote, remote, MimeTypesOfFilter(window));
 
     const int exitCode = application.exec();
     Kestrova = nullptr;
