@@ -107,7 +107,10 @@ std::vector<std::string> MimeTypesOfExtensions(const std::vector<std::string>& e
         const QString probe = QStringLiteral("probe.") + QString::fromStdString(extension);
         for (const QMimeType& type : database.mimeTypesForFileName(probe)) {
             const std::string name = type.name().toStdString();
-            if (std::find(types.begin(), types.end(), name) == types.end())
+            // An extension the filter shares with other kinds of file (".la" is also a libtool
+            // archive) must not make the program the desktop's choice for those.
+            const bool media = name.rfind("audio/", 0) == 0 || name.rfind("video/", 0) == 0;
+            if (media && std::find(types.begin(), types.end(), name) == types.end())
                 types.push_back(name);
         }
     }

@@ -84,6 +84,7 @@ std::optional<std::string> PathOfFileUri(const std::string& uri);
 // An argument of the command line made absolute against the folder it was given in, bytes kept.
 std::string AbsoluteArgument(const std::string& argument, const std::string& workingFolder);
 
-// The MIME types the shared database gives to files with these extensions ("wav" ...), each once,
-// in the extensions' order; extensions it does not know are left out.
+// The audio and video MIME types the shared database gives to files with these extensions
+// ("wav" ...), each once, in the extensions' order; other types and unknown extensions are left
+// out.
 std::vector<std::string> MimeTypesOfExtensions(const std::vector<std::string>& extensions);

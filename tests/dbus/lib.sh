@@ -30,6 +30,8 @@ mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
 
 ctl() { playerctl -p kestrova "$@" 2>/dev/null; }
+# ctl_gives VALUE COMMAND...: whether playerctl's answer to COMMAND is VALUE.
+ctl_gives() { local want=$1; shift; [ "$(ctl "$@")" = "$want" ]; }
 is_status() { [ "$(ctl status)" = "$1" ]; }
 on_bus() { ctl status >/dev/null; }
 

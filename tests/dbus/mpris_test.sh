@@ -76,16 +76,16 @@ echo "case: loop and shuffle reach their toggles, one PropertiesChanged each"
 [ "$(ctl loop)" = "Playlist" ] || fail "loop starts as $(ctl loop)"
 before_signals=$(signals)
 ctl loop None
-wait_for 20 test "$(ctl loop)" = None || fail "loop None gave $(ctl loop)"
+wait_for 20 ctl_gives None loop || fail "loop None gave $(ctl loop)"
 sleep 0.3
 [ "$(signals)" -eq $((before_signals + 1)) ] || fail "loop sent $(($(signals) - before_signals)) signals"
 tail -n 8 "$work/monitor.log" | grep -q '"LoopStatus"' || fail "the signal did not name LoopStatus"
 ctl loop Playlist
-wait_for 20 test "$(ctl loop)" = Playlist || fail "loop Playlist gave $(ctl loop)"
+wait_for 20 ctl_gives Playlist loop || fail "loop Playlist gave $(ctl loop)"
 ctl shuffle On
-wait_for 20 test "$(ctl shuffle)" = On || fail "shuffle On gave $(ctl shuffle)"
+wait_for 20 ctl_gives On shuffle || fail "shuffle On gave $(ctl shuffle)"
 ctl shuffle Off
-wait_for 20 test "$(ctl shuffle)" = Off || fail "shuffle Off gave $(ctl shuffle)"
+wait_for 20 ctl_gives Off shuffle || fail "shuffle Off gave $(ctl shuffle)"
 
 echo "case: stop goes back to the start, stopped"
 ctl stop

@@ -9,6 +9,7 @@ export GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "not inside dbus-run-session"
 
 ctl() { playerctl -p kestrova "$@" 2>/dev/null; }
+ctl_gives() { local want=$1; shift; [ "$(ctl "$@")" = "$want" ]; }
 is_status() { [ "$(ctl status)" = "$1" ]; }
 title_is() { [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ]; }
 
@@ -20,7 +21,7 @@ printf 'Kestrova v1.1 PlayList File\r\nFirst Song\r\n%s\r\nSecond Song\r\n%s\r\n
 start_player
 wait_for 50 is_status Stopped || fail "the player did not appear on the bus"
 ctl loop None
-wait_for 20 test "$(ctl loop)" = None || fail "loop None gave $(ctl loop)"
+wait_for 20 ctl_gives None loop || fail "loop None gave $(ctl loop)"
 
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers ctrl+l

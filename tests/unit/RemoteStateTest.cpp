@@ -1,4 +1,7 @@
 #include "shell/RemoteState.h"
+#include "storage/FileTypeFilter.h"
+
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -214,8 +217,21 @@ TEST(RemoteState, ArgumentsAreMadeAbsoluteAgainstTheirFolder) {
 }
 
 TEST(RemoteState, MimeTypesComeFromTheSharedDatabaseOnce) {
-    const std::vector<std::string> types = MimeTypesOfExtensions({"wav", "WAV", "nosuchext"});
-    ASSERT_FALSE(types.empty());
-    EXPECT_EQ(types.front(), "audio/x-wav");
-    EXPECT_EQ(std::count(types.begin(), types.end(), "audio/x-wav"), 1);
+    const std::vector<std::string> types = MimeTypesOfExtensions({"wav", "WAV", "nosuchext", "la"});
+    EXPECT_EQ(types, std::vector<std::string>{"audio/x-wav"}) << "once, and no libtool archives";
+}
+
+// The menu entry offers the program for exactly the types its built-in filter plays.
+TEST(RemoteState, TheDesktopFileOffersTheTypesOfTheBuiltInFilter) {
+    std::ifstream file(KESTROVA_DESKTOP_FILE);
+    ASSERT_TRUE(file) << KESTROVA_DESKTOP_FILE;
+    std::string line;
+    std::string offered;
+    while (std::getline(file, line))
+        if (line.rfind("MimeType=", 0) == 0)
+            offered = line.substr(9);
+    std::string expected;
+    for (const std::string& type : MimeTypesOfExtensions(BuiltInFilterList()))
+        expected += type + ";";
+    EXPECT_EQ(offered, expected);
 }
