@@ -9,6 +9,7 @@ packages=(
   gstreamer1.0-plugins-ugly gstreamer1.0-libav gstreamer1.0-x gstreamer1.0-gl timgm6mb-soundfont
   shared-mime-info adwaita-icon-theme hicolor-icon-theme fonts-dejavu-core fonts-liberation2
   xvfb xauth trayer xdotool x11-utils xclip jwm
+  dbus systemd playerctl desktop-file-utils xdg-utils libglib2.0-bin file
   pkg-config cmake g++ libgtest-dev libbenchmark-dev clang-format
   python3-gi gir1.2-totemplparser-1.0
 )

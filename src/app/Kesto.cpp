@@ -4,9 +4,16 @@
 
 #include "platform/app/TApplication.h"
 #include "platform/app/TDialogs.h"
+#include "platform/dbus/InstanceGate.h"
+#include "platform/dbus/MprisService.h"
 #include "platform/media/GstMediaDevice.h"
+#include "shell/RemoteControl.h"
+#include "storage/FileTypeFilter.h"
 
 #include <QIcon>
+
+#include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -17,11 +24,59 @@ void ChooseIconTheme() {
         QIcon::setThemeName(QStringLiteral("Adwaita"));
 }
 
+QStringList MimeTypesOfFilter(const TKestrova& window) {
+    QStringList types;
+    const std::vector<std::string>& extensions =
+        window.FilterList && !window.FilterList->empty() ? *window.FilterList : BuiltInFilterList();
+    for (const std::string& type : MimeTypesOfExtensions(extensions))
+        types << QString::fromStdString(type);
+    return types;
+}
+
+// The files named on the command line, made absolute here: the player they may be handed to
+// works in another folder. Bytes are kept as they are.
+std::vector<std::string> FileArguments(int argc, char** argv) {
+    std::error_code error;
+    const std::string folder = std::filesystem::current_path(error).native();
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i)
+        files.push_back(AbsoluteArgument(argv[i], folder));
+    return files;
+}
+
+// What lets the desktop bring the running player's window forward for this start's launch.
+QVariantMap ActivationIds() {
+    QVariantMap ids;
+    if (const QByteArray id = qgetenv("DESKTOP_STARTUP_ID"); !id.isEmpty())
+        ids.insert(QStringLiteral("desktop-startup-id"), QString::fromUtf8(id));
+    if (const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN"); !token.isEmpty())
+        ids.insert(QStringLiteral("activation-token"), QString::fromUtf8(token));
+    return ids;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // Read before the application object takes the launcher's ids for itself.
+    const QVariantMap activationIds = ActivationIds();
     TApplication application(argc, argv);
     application.SetTitle(QStringLiteral("Kestrova"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kestrova"));
+    // The arguments Qt took for itself are gone from argv by now.
+    const std::vector<std::string> files = FileArguments(argc, argv);
+
+    // One player per session: a later start gives its files to the first and ends, before it has
+    // opened any window or media device. Without a bus each start is a player of its own.
+    TInstanceGate gate(QDBusConnection::sessionBus());
+    if (gate.Claim() == TInstanceGate::TClaim::Secondary) {
+        if (gate.HandOver(files, activationIds))
+            return 0;
+        // The owner may have ended between the two steps; then this start takes its place.
+        if (gate.Claim() == TInstanceGate::TClaim::Secondary) {
+            std::fputs("kestrova: the running player did not answer\n", stderr);
+            return 1;
+        }
+    }
     TQtDialogs dialogs;
     application.SetDialogs(&dialogs);
     ChooseIconTheme();
@@ -32,6 +87,15 @@ int main(int argc, char** argv) {
     GstMediaDevice media(GstMediaDevice::AutomaticSink, GstMediaDevice::AutomaticSink);
     TKestrova window({TConfigFolder::ForCurrentUser(), &dialogs, &media});
     window.CreateDialogs();
+
+    // The desktop's media controls; without a session bus the program runs as it always has.
+    TRemoteControl remote(window);
+    const std::unique_ptr<TMprisService> mpris = TMprisService::Start(
+        QDBusConnection::sessionBus(), remote, remote, MimeTypesOfFilter(window));
+    // Files of the command line join the playlist as dropped files do, then those of later starts.
+    if (!files.empty())
+        remote.OpenFiles(files);
+    gate.Serve(remote);
 
     const int exitCode = application.exec();
     return exitCode;

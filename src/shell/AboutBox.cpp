@@ -5,6 +5,8 @@
 #include "platform/widgets/TImage.h"
 #include "shell/AboutPictures.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,10 +49,17 @@ TLabel* Text(const QString& caption, const QRect& place, QWidget* parent, const 
     return label;
 }
 
-// The program's own documentation, opened as a file; empty when it was not shipped beside it.
+// The program's own documentation, opened as a file: where an install put it beside the binary,
+// else in the source tree a build folder's binary came from; empty when it is in neither.
 QString Documentation(const char* relative) {
-    const QString path = QStringLiteral(KESTROVA_SOURCE_DIR "/") + QLatin1String(relative);
-    return QFile::exists(path) ? path : QString();
+    for (const QString& folder :
+         {QCoreApplication::applicationDirPath() + QStringLiteral("/" KESTROVA_DATA_FROM_BIN "/"),
+          QStringLiteral(KESTROVA_SOURCE_DIR "/")}) {
+        const QString path = QDir::cleanPath(folder + QLatin1String(relative));
+        if (QFile::exists(path))
+            return path;
+    }
+    return {};
 }
 
 } // namespace

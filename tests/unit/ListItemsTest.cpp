@@ -131,3 +131,14 @@ TEST(ListItems, DeletingTheSelectionKeepsTheOthersInOrder) {
         EXPECT_EQ(items.Focused(), nullptr) << "the focused row was among them";
     }
 }
+
+TEST(ListItems, SerialsStayWithTheirRowsAndAreNeverReused) {
+    TListItems items;
+    Filled(items, 3);
+    const std::uint64_t last = items.Item(2)->Serial();
+    items.Delete(1);
+    items.Insert(0);
+    EXPECT_EQ(items.Item(2)->Serial(), last);
+    items.Clear();
+    EXPECT_GT(items.Add()->Serial(), last + 1);
+}

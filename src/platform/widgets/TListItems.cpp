@@ -64,6 +64,7 @@ TListItem* TListItems::Insert(int index) {
     beginInsertRows({}, index, index);
     auto item = std::unique_ptr<TListItem>(new TListItem(this));
     TListItem* row = item.get();
+    row->FSerial = ++FLastSerial;
     FItems.insert(FItems.begin() + index, std::move(item));
     Renumber(static_cast<std::size_t>(index));
     endInsertRows();

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,8 @@ public:
 
     int Index() const { return FIndex; }
     TListItems* Owner() const { return FOwner; }
+    // A number no other row of this list has had, 1 upwards; it stays with the row as it moves.
+    std::uint64_t Serial() const { return FSerial; }
 
 private:
     friend class TListItems;
@@ -44,6 +47,7 @@ private:
 
     TListItems* FOwner;
     int FIndex = 0;
+    std::uint64_t FSerial = 0;
     bool FSelected = false;
     int FImageIndex = -1;
     std::string FCaption;
@@ -124,6 +128,7 @@ private:
     std::vector<std::unique_ptr<TListItem>> FItems;
     std::vector<QString> FColumns;
     TListItem* FFocused = nullptr;
+    std::uint64_t FLastSerial = 0;
     int FSelCount = 0;
     bool FEditable = false;
     std::function<QVariant(int)> FIconProvider;

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The desktop's own MPRIS clients (playerctl, busctl) drive the real player over a private
+# session bus: each command reaches its handler, the properties read back right with the types
+# the standard fixes, and each change is announced once, Position never.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+write_wav 20000 "$work/one two.wav"
+write_wav 20000 "$work/second.wav"
+
+start_player
+dbus-monitor --session "type='signal',member='PropertiesChanged',path='/org/mpris/MediaPlayer2'" \
+    "type='signal',member='Seeked'" >"$work/monitor.log" 2>&1 &
+pids+=($!)
+sleep 0.5
+signals() { grep -c 'member=PropertiesChanged' "$work/monitor.log" || true; }
+seeks() { grep -c 'member=Seeked' "$work/monitor.log" || true; }
+
+echo "case: an empty playlist is stopped and cannot play"
+[ "$(ctl status)" = "Stopped" ] || fail "status of an empty player: $(ctl status)"
+[ "$(busctl --user get-property org.mpris.MediaPlayer2.kestrova /org/mpris/MediaPlayer2 \
+    org.mpris.MediaPlayer2.Player CanPlay)" = "b false" ] || fail "CanPlay with no entries"
+
+echo "case: open adds files as drops do, and the first plays"
+ctl open "file://$work/one%20two.wav"
+wait_for 50 is_status Playing || fail "OpenUri did not start the file (status $(ctl status))"
+ctl open "file://$work/second.wav"
+sleep 0.3
+[ "$(ctl metadata xesam:title)" = "second.wav" ] || fail "title: $(ctl metadata xesam:title)"
+[ "$(ctl metadata xesam:url)" = "file://$work/second.wav" ] || fail "url: $(ctl metadata xesam:url)"
+[ "$(ctl metadata mpris:length)" = "20000000" ] || fail "length: $(ctl metadata mpris:length)"
+
+echo "case: the types are the standard's: trackid o, length x, Position not announced"
+metadata=$(busctl --user get-property org.mpris.MediaPlayer2.kestrova /org/mpris/MediaPlayer2 \
+    org.mpris.MediaPlayer2.Player Metadata)
+[[ $metadata == *'"mpris:trackid" o "/org/kestrova/Kestrova/Track/2"'* ]] || fail "trackid: $metadata"
+[[ $metadata == *'"mpris:length" x 20000000'* ]] || fail "length type: $metadata"
+busctl --user introspect org.mpris.MediaPlayer2.kestrova /org/mpris/MediaPlayer2 \
+    org.mpris.MediaPlayer2.Player | grep -E '^\.Position ' | grep -q emits-change &&
+    fail "Position is advertised as announced"
+[ "$(busctl --user get-property org.mpris.MediaPlayer2.kestrova /org/mpris/MediaPlayer2 \
+    org.mpris.MediaPlayer2 DesktopEntry)" = 's "kestrova"' ] || fail "DesktopEntry"
+
+echo "case: play-pause pauses, and again resumes where it was"
+ctl play-pause
+wait_for 20 is_status Paused || fail "play-pause did not pause (status $(ctl status))"
+paused_at=$(ctl position)
+sleep 0.5
+[ "$(ctl position)" = "$paused_at" ] || fail "a paused entry moved"
+ctl play-pause
+wait_for 20 is_status Playing || fail "play-pause did not resume"
+sleep 0.3
+awk -v a="$(ctl position)" -v b="$paused_at" 'BEGIN { exit !(a > b) }' ||
+    fail "resumed at $(ctl position), not after $paused_at"
+
+echo "case: position 5+ moves five seconds on and is announced by Seeked alone"
+sleep 0.5
+before_signals=$(signals)
+before_seeks=$(seeks)
+start=$(ctl position)
+ctl position 5+
+sleep 0.6
+awk -v a="$(ctl position)" -v b="$start" 'BEGIN { exit !(a >= b + 5 && a < b + 7) }' ||
+    fail "position 5+ went from $start to $(ctl position)"
+[ "$(seeks)" -eq $((before_seeks + 1)) ] || fail "Seeked sent $(($(seeks) - before_seeks)) times"
+[ "$(signals)" -eq "$before_signals" ] || fail "a seek sent PropertiesChanged"
+
+echo "case: next plays the next entry, wrapping round with the loop on"
+ctl next
+sleep 0.4
+[ "$(ctl metadata xesam:url)" = "file://$work/one%20two.wav" ] ||
+    fail "next gave $(ctl metadata xesam:url)"
+is_status Playing || fail "next left the player $(ctl status)"
+
+echo "case: loop and shuffle reach their toggles, one PropertiesChanged each"
+[ "$(ctl loop)" = "Playlist" ] || fail "loop starts as $(ctl loop)"
+before_signals=$(signals)
+ctl loop None
+wait_for 20 ctl_gives None loop || fail "loop None gave $(ctl loop)"
+sleep 0.3
+[ "$(signals)" -eq $((before_signals + 1)) ] || fail "loop sent $(($(signals) - before_signals)) signals"
+tail -n 8 "$work/monitor.log" | grep -q '"LoopStatus"' || fail "the signal did not name LoopStatus"
+ctl loop Playlist
+wait_for 20 ctl_gives Playlist loop || fail "loop Playlist gave $(ctl loop)"
+ctl shuffle On
+wait_for 20 ctl_gives On shuffle || fail "shuffle On gave $(ctl shuffle)"
+ctl shuffle Off
+wait_for 20 ctl_gives Off shuffle || fail "shuffle Off gave $(ctl shuffle)"
+
+echo "case: stop goes back to the start, stopped"
+ctl stop
+wait_for 20 is_status Stopped || fail "stop left $(ctl status)"
+[ "$(ctl position)" = "0.000000" ] || fail "stopped at $(ctl position)"
+
+grep -q '"Position"' "$work/monitor.log" && fail "Position was announced"
+quit_player
+
+echo "case: with no bus to reach the player runs as before"
+DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" "$binary" >>"$work/player.log" 2>&1 &
+player=$!
+pids+=("$player")
+sleep 2
+kill -0 "$player" 2>/dev/null || fail "the player ended without a bus"
+echo "all cases passed"

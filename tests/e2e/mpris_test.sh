@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The real program under Xvfb on a private session bus: a playlist loaded with the keyboard plays
+# to its end, and then `playerctl play` starts it again, naming the playing entry's caption.
+# Run it inside dbus-run-session.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+export GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "not inside dbus-run-session"
+
+ctl() { playerctl -p kestrova "$@" 2>/dev/null; }
+ctl_gives() { local want=$1; shift; [ "$(ctl "$@")" = "$want" ]; }
+is_status() { [ "$(ctl status)" = "$1" ]; }
+title_is() { [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ]; }
+
+write_wav 800 "$work/first.wav"
+write_wav 800 "$work/second.wav"
+printf 'Kestrova v1.1 PlayList File\r\nFirst Song\r\n%s\r\nSecond Song\r\n%s\r\n' \
+    "$work/first.wav" "$work/second.wav" >"$work/two.mpl"
+
+start_player
+wait_for 50 is_status Stopped || fail "the player did not appear on the bus"
+ctl loop None
+wait_for 20 ctl_gives None loop || fail "loop None gave $(ctl loop)"
+
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers ctrl+l
+wait_for 50 xdotool search --onlyvisible --name '^Open PlayList$' >/dev/null ||
+    fail "Ctrl+L opened no 'Open PlayList' dialog"
+sleep 0.3
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 5 "$work/two.mpl"
+xdotool key Return
+wait_for 30 title_is "Kestrova v1.1 [First Song]" || fail "the loaded playlist did not start"
+wait_for 40 title_is "Kestrova v1.1 [Second Song]" || fail "the second entry did not follow"
+wait_for 40 is_status Stopped || fail "the playlist did not end (status $(ctl status))"
+
+echo "case: playerctl play starts the loaded playlist"
+ctl play
+wait_for 30 is_status Playing || fail "play did not start the playlist (status $(ctl status))"
+[ "$(ctl metadata xesam:title)" = "First Song" ] || fail "title: $(ctl metadata xesam:title)"
+wait_for 20 title_is "Kestrova v1.1 [First Song]" || fail "the window names another entry"
+exit_with_ctrl_x
+echo "all cases passed"

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# A staged install holds every file a desktop needs, the desktop finds the program for the types
+# it plays, the About box's documents lie where the binary looks for them, and a launcher's
+# `gio launch` of the installed menu entry with two files makes one player holding both.
+# Arguments: the build folder, the folder of the documents as the binary sees it from its own.
+# Run it inside dbus-run-session.
+set -euo pipefail
+build=$(readlink -f "$1")
+data_from_bin=$2
+source "$(dirname "$0")/../dbus/lib.sh" "$build/src/kestrova"
+
+stage="$work/stage"
+cmake --install "$build" --prefix "$stage" >/dev/null || fail "cmake --install failed"
+
+echo "case: the stage holds every file"
+for file in bin/kestrova share/applications/kestrova.desktop \
+    share/icons/hicolor/48x48/apps/kestrova.png share/icons/hicolor/scalable/apps/kestrova.svg \
+    share/kestrova/README.md share/kestrova/docs/about-picture.png; do
+    [ -f "$stage/$file" ] || fail "the stage lacks $file"
+done
+[ -x "$stage/bin/kestrova" ] || fail "the staged binary cannot be run"
+file "$stage/share/icons/hicolor/48x48/apps/kestrova.png" | grep -q 'PNG image data, 48 x 48' ||
+    fail "the 48x48 icon is not a 48x48 PNG"
+
+echo "case: the About box's documents are where the staged binary looks"
+for doc in README.md docs/about-picture.png; do
+    [ -f "$stage/bin/$data_from_bin/$doc" ] || fail "$doc is not at bin/$data_from_bin"
+done
+
+echo "case: the installed menu entry is valid and the desktop's default for WAV files"
+desktop-file-validate "$stage/share/applications/kestrova.desktop" || fail "desktop-file-validate"
+update-desktop-database "$stage/share/applications"
+default=$(XDG_DATA_DIRS="$stage/share" XDG_DATA_HOME="$work/data-home" \
+    xdg-mime query default audio/x-wav)
+[ "$default" = "kestrova.desktop" ] || fail "xdg-mime names '$default'"
+
+echo "case: gio launch of the menu entry with two files gives one player holding both"
+write_wav 30000 "$work/one.wav"
+write_wav 30000 "$work/two 2.wav"
+PATH="$stage/bin:$PATH" gio launch "$stage/share/applications/kestrova.desktop" \
+    "$work/one.wav" "$work/two 2.wav" >>"$work/player.log" 2>&1 || fail "gio launch failed"
+wait_for 150 on_bus || fail "the launched player did not appear on the bus"
+player=$(busctl --user status org.kestrova.Kestrova 2>/dev/null | sed -n 's/^PID=//p')
+[ "$(readlink "/proc/$player/exe")" = "$stage/bin/kestrova" ] || fail "the player is not the staged one"
+staged_players() { for exe in /proc/[0-9]*/exe; do readlink "$exe" 2>/dev/null; done | grep -c -x "$stage/bin/kestrova"; }
+[ "$(staged_players)" -eq 1 ] || fail "$(staged_players) players run"
+wait_for 30 ctl_gives "file://$work/one.wav" metadata xesam:url || fail "the first file is not playing"
+ctl next
+wait_for 30 ctl_gives "file://$work/two%202.wav" metadata xesam:url || fail "the second file is missing"
+# Not a child of this script, so only its end can be seen, not its exit code.
+busctl --user call org.mpris.MediaPlayer2.kestrova /org/mpris/MediaPlayer2 org.mpris.MediaPlayer2 Quit
+gone() { ! kill -0 "$player" 2>/dev/null; }
+wait_for 50 gone || { kill "$player"; fail "Quit did not end the launched player"; }
+echo "all cases passed"
