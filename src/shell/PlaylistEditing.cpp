@@ -1,5 +1,6 @@
-// Commands that edit the playlist, and the rule that makes the playlist's commands usable only
-// while it has entries.
+// Commands that edit the playlist, files and folders dropped on it (they become entries, and the
+// first dropped file plays), and the rule that makes the playlist's commands usable only while it
+// has entries.
 #include "app/MPlay.h"
 
 #include "fileviews/FileListView.h"
@@ -153,4 +154,27 @@ void TKestrova::ConnectEditing() {
         if (item == DragItem)
             DragItem = nullptr;
     });
+}
+
+// Files and folders dropped on the playlist from a file manager.
+void TKestrova::FileListFileDrop(const std::vector<std::string>& files, int, int) {
+    MediaPlayer1->SetFileName({});
+    FileList->SetShowHint(false);
+    if (files.empty())
+        return;
+    if (TListItem* first = FileList->AddFile(files.front())) {
+        MediaPlayer1->SetFileName(files.front());
+        first->SetSelected(true);
+        FileList->Items()->SetFocused(first);
+        CurrentIndex = first->Index();
+    }
+    for (std::size_t i = 1; i < files.size(); ++i)
+        FileList->AddFile(files[i]);
+    OpenAndPlay();
+}
+
+void TKestrova::ConnectDrops() {
+    FileList->OnFileDrop = [this](const std::vector<std::string>& files, int x, int y) {
+        Guarded([&] { FileListFileDrop(files, x, y); });
+    };
 }
