@@ -33,6 +33,12 @@ int main(int argc, char** argv) {
     TKestrova window({TConfigFolder::ForCurrentUser(), &dialogs, &media});
     Kestrova = &window;
     window.CreateDialogs();
+    // A logout or a kill ends the program through its close, so what the close saves is saved.
+    QObject::connect(&application, &TApplication::EndRequested, &window, [&window] {
+        window.EndingBySignal = true;
+        window.Exit1Click();
+    });
+    application.WatchEndSignals();
 
     const int exitCode = application.exec();
     Kestrova = nullptr;

@@ -2,7 +2,9 @@
 #include "app/MPlay.h"
 
 #include "fileviews/FileListView.h"
+#include "platform/Exceptions.h"
 #include "platform/app/TApplication.h"
+#include "platform/app/TDialogs.h"
 #include "platform/desktop/ShellInfo.h"
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/TTrackBar.h"
@@ -15,6 +17,8 @@
 #include <QLayout>
 #include <QScreen>
 #include <QTimer>
+
+#include <cstdio>
 
 TKestrova* Kestrova = nullptr;
 
@@ -64,10 +68,44 @@ void TKestrova::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    // A close that fails to save is reported and does not complete, so nothing is lost.
-    if (!Guarded([this] { FormClose(); })) {
-        event->ignore();
+    if (EndingBySignal) {
+        // The session is ending: one attempt to save, then the program ends whatever came of
+        // it, for nobody may be there to answer a box and the desktop will not wait.
+        int exitCode = 0;
+        try {
+            FormClose();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s\n", ErrorReportText(error.what()).c_str());
+            exitCode = 1;
+        }
+        FilterList.reset();
+        event->accept();
+        TApplication::Instance()->Terminate(exitCode);
         return;
+    }
+    // A close that fails to save is reported and does not complete, so nothing is lost. After
+    // the first failure the box also offers to end without saving, so a config folder that
+    // cannot be written does not trap the user.
+    if (!CloseFailed) {
+        if (!Guarded([this] { FormClose(); })) {
+            CloseFailed = true;
+            event->ignore();
+            return;
+        }
+    } else {
+        try {
+            FormClose();
+        } catch (const std::exception& error) {
+            const QString text = QString::fromStdString(ErrorReportText(error.what())) +
+                                 QStringLiteral("\n\nExit without saving?");
+            if (FServices.Dialogs->MessageBox(this, TApplication::Instance()->Title(), text,
+                                              TMsgIcon::Stop,
+                                              TMsgButtons::YesNoDefaultNo) != TMsgResult::Yes) {
+                event->ignore();
+                return;
+            }
+            FilterList.reset();
+        }
     }
     event->accept();
     // Closing the main window ends the program, whether or not it was on screen.

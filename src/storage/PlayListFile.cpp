@@ -3,8 +3,11 @@
 #include "app/MPlay.h"
 
 #include "fileviews/FileListView.h"
+#include "platform/OneLineText.h"
+#include "platform/app/TApplication.h"
 #include "platform/app/TDialogs.h"
 #include "platform/fs/FileIo.h"
+#include "storage/LeftOutNotice.h"
 #include "storage/PlayListFormat.h"
 
 #include <QScopeGuard>
@@ -28,7 +31,7 @@ void TKestrova::LoadIt(const std::string& path) {
     bool failed = false;
     ReadPlayList(reader, [this, &failed](std::string caption, std::string entryPath) {
         if (TListItem* row = FileList->AddFile(entryPath))
-            row->SetCaption(std::move(caption));
+            row->SetCaption(OneLineText(std::move(caption)));
         else
             failed = true;
     });
@@ -61,7 +64,18 @@ void TKestrova::SavePlayList() {
     entries.reserve(static_cast<std::size_t>(items.Count()));
     for (int i = 0; i < items.Count(); ++i)
         entries.emplace_back(items.Item(i)->Caption(), items.Item(i)->SubItem(0));
-    ReplaceTextFile(*name, PlayListFileText(entries));
+    std::vector<std::size_t> leftOut;
+    ReplaceTextFile(*name, PlayListFileText(entries, &leftOut));
+    if (leftOut.empty())
+        return;
+    // The others are saved; these must not vanish without a word.
+    std::vector<std::string> names;
+    names.reserve(leftOut.size());
+    for (const std::size_t i : leftOut)
+        names.push_back(entries[i].second);
+    FServices.Dialogs->MessageBox(this, TApplication::Instance()->Title(),
+                                  LeftOutNotice(QString::fromLatin1(PlayListLeftOutText), names),
+                                  TMsgIcon::Warning, TMsgButtons::Ok);
 }
 
 void TKestrova::ToolbarButton972Click() {

@@ -1,5 +1,7 @@
 #include "platform/widgets/TListItems.h"
 
+#include "platform/OneLineText.h"
+
 #include <algorithm>
 
 namespace {
@@ -249,7 +251,7 @@ bool TListItems::setData(const QModelIndex& index, const QVariant& value, int ro
     if (!FEditable || role != Qt::EditRole || !index.isValid() || index.column() != 0 ||
         index.row() >= Count())
         return false;
-    Item(index.row())->SetCaption(value.toString().toStdString());
+    Item(index.row())->SetCaption(OneLineText(value.toString().toStdString()));
     return true;
 }
 
