@@ -143,13 +143,15 @@ void Replace(const std::string& path, std::string_view bytes, TCreateFailure fai
         WriteAll(fd.Get(), bytes);
         if (::fdatasync(fd.Get()) != 0)
             throw EInOutError(OsErrorText(errno));
+        if (named && ::close(fd.Release()) != 0)
+            throw EInOutError(OsErrorText(errno));
         if (!named) {
+            // Named and renamed straight after each other: the moment a kill could leave the
+            // name behind is as short as it can be.
             if (const int error = LinkUnnamed(fd.Get(), temp))
                 throw EInOutError(OsErrorText(error));
             named = true;
         }
-        if (::close(fd.Release()) != 0)
-            throw EInOutError(OsErrorText(errno));
         if (::rename(temp.c_str(), target.c_str()) != 0)
             throw EInOutError(OsErrorText(errno));
     } catch (...) {

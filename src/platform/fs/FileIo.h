@@ -38,8 +38,8 @@ std::optional<std::string> ReadFileIfExists(const std::string& path);
 // link stays. The old file's permissions are kept. A target that is not a regular file, or that
 // may not be written (no owner write bit, even for root, as with a read-only file; or no write
 // access), is refused and left alone. A write that fails leaves nothing behind; a kill in the
-// few microseconds between naming and renaming can leave one short hidden name beside the
-// target, which the next save of that file takes away.
+// short moment between naming the new file and renaming it can leave one hidden name beside the
+// target (SaveTempName), which the next save of that file takes away.
 // A file that cannot be created or is refused raises EFCreateError ("Cannot create file %s"); a
 // failing write raises EInOutError with the system's text ("Disk full").
 void ReplaceFile(const std::string& path, std::string_view bytes);
