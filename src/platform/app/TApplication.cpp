@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -32,15 +33,33 @@ extern "C" void OnEndSignal(int signalNumber) {
     errno = savedErrno;
 }
 
-void SetEndSignalAction(void (*handler)(int)) {
+// What each signal did before the watch, given back when it stops.
+struct sigaction PreviousActions[std::size(EndSignals)];
+bool Watching = false;
+
+void HandleEndSignals() {
     struct sigaction action {};
-    action.sa_handler = handler;
+    action.sa_handler = OnEndSignal;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     for (const int signalNumber : EndSignals)
         sigaddset(&action.sa_mask, signalNumber);
-    for (const int signalNumber : EndSignals)
-        ::sigaction(signalNumber, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(EndSignals); ++i) {
+        ::sigaction(EndSignals[i], nullptr, &PreviousActions[i]);
+        // A signal ignored from the start stays ignored: whoever started the program (nohup, a
+        // shell running it in the background) asked for that.
+        if (PreviousActions[i].sa_handler != SIG_IGN)
+            ::sigaction(EndSignals[i], &action, nullptr);
+    }
+    Watching = true;
+}
+
+void RestoreEndSignals() {
+    if (!Watching)
+        return;
+    for (std::size_t i = 0; i < std::size(EndSignals); ++i)
+        ::sigaction(EndSignals[i], &PreviousActions[i], nullptr);
+    Watching = false;
 }
 
 } // namespace
@@ -83,11 +102,12 @@ void TApplication::WatchEndSignals() {
         connect(FSignalNotifier, &QSocketNotifier::activated, this, [this] { SignalArrived(); });
     }
     FSignalNotifier->setEnabled(true);
-    SetEndSignalAction(OnEndSignal);
+    RestoreEndSignals();
+    HandleEndSignals();
 }
 
 void TApplication::StopWatchingEndSignals() {
-    SetEndSignalAction(SIG_DFL);
+    RestoreEndSignals();
     if (FSignalNotifier)
         FSignalNotifier->setEnabled(false);
 }

@@ -35,9 +35,10 @@ public:
     // Turns SIGTERM, SIGINT and SIGHUP (how the desktop ends programs at logout, and Ctrl+C in
     // a terminal) into EndRequested on the GUI thread. The handler itself only writes the
     // signal's number into a socket pair; a notifier on its other end does the rest from the
-    // event loop. Call once, on the GUI thread, after whatever answers EndRequested exists.
+    // event loop. A signal that was ignored when the program started (nohup) stays ignored.
+    // Call on the GUI thread, after whatever answers EndRequested exists.
     void WatchEndSignals();
-    // Gives the three signals back their default action (they end the process again).
+    // Gives the three signals back what they did before the watch.
     void StopWatchingEndSignals();
 
     // The default error report: a stop box captioned with the title, the error's text with a
