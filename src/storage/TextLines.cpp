@@ -116,8 +116,12 @@ std::string TextLines(const std::vector<std::string>& lines) {
 std::vector<std::size_t> LinesThatBreak(const std::vector<std::string>& lines,
                                         std::string_view breaking) {
     std::vector<std::size_t> broken;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].find_first_of(breaking) != std::string::npos)
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const bool breaks = std::any_of(breaking.begin(), breaking.end(), [&](char byte) {
+            return lines[i].find(byte) != std::string::npos;
+        });
+        if (breaks)
             broken.push_back(i);
+    }
     return broken;
 }

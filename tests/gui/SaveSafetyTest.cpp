@@ -211,12 +211,14 @@ TEST_F(SaveSafety, AClosePromptedByASignalSavesOnceAndEndsWithoutABox) {
     const struct {
         const char* name;
         bool blocked;
+        bool hidden; // in the tray
         std::vector<std::string> filter;
         std::string written;
     } cases[] = {
-        {"saved", false, {"wav", "mp3"}, "wav\r\nmp3\r\n"},
-        {"an entry left out is not asked about", false, {"wav", "m\np3"}, "wav\r\n"},
-        {"the config folder cannot be written", true, {"wav"}, "-"},
+        {"saved", false, false, {"wav", "mp3"}, "wav\r\nmp3\r\n"},
+        {"saved from the tray", false, true, {"wav"}, "wav\r\n"},
+        {"an entry left out is not asked about", false, false, {"wav", "m\np3"}, "wav\r\n"},
+        {"the config folder cannot be written", true, false, {"wav"}, "-"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(ConfigPath());
@@ -225,6 +227,8 @@ TEST_F(SaveSafety, AClosePromptedByASignalSavesOnceAndEndsWithoutABox) {
         if (c.blocked)
             BlockConfigFolder();
         *Window->FilterList = c.filter;
+        if (c.hidden)
+            Window->hide();
         Window->EndingBySignal = true;
         Window->Exit1Click();
         EXPECT_TRUE(Dialogs.Boxes.empty()) << c.name;

@@ -121,24 +121,26 @@ void Replace(const std::string& path, std::string_view bytes, TCreateFailure fai
     // is no reason to replace it.
     if (exists && ((old.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0))
         refuse(EACCES);
-    const mode_t umaskNow = ::umask(0);
-    ::umask(umaskNow);
-    const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~umaskNow);
 
+    // A new file gets rw-rw-rw- less the umask, as the kernel applies it to the open.
     bool named = false;
-    TFd fd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    TFd fd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
     if (fd.Get() < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         // A file system without unnamed files: a named one instead, removed on every failure.
         ::unlink(temp.c_str());
-        fd.Reset(::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
+        fd.Reset(::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666));
         named = true;
     }
     if (fd.Get() < 0)
         refuse(errno);
     try {
-        ::fchmod(fd.Get(), mode);
-        if (exists && ::geteuid() == 0 && ::fchown(fd.Get(), old.st_uid, old.st_gid) != 0) {
-            // The file stays root's: still the user's bytes, only the owner differs.
+        if (exists) {
+            // Root saving a user's file gives it back to that user; anyone else cannot, and the
+            // new file is then theirs with the old permissions.
+            if (::geteuid() == 0 && ::fchown(fd.Get(), old.st_uid, old.st_gid) != 0) {
+                // Still the user's bytes; only the owner differs.
+            }
+            ::fchmod(fd.Get(), old.st_mode & 07777);
         }
         WriteAll(fd.Get(), bytes);
         if (::fdatasync(fd.Get()) != 0)
