@@ -180,6 +180,21 @@ TEST_F(FileSaving, OnlyRegularFilesAreReadAndAtOnce) {
     EXPECT_EQ(ReadFileIfExists(Path("missing")), std::nullopt);
 }
 
+TEST_F(FileSaving, ReadingStopsAtTheSizeTheFileHadWhenOpened) {
+    const std::string path = Path("growing.mpl");
+    ReplaceFile(path, "first\r\nsecond\r\n");
+    TLineReader reader = TLineReader::FromFile(path);
+    // Something keeps writing to it (a log someone named as a playlist, say): that is not read.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "third\r\n", 7), 7);
+    ::close(fd);
+    std::vector<std::string> lines;
+    while (!reader.Eof())
+        lines.push_back(reader.ReadLine());
+    EXPECT_EQ(lines, (std::vector<std::string>{"first", "second"}));
+}
+
 // A child process saves in a loop, or once under a condition that makes the save fail; whatever
 // happens to it, the file holds one whole version and no temporary file outlives the next save.
 TEST_F(FileSaving, AKilledOrFailedSaveLeavesTheOldBytesWhole) {
