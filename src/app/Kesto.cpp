@@ -87,6 +87,12 @@ int main(int argc, char** argv) {
     GstMediaDevice media(GstMediaDevice::AutomaticSink, GstMediaDevice::AutomaticSink);
     TKestrova window({TConfigFolder::ForCurrentUser(), &dialogs, &media});
     window.CreateDialogs();
+    // A logout or a kill ends the program through its close, so what the close saves is saved.
+    QObject::connect(&application, &TApplication::EndRequested, &window, [&window] {
+        window.EndingBySignal = true;
+        window.Exit1Click();
+    });
+    application.WatchEndSignals();
 
     // The desktop's media controls; without a session bus the program runs as it always has.
     TRemoteControl remote(window);

@@ -2,8 +2,10 @@
 #include "app/MPlay.h"
 
 #include "fileviews/FileListView.h"
+#include "platform/Exceptions.h"
 #include "platform/app/GuardedConnect.h"
 #include "platform/app/TApplication.h"
+#include "platform/app/TDialogs.h"
 #include "platform/desktop/ShellInfo.h"
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/TTrackBar.h"
@@ -18,6 +20,8 @@
 #include <QLayout>
 #include <QScreen>
 #include <QTimer>
+
+#include <cstdio>
 
 TKestrova::TKestrova(TKestrovaServices services)
     : FServices(std::move(services)), FShellInfo(std::make_unique<TShellInfo>()) {
@@ -73,10 +77,45 @@ void TKestrova::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    // A close that fails to save is reported and does not complete, so nothing is lost.
-    if (!Guarded([this] { FormClose(); })) {
-        event->ignore();
+    if (EndingBySignal) {
+        // The session is ending: one attempt to save, then the program ends whatever came of
+        // it, for nobody may be there to answer a box and the desktop will not wait.
+        int exitCode = 0;
+        try {
+            FormClose();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s\n", ErrorReportText(error.what()).c_str());
+            exitCode = 1;
+        }
+        FilterList.reset();
+        Closed = true;
+        event->accept();
+        TApplication::Instance()->Terminate(exitCode);
         return;
+    }
+    // A close that fails to save is reported and does not complete, so nothing is lost. After
+    // the first failure the box also offers to end without saving, so a config folder that
+    // cannot be written does not trap the user.
+    if (!CloseFailed) {
+        if (!Guarded([this] { FormClose(); })) {
+            CloseFailed = true;
+            event->ignore();
+            return;
+        }
+    } else {
+        try {
+            FormClose();
+        } catch (const std::exception& error) {
+            const QString text = QString::fromStdString(ErrorReportText(error.what())) +
+                                 QStringLiteral("\n\nExit without saving?");
+            if (FServices.Dialogs->MessageBox(this, TApplication::Instance()->Title(), text,
+                                              TMsgIcon::Stop,
+                                              TMsgButtons::YesNoDefaultNo) != TMsgResult::Yes) {
+                event->ignore();
+                return;
+            }
+            FilterList.reset();
+        }
     }
     Closed = true;
     event->accept();

@@ -1,5 +1,6 @@
 #include "fileviews/FileListView.h"
 
+#include "platform/OneLineText.h"
 #include "platform/desktop/ShellIcons.h"
 #include "platform/desktop/ShellInfo.h"
 #include "platform/fs/FindFile.h"
@@ -83,7 +84,7 @@ TListItem* TFileListView::AddFolder(const std::string& path) {
 TListItem* TFileListView::AddRow(const std::string& path, bool folder) {
     TListItem* row = Items()->Add();
     row->SetSubItems({path});
-    row->SetCaption(TShellInfo::DisplayName(path));
+    row->SetCaption(OneLineText(TShellInfo::DisplayName(path)));
     row->SetImageIndex(FShell.IconIndex(path, folder));
     return row;
 }

@@ -3,10 +3,13 @@
 #include "app/MPlay.h"
 
 #include "fileviews/FileListView.h"
+#include "platform/OneLineText.h"
 #include "platform/app/GuardedConnect.h"
+#include "platform/app/TApplication.h"
 #include "platform/app/TDialogs.h"
 #include "platform/fs/FileIo.h"
 #include "platform/widgets/ToolbarButton97.h"
+#include "storage/LeftOutNotice.h"
 #include "storage/PlayListFormat.h"
 #include "storage/PlaylistFormats.h"
 
@@ -51,7 +54,7 @@ void TKestrova::LoadIt(const std::string& path) {
         TLineReader reader = TLineReader::FromFile(path);
         ReadPlayList(reader, [this, &failed](std::string caption, std::string entryPath) {
             if (TListItem* row = FileList->AddFile(entryPath))
-                row->SetCaption(std::move(caption));
+                row->SetCaption(OneLineText(std::move(caption)));
             else
                 failed = true;
         });
@@ -95,7 +98,18 @@ void TKestrova::SavePlayList() {
         ReplaceTextFile(*name, PlaylistText(kind, entries, FolderPart(*name)));
         return;
     }
-    ReplaceTextFile(*name, PlayListFileText(entries));
+    std::vector<std::size_t> leftOut;
+    ReplaceTextFile(*name, PlayListFileText(entries, &leftOut));
+    if (leftOut.empty())
+        return;
+    // The others are saved; these must not vanish without a word.
+    std::vector<std::string> names;
+    names.reserve(leftOut.size());
+    for (const std::size_t i : leftOut)
+        names.push_back(entries[i].second);
+    FServices.Dialogs->MessageBox(this, TApplication::Instance()->Title(),
+                                  LeftOutNotice(QString::fromLatin1(PlayListLeftOutText), names),
+                                  TMsgIcon::Warning, TMsgButtons::Ok);
 }
 
 void TKestrova::ToolbarButton972Click() {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,5 +24,19 @@ inline constexpr const char* PlayListLoadFailedText =
 void ReadPlayList(TLineReader& reader,
                   const std::function<void(std::string caption, std::string path)>& entry);
 
-// The bytes of a playlist file for the given (caption, path) entries.
-std::string PlayListFileText(const std::vector<std::pair<std::string, std::string>>& entries);
+// Whether a playlist file can hold path on its path line: a CR would end the line early and a
+// 0x1A the whole file, so a path with either would read back as something else. A lone LF is an
+// ordinary byte to the reader and is held.
+bool PlayListCanHold(std::string_view path);
+
+// The bytes of a playlist file for the given (caption, path) entries. An entry whose path the
+// file cannot hold is left out and, when leftOut is given, its index appended there; the others
+// are written in order. A caption's CR and 0x1A bytes are written as blanks (captions are made
+// without them, so this only keeps the file's lines whole).
+std::string PlayListFileText(const std::vector<std::pair<std::string, std::string>>& entries,
+                             std::vector<std::size_t>* leftOut = nullptr);
+
+// The intro of the notice that names the entries a save left out.
+inline constexpr const char* PlayListLeftOutText =
+    "These entries were not saved: a playlist file cannot hold a path with a carriage return "
+    "or an end-of-file byte (0x1A) in it.";

@@ -1,9 +1,10 @@
 #include "storage/TextLines.h"
 
 #include "platform/Exceptions.h"
+#include "platform/fs/FileIo.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -16,6 +17,9 @@ constexpr std::size_t BlockSize = 64 * 1024;
 // Where the bytes come from: a descriptor, or nothing when the whole text is in the buffer.
 struct TLineReader::TSource {
     int Fd = -1;
+    // What is left of the size the file had when opened: a file that grows while it is read
+    // ends where it ended then.
+    std::uint64_t Remaining = 0;
     ~TSource() {
         if (Fd >= 0)
             ::close(Fd);
@@ -34,12 +38,11 @@ TLineReader TLineReader::FromText(std::string text) {
 }
 
 TLineReader TLineReader::FromFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw EInOutError(OsErrorText(errno));
+    const TReadableFile file = OpenRegularFile(path, TOpenFailure::SystemText);
     TLineReader reader;
     reader.FSource = std::make_unique<TSource>();
-    reader.FSource->Fd = fd;
+    reader.FSource->Fd = file.Fd;
+    reader.FSource->Remaining = file.Size;
     return reader;
 }
 
@@ -48,10 +51,12 @@ bool TLineReader::Fill() {
         return true;
     if (!FSource)
         return false;
-    FBuffer.resize(BlockSize);
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(BlockSize, FSource->Remaining));
+    FBuffer.resize(want);
     FAt = 0;
     for (;;) {
-        const ssize_t got = ::read(FSource->Fd, FBuffer.data(), BlockSize);
+        const ssize_t got = want == 0 ? 0 : ::read(FSource->Fd, FBuffer.data(), want);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -60,6 +65,7 @@ bool TLineReader::Fill() {
             throw EInOutError(OsErrorText(error));
         }
         FBuffer.resize(static_cast<std::size_t>(got));
+        FSource->Remaining -= static_cast<std::uint64_t>(got);
         if (got == 0)
             FSource.reset();
         return got > 0;
@@ -105,4 +111,17 @@ std::string TextLines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
         AppendLine(text, line);
     return text;
+}
+
+std::vector<std::size_t> LinesThatBreak(const std::vector<std::string>& lines,
+                                        std::string_view breaking) {
+    std::vector<std::size_t> broken;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const bool breaks = std::any_of(breaking.begin(), breaking.end(), [&](char byte) {
+            return lines[i].find(byte) != std::string::npos;
+        });
+        if (breaks)
+            broken.push_back(i);
+    }
+    return broken;
 }

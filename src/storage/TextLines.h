@@ -14,7 +14,9 @@ public:
     // Reads text held in memory.
     static TLineReader FromText(std::string text);
     // Opens the file at path; one that cannot be opened raises EInOutError with the system's
-    // text ("File not found", "File access denied").
+    // text ("File not found", "File access denied"), and one that is not a regular file (a
+    // FIFO, a device) EFOpenError "Cannot open file %s" at once. No more than the size the file
+    // had when it was opened is read.
     static TLineReader FromFile(const std::string& path);
 
     TLineReader(TLineReader&&) noexcept;
@@ -37,6 +39,15 @@ private:
     std::string FBuffer;
     std::size_t FAt = 0;
 };
+
+// The bytes that end a line or the text for the reader above: a CR ends the line, a 0x1A the
+// whole text. A line holding either cannot be written and read back as it is.
+inline constexpr std::string_view LineBreakingBytes{"\r\x1A", 2};
+
+// The indexes of the lines that hold one of the given bytes, so a writer can leave them out and
+// say so instead of writing a file that reads back as something else.
+std::vector<std::size_t> LinesThatBreak(const std::vector<std::string>& lines,
+                                        std::string_view breaking);
 
 // Appends one line of a text file: the line, then CR LF.
 void AppendLine(std::string& text, std::string_view line);

@@ -32,8 +32,10 @@ sleep 0.5
 mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 
+# Words put before the binary when it is started (env settings, say); empty by default.
+launch_with=()
 start_player() {
-    XDG_CONFIG_HOME="$work/config" "$binary" >"$work/player.log" 2>&1 &
+    XDG_CONFIG_HOME="$work/config" "${launch_with[@]}" "$binary" >"$work/player.log" 2>&1 &
     player=$!
     pids+=("$player")
     wait_for 100 find_window || fail "no window titled 'Kestrova v1.1' appeared"

@@ -10,7 +10,16 @@ TMsgResult TFakeDialogs::MessageBox(QWidget*, const QString& caption, const QStr
         Answers.pop_front();
         return answer;
     }
-    return buttons == TMsgButtons::YesNo ? TMsgResult::Yes : TMsgResult::Ok;
+    switch (buttons) {
+    case TMsgButtons::YesNo:
+        return TMsgResult::Yes;
+    case TMsgButtons::YesNoDefaultNo:
+        return TMsgResult::No;
+    case TMsgButtons::Ok:
+    case TMsgButtons::OkCancel:
+        break;
+    }
+    return TMsgResult::Ok;
 }
 
 int TFakeDialogs::ShowModal(QDialog& dialog) {

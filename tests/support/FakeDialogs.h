@@ -27,7 +27,8 @@ public:
     // Every link handed to the desktop.
     std::vector<QString> Links;
 
-    // Answers given in order; once they run out, the first button of the box is chosen.
+    // Answers given in order; once they run out, the default button of the box is chosen (the
+    // first one, but No for YesNoDefaultNo), as a person pressing Enter would.
     std::deque<TMsgResult> Answers;
     std::vector<TShownBox> Boxes;
     // A modal dialog is shown, handed to this (the person using it), then closed.

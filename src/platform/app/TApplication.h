@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 
+class QSocketNotifier;
 class TDialogs;
 
 // The application object: its title, the message loop, and the default error report that every
@@ -27,8 +28,18 @@ public:
     // Lets pending events (paints, timers, notices) run now; GUI thread only.
     void ProcessMessages();
 
-    // Ends the message loop without closing any window first, so no close handler runs.
-    void Terminate();
+    // Ends the message loop (every nested one too) without closing any window first, so no
+    // close handler runs; exec() then returns exitCode.
+    void Terminate(int exitCode = 0);
+
+    // Turns SIGTERM, SIGINT and SIGHUP (how the desktop ends programs at logout, and Ctrl+C in
+    // a terminal) into EndRequested on the GUI thread. The handler itself only writes the
+    // signal's number into a socket pair; a notifier on its other end does the rest from the
+    // event loop. A signal that was ignored when the program started (nohup) stays ignored.
+    // Call on the GUI thread, after whatever answers EndRequested exists.
+    void WatchEndSignals();
+    // Gives the three signals back what they did before the watch.
+    void StopWatchingEndSignals();
 
     // The default error report: a stop box captioned with the title, the error's text with a
     // "." added where ErrorReportText says. The program goes on afterwards.
@@ -39,8 +50,18 @@ public:
     // of unwinding through Qt's event code.
     bool notify(QObject* receiver, QEvent* event) override;
 
+Q_SIGNALS:
+    // A termination signal arrived. Emitted at most once per watch, on the GUI thread, after any
+    // open modal dialog or box was closed as if cancelled, so the answer can close the window.
+    void EndRequested(int signalNumber);
+
 private:
+    void SignalArrived();
+    void DeliverEnd(int signalNumber);
+
     TDialogs* FDialogs = nullptr;
+    QSocketNotifier* FSignalNotifier = nullptr;
+    bool FEndRequested = false;
 };
 
 // The guard that every handler is entered through: runs it, and hands anything it throws to the

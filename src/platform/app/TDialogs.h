@@ -9,7 +9,9 @@ class QDialog;
 class QWidget;
 
 enum class TMsgIcon { None, Stop, Question, Warning, Information };
-enum class TMsgButtons { Ok, OkCancel, YesNo };
+// YesNo has Yes as its default button; YesNoDefaultNo has No, for questions where Enter must not
+// give up something.
+enum class TMsgButtons { Ok, OkCancel, YesNo, YesNoDefaultNo };
 enum class TMsgResult { Ok, Cancel, Yes, No };
 
 enum class TFileDialogKind { Open, Save };

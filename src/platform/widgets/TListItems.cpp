@@ -1,5 +1,7 @@
 #include "platform/widgets/TListItems.h"
 
+#include "platform/OneLineText.h"
+
 #include <algorithm>
 
 namespace {
@@ -257,7 +259,7 @@ bool TListItems::setData(const QModelIndex& index, const QVariant& value, int ro
     if (!FEditable || role != Qt::EditRole || !index.isValid() || index.column() != 0 ||
         index.row() >= Count())
         return false;
-    Item(index.row())->SetCaption(value.toString().toStdString());
+    Item(index.row())->SetCaption(OneLineText(value.toString().toStdString()));
     return true;
 }
 
