@@ -11,6 +11,7 @@
 #include "storage/FileTypeFilter.h"
 
 #include <QIcon>
+#include <QTimer>
 
 #include <cstdio>
 #include <filesystem>
@@ -64,6 +65,21 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("kestrova"));
     // The arguments Qt took for itself are gone from argv by now.
     const std::vector<std::string> files = FileArguments(argc, argv);
+    // A logout or a kill ends the program through its close, so what the close saves is saved.
+    // Watched from the start: a signal that comes while the window is still being made (it shows
+    // itself then) waits for the window instead of killing the program unsaved.
+    TKestrova* mainWindow = nullptr;
+    bool endPending = false;
+    const auto endRun = [&mainWindow, &endPending] {
+        if (!mainWindow) {
+            endPending = true;
+            return;
+        }
+        mainWindow->EndingBySignal = true;
+        mainWindow->Exit1Click();
+    };
+    QObject::connect(&application, &TApplication::EndRequested, &application, endRun);
+    application.WatchEndSignals();
 
     // One player per session: a later start gives its files to the first and ends, before it has
     // opened any window or media device. Without a bus each start is a player of its own.
@@ -87,12 +103,9 @@ int main(int argc, char** argv) {
     GstMediaDevice media(GstMediaDevice::AutomaticSink, GstMediaDevice::AutomaticSink);
     TKestrova window({TConfigFolder::ForCurrentUser(), &dialogs, &media});
     window.CreateDialogs();
-    // A logout or a kill ends the program through its close, so what the close saves is saved.
-    QObject::connect(&application, &TApplication::EndRequested, &window, [&window] {
-        window.EndingBySignal = true;
-        window.Exit1Click();
-    });
-    application.WatchEndSignals();
+    mainWindow = &window;
+    if (endPending)
+        QTimer::singleShot(0, &window, endRun);
 
     // The desktop's media controls; without a session bus the program runs as it always has.
     TRemoteControl remote(window);
