@@ -170,6 +170,7 @@ bool TFileList::ListFolder(const std::string& dir) {
     if (!names)
         return true;
     const auto current = [&] { return self && generation == FGeneration; };
+    FFacts.reserve(FFacts.size() + names->size() + 1);
 
     // The folder primitive leaves "." and ".." out; the parent is looked up on its own. It is
     // the way up, not a hidden entry, whatever its name begins with.
@@ -191,7 +192,10 @@ bool TFileList::ListFolder(const std::string& dir) {
                 if (FDisplayDirectory)
                     FillDetails(AddPlaceholder(), dir, *entry, name);
             } else if (MatchAnyMask(name, &FMaskList, true, false)) {
-                FillDetails(TFileListView::AddFile(dir + name), dir, *entry);
+                // The base view's own AddFile for a file already found: the filter, then the
+                // row, without looking the file up a second time.
+                const std::string path = dir + name;
+                FillDetails(AcceptsFile(path) ? AddRow(path, false) : nullptr, dir, *entry);
             }
             if (!current())
                 return false;
