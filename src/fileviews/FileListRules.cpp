@@ -79,8 +79,10 @@ std::string DosName(const TFindData& entry) {
 }
 
 std::string DosExtension(const TFindData& entry) {
+    // Leading dots make a name hidden (or the way up), not an extension.
+    const std::size_t start = entry.Name.find_first_not_of('.');
     const std::size_t dot = entry.Name.rfind('.');
-    if (dot == std::string::npos || dot == 0)
+    if (start == std::string::npos || dot == std::string::npos || dot < start)
         return {};
     return entry.Name.substr(dot);
 }

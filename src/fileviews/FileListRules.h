@@ -82,7 +82,7 @@ std::string SizeText(const TFindData& entry);
 std::string AttributeText(int attributes);
 
 // This platform has no short names: the "Dos Name" is the long name, and its "Dos Ext" the part
-// from its last "." on, with the dot. A name whose only "." leads it (a hidden name) has none.
+// from its last "." on, with the dot. Dots that lead a name (a hidden name, "..") start none.
 std::string DosName(const TFindData& entry);
 std::string DosExtension(const TFindData& entry);
 

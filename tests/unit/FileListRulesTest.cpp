@@ -79,8 +79,8 @@ TEST(FileListRules, TheDosNameIsTheLongNameAndItsExtensionKeepsTheDot) {
         const char* name;
         const char* extension;
     } cases[] = {
-        {"Song.MP3", ".MP3"}, {"archive.tar.gz", ".gz"}, {"README", ""}, {".bashrc", ""},
-        {"x.", "."},
+        {"Song.MP3", ".MP3"}, {"archive.tar.gz", ".gz"}, {"README", ""},          {".bashrc", ""},
+        {"..", ""},           {"..a.mp3", ".mp3"},       {".config.old", ".old"}, {"x.", "."},
     };
     for (const auto& c : cases) {
         const TFindData entry = Entry(c.name, faArchive);
