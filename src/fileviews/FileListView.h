@@ -58,6 +58,8 @@ public:
 protected:
     // Step 4 of adding a file: a row with the path, its display name and its icon.
     TListItem* AddRow(const std::string& path, bool folder);
+    // Whether the file-type filter lets the file at path become a row (the rule's verdict).
+    bool AcceptsFile(const std::string& path) const { return !FAcceptRule || FAcceptRule(path); }
 
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

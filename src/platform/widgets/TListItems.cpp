@@ -3,6 +3,7 @@
 #include "platform/OneLineText.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 const std::string NoText;
@@ -11,8 +12,8 @@ const std::string NoText;
 void TListItem::SetCaption(std::string caption) {
     FCaption = std::move(caption);
     FOwner->RowChanged(this);
-    Q_EMIT FOwner->OnChange();
-    Q_EMIT FOwner->OnItemChanged();
+    FOwner->Changed();
+    FOwner->ItemChanged();
 }
 
 const std::string& TListItem::SubItem(std::size_t index) const {
@@ -22,14 +23,14 @@ const std::string& TListItem::SubItem(std::size_t index) const {
 void TListItem::SetSubItems(std::vector<std::string> subItems) {
     FSubItems = std::move(subItems);
     FOwner->RowChanged(this);
-    Q_EMIT FOwner->OnChange();
-    Q_EMIT FOwner->OnItemChanged();
+    FOwner->Changed();
+    FOwner->ItemChanged();
 }
 
 void TListItem::SetImageIndex(int imageIndex) {
     FImageIndex = imageIndex;
     FOwner->RowChanged(this);
-    Q_EMIT FOwner->OnItemChanged();
+    FOwner->ItemChanged();
 }
 
 void TListItem::SetSelected(bool selected) {
@@ -38,8 +39,8 @@ void TListItem::SetSelected(bool selected) {
     FSelected = selected;
     FOwner->FSelCount += selected ? 1 : -1;
     FOwner->RowChanged(this);
-    Q_EMIT FOwner->OnSelectionChanged();
-    Q_EMIT FOwner->OnItemChanged();
+    FOwner->SelectionChanged();
+    FOwner->ItemChanged();
 }
 
 bool TListItem::Focused() const {
@@ -63,14 +64,17 @@ TListItem* TListItems::Add() {
 
 TListItem* TListItems::Insert(int index) {
     index = std::clamp(index, 0, Count());
-    beginInsertRows({}, index, index);
+    const bool quiet = Detach();
+    if (!quiet)
+        beginInsertRows({}, index, index);
     auto item = std::unique_ptr<TListItem>(new TListItem(this));
     TListItem* row = item.get();
     row->FSerial = ++FLastSerial;
     FItems.insert(FItems.begin() + index, std::move(item));
     Renumber(static_cast<std::size_t>(index));
-    endInsertRows();
-    Q_EMIT OnChange();
+    if (!quiet)
+        endInsertRows();
+    Changed();
     return row;
 }
 
@@ -84,13 +88,16 @@ void TListItems::Delete(int index) {
         --FSelCount;
     if (row == FFocused)
         FFocused = nullptr;
-    beginRemoveRows({}, index, index);
+    const bool quiet = Detach();
+    if (!quiet)
+        beginRemoveRows({}, index, index);
     FItems.erase(FItems.begin() + index);
     Renumber(static_cast<std::size_t>(index));
-    endRemoveRows();
+    if (!quiet)
+        endRemoveRows();
     if (hadState)
-        Q_EMIT OnSelectionChanged();
-    Q_EMIT OnChange();
+        SelectionChanged();
+    Changed();
 }
 
 void TListItems::Clear() {
@@ -98,13 +105,16 @@ void TListItems::Clear() {
         return;
     for (const auto& item : FItems)
         Q_EMIT OnDeletion(item.get());
-    beginResetModel();
+    const bool quiet = Detach();
+    if (!quiet)
+        beginResetModel();
     FItems.clear();
     FFocused = nullptr;
     FSelCount = 0;
-    endResetModel();
-    Q_EMIT OnSelectionChanged();
-    Q_EMIT OnChange();
+    if (!quiet)
+        endResetModel();
+    SelectionChanged();
+    Changed();
 }
 
 void TListItems::DeleteSelected() {
@@ -124,8 +134,12 @@ void TListItems::DeleteSelected() {
     }
     if (FFocused && FFocused->FSelected)
         FFocused = nullptr;
-    const bool reset = runs.size() > 32;
-    if (reset) {
+    const bool quiet = Detach();
+    const bool reset = !quiet && runs.size() > 32;
+    if (quiet) {
+        std::erase_if(FItems,
+                      [](const std::unique_ptr<TListItem>& item) { return item->FSelected; });
+    } else if (reset) {
         beginResetModel();
         std::erase_if(FItems,
                       [](const std::unique_ptr<TListItem>& item) { return item->FSelected; });
@@ -140,8 +154,8 @@ void TListItems::DeleteSelected() {
     Renumber(static_cast<std::size_t>(runs.front().first));
     if (reset)
         endResetModel();
-    Q_EMIT OnSelectionChanged();
-    Q_EMIT OnChange();
+    SelectionChanged();
+    Changed();
 }
 
 void TListItems::SetFocused(TListItem* item) {
@@ -153,8 +167,8 @@ void TListItems::SetFocused(TListItem* item) {
         RowChanged(old);
     if (item)
         RowChanged(item);
-    Q_EMIT OnSelectionChanged();
-    Q_EMIT OnItemChanged();
+    SelectionChanged();
+    ItemChanged();
 }
 
 TListItem* TListItems::FirstSelected() const {
@@ -176,10 +190,9 @@ void TListItems::ClearSelection() {
     for (const auto& item : FItems)
         item->FSelected = false;
     FSelCount = 0;
-    if (!FItems.empty())
-        Q_EMIT dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1));
-    Q_EMIT OnSelectionChanged();
-    Q_EMIT OnItemChanged();
+    AllRowsChanged();
+    SelectionChanged();
+    ItemChanged();
 }
 
 void TListItems::SelectRange(int first, int last, bool keepOthers) {
@@ -197,9 +210,9 @@ void TListItems::SelectRange(int first, int last, bool keepOthers) {
         count += item->FSelected ? 1 : 0;
     }
     FSelCount = count;
-    Q_EMIT dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1));
-    Q_EMIT OnSelectionChanged();
-    Q_EMIT OnItemChanged();
+    AllRowsChanged();
+    SelectionChanged();
+    ItemChanged();
 }
 
 void TListItems::SetColumns(std::vector<QString> titles) {
@@ -208,8 +221,15 @@ void TListItems::SetColumns(std::vector<QString> titles) {
     endResetModel();
 }
 
+void TListItems::SetColumnAlignments(std::vector<Qt::Alignment> alignments) {
+    FAlignments = std::move(alignments);
+    if (!FDetached && !FItems.empty())
+        Q_EMIT dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1),
+                           {Qt::TextAlignmentRole});
+}
+
 int TListItems::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : Count();
+    return parent.isValid() || FDetached ? 0 : Count();
 }
 
 int TListItems::columnCount(const QModelIndex& parent) const {
@@ -217,16 +237,23 @@ int TListItems::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TListItems::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= Count())
+    if (!index.isValid() || FDetached || index.row() >= Count())
         return {};
     const TListItem* item = Item(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: {
-        const std::string& text = index.column() == 0
-                                      ? item->FCaption
-                                      : item->SubItem(static_cast<std::size_t>(index.column() - 1));
+        const std::string& text =
+            FColumnText && role == Qt::DisplayRole ? FColumnText(*item, index.column())
+            : index.column() == 0                  ? item->FCaption
+                                  : item->SubItem(static_cast<std::size_t>(index.column() - 1));
         return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    case Qt::TextAlignmentRole: {
+        const auto column = static_cast<std::size_t>(index.column());
+        if (column < FAlignments.size())
+            return QVariant((FAlignments[column] | Qt::AlignVCenter).toInt());
+        return {};
     }
     case Qt::DecorationRole:
         if (index.column() == 0 && FIconProvider && item->FImageIndex >= 0)
@@ -245,6 +272,10 @@ QVariant TListItems::headerData(int section, Qt::Orientation orientation, int ro
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
         section < static_cast<int>(FColumns.size()))
         return FColumns[static_cast<std::size_t>(section)];
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole && section >= 0 &&
+        section < static_cast<int>(FAlignments.size()))
+        return QVariant(
+            (FAlignments[static_cast<std::size_t>(section)] | Qt::AlignVCenter).toInt());
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
@@ -257,14 +288,126 @@ Qt::ItemFlags TListItems::flags(const QModelIndex& index) const {
 
 bool TListItems::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!FEditable || role != Qt::EditRole || !index.isValid() || index.column() != 0 ||
-        index.row() >= Count())
+        FDetached || index.row() >= Count())
         return false;
     Item(index.row())->SetCaption(OneLineText(value.toString().toStdString()));
     return true;
 }
 
+void TListItems::BeginUpdate() {
+    ++FUpdateCount;
+}
+
+void TListItems::EndUpdate() {
+    if (FUpdateCount == 0 || --FUpdateCount > 0)
+        return;
+    if (FDetached) {
+        beginResetModel();
+        FDetached = false;
+        endResetModel();
+        FPendingData = false;
+    } else if (FPendingData) {
+        FPendingData = false;
+        AllRowsChanged();
+    }
+    if (FPendingSelection) {
+        FPendingSelection = false;
+        Q_EMIT OnSelectionChanged();
+    }
+    if (FPendingItemChange) {
+        FPendingItemChange = false;
+        Q_EMIT OnItemChanged();
+    }
+    if (FPendingChange) {
+        FPendingChange = false;
+        Q_EMIT OnChange();
+    }
+}
+
+bool TListItems::Detach() {
+    if (FUpdateCount == 0)
+        return false;
+    if (!FDetached) {
+        beginResetModel();
+        FDetached = true;
+        endResetModel();
+    }
+    return true;
+}
+
+void TListItems::Changed() {
+    if (FUpdateCount > 0)
+        FPendingChange = true;
+    else
+        Q_EMIT OnChange();
+}
+
+void TListItems::ItemChanged() {
+    if (FUpdateCount > 0)
+        FPendingItemChange = true;
+    else
+        Q_EMIT OnItemChanged();
+}
+
+void TListItems::SelectionChanged() {
+    if (FUpdateCount > 0)
+        FPendingSelection = true;
+    else
+        Q_EMIT OnSelectionChanged();
+}
+
+void TListItems::Reorder(const std::vector<int>& order) {
+    const std::size_t count = FItems.size();
+    if (order.size() != count)
+        throw std::invalid_argument("Reorder: the order must name every row once");
+    std::vector<int> newRow(count, -1);
+    for (std::size_t place = 0; place < count; ++place) {
+        const int from = order[place];
+        if (from < 0 || static_cast<std::size_t>(from) >= count ||
+            newRow[static_cast<std::size_t>(from)] >= 0)
+            throw std::invalid_argument("Reorder: the order must name every row once");
+        newRow[static_cast<std::size_t>(from)] = static_cast<int>(place);
+    }
+    if (count == 0)
+        return;
+    const bool quiet = Detach();
+    if (!quiet)
+        Q_EMIT layoutAboutToBeChanged();
+    std::vector<std::unique_ptr<TListItem>> moved;
+    moved.reserve(count);
+    for (const int from : order)
+        moved.push_back(std::move(FItems[static_cast<std::size_t>(from)]));
+    FItems = std::move(moved);
+    Renumber(0);
+    if (!quiet) {
+        const QModelIndexList before = persistentIndexList();
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const QModelIndex& held : before)
+            after.append(held.isValid()
+                             ? index(newRow[static_cast<std::size_t>(held.row())], held.column())
+                             : held);
+        changePersistentIndexList(before, after);
+        Q_EMIT layoutChanged();
+    }
+    Changed();
+}
+
 void TListItems::RowChanged(const TListItem* item) {
+    if (FUpdateCount > 0) {
+        FPendingData = true;
+        return;
+    }
     Q_EMIT dataChanged(index(item->FIndex, 0), index(item->FIndex, columnCount() - 1));
+}
+
+void TListItems::AllRowsChanged() {
+    if (FUpdateCount > 0) {
+        FPendingData = true;
+        return;
+    }
+    if (!FItems.empty())
+        Q_EMIT dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1));
 }
 
 void TListItems::Renumber(std::size_t from) {

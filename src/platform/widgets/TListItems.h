@@ -2,10 +2,13 @@
 
 #include <QAbstractTableModel>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class TListItems;
@@ -89,9 +92,44 @@ public:
     // Selects exactly the rows first .. last (in either order), unselecting the others.
     void SelectRange(int first, int last, bool keepOthers);
 
+    // A bulk change: until the matching EndUpdate, changes reach the views and the OnChange and
+    // OnSelectionChanged signals once, at the end, instead of once per row. Rows added or removed
+    // meanwhile are not shown until then. Pairs nest; OnDeletion is still raised at once.
+    void BeginUpdate();
+    void EndUpdate();
+    bool Updating() const { return FUpdateCount > 0; }
+
+    // Puts the rows in a new order: order[i] is the present index of the row that goes to place
+    // i, and order must hold every index once (else std::invalid_argument, nothing moved). The
+    // rows keep their objects, selection and focus; the views see one layout change.
+    void Reorder(const std::vector<int>& order);
+
+    // Sorts the rows, stably, by keys made once per row: makeKey(const TListItem&) gives a row's
+    // key and less(key, key) their order. One layout change, however many rows move.
+    template <typename MakeKey, typename Less> void Sort(MakeKey makeKey, Less less) {
+        using TKey = std::decay_t<std::invoke_result_t<MakeKey&, const TListItem&>>;
+        std::vector<TKey> keys;
+        keys.reserve(FItems.size());
+        for (const auto& item : FItems)
+            keys.push_back(makeKey(static_cast<const TListItem&>(*item)));
+        std::vector<int> order(FItems.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return less(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]);
+        });
+        Reorder(order);
+    }
+
     // Column headers for the report style; the first column shows the caption, the others
     // the sub-items in order.
     void SetColumns(std::vector<QString> titles);
+    // How each column's texts align; columns not given align left.
+    void SetColumnAlignments(std::vector<Qt::Alignment> alignments);
+    // Which text a row shows in a column of the report style; unset, column 0 shows the caption
+    // and column c the sub-item c - 1. The text must live as long as the row does.
+    void SetColumnText(std::function<const std::string&(const TListItem&, int column)> text) {
+        FColumnText = std::move(text);
+    }
 
     // Supplies the icon of an image index (QIcon in a QVariant); unset, rows show no icon.
     void SetIconProvider(std::function<QVariant(int)> provider) {
@@ -123,7 +161,23 @@ Q_SIGNALS:
 private:
     friend class TListItem;
     void RowChanged(const TListItem* item);
+    void AllRowsChanged();
     void Renumber(std::size_t from);
+    // Inside a bulk update, the first change of rows shows the views an empty list until the end,
+    // so they never read rows they were not told of.
+    bool Detach();
+    void Changed();
+    void SelectionChanged();
+    void ItemChanged();
+
+    int FUpdateCount = 0;
+    bool FDetached = false;
+    bool FPendingData = false;
+    bool FPendingChange = false;
+    bool FPendingSelection = false;
+    bool FPendingItemChange = false;
+    std::vector<Qt::Alignment> FAlignments;
+    std::function<const std::string&(const TListItem&, int)> FColumnText;
 
     std::vector<std::unique_ptr<TListItem>> FItems;
     std::vector<QString> FColumns;

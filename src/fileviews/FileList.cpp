@@ -1,0 +1,322 @@
+#include "fileviews/FileList.h"
+
+#include "fileviews/FileTimeText.h"
+#include "platform/app/TApplication.h"
+#include "platform/desktop/ShellInfo.h"
+#include "platform/fs/PathParts.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScopeGuard>
+#include <QTreeView>
+
+namespace {
+
+const std::string NoText;
+
+// Pending events run at least this often while a folder is listed, in milliseconds: under a
+// frame, so input and paints never wait for the listing.
+constexpr qint64 YieldInterval = 10;
+
+void ProcessPendingEvents() {
+    if (TApplication* application = TApplication::Instance())
+        application->ProcessMessages();
+    else
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TFileList::TFileList(TShellInfo& shell, QWidget* parent) : TFileListView(shell, parent) {
+    FMaskList.SortAndIgnoreDuplicates();
+    FMaskList.Add("*.*");
+    FClock.start();
+    SetColumnClick(true);
+    Items()->SetColumnText([this](const TListItem& row, int column) -> const std::string& {
+        return ColumnText(row, column);
+    });
+    connect(Items(), &TListItems::OnDeletion, this, [this](TListItem* row) { FFacts.erase(row); });
+    // The report style's header belongs to the view the base class keeps; its clicks sort.
+    if (auto* report = findChild<QTreeView*>()) {
+        connect(report->header(), &QHeaderView::sectionClicked, this,
+                [this](int column) { Guarded([&] { ColumnClick(column); }); });
+    }
+    // The loading step: the columns are there before anything is listed.
+    BuildColumns();
+}
+
+// A shown list hides now, while its rows and icons exist: the views ask for them as they hide.
+TFileList::~TFileList() {
+    hide();
+    Items()->SetColumnText(nullptr);
+}
+
+void TFileList::SetDirectory(const std::string& directory) {
+    FDirectoryList.Clear();
+    FDirectoryList.AddDirectories(directory);
+    Rescan();
+}
+
+std::string TFileList::Mask() const {
+    std::string text;
+    for (const std::string& mask : FMaskList.Masks()) {
+        if (!text.empty())
+            text += ';';
+        text += mask;
+    }
+    return text;
+}
+
+void TFileList::SetMask(const std::string& mask) {
+    ParseMasks(mask, FMaskList, true, false);
+    Rescan();
+}
+
+void TFileList::SetFileTypes(TFileTypes types) {
+    if (types == FFileTypes)
+        return;
+    FFileTypes = types;
+    Rescan();
+}
+
+void TFileList::SetDisplayDirectory(bool display) {
+    if (display == FDisplayDirectory)
+        return;
+    FDisplayDirectory = display;
+    Rescan();
+}
+
+void TFileList::SetDisplayParentDir(bool display) {
+    if (display == FDisplayParentDir)
+        return;
+    FDisplayParentDir = display;
+    if (FDisplayDirectory)
+        Rescan();
+}
+
+void TFileList::SetViewColumns(TFileInfos columns) {
+    if (columns == FViewColumns)
+        return;
+    FViewColumns = columns;
+    if (ViewStyle() == TViewStyle::vsReport) {
+        BuildColumns();
+        Rescan();
+    }
+}
+
+void TFileList::BuildColumns() {
+    FColumns = BuildColumnLayout(FViewColumns);
+    std::vector<std::pair<QString, int>> columns;
+    std::vector<Qt::Alignment> alignments;
+    for (std::size_t i = 0; i < FColumns.ColumnMap.size(); ++i) {
+        const TColumnSpec& spec = ColumnTable[static_cast<std::size_t>(FColumns.ColumnMap[i])];
+        columns.emplace_back(QString::fromUtf8(spec.Caption), FColumns.Widths[i]);
+        alignments.push_back(spec.Alignment == TAlignment::taRightJustify ? Qt::AlignRight
+                                                                          : Qt::AlignLeft);
+    }
+    TCustomListView::SetColumns(columns);
+    Items()->SetColumnAlignments(std::move(alignments));
+}
+
+void TFileList::SelectSortColumn(TFileInfo column) {
+    if (column == fiAll || !Shows(FViewColumns, column))
+        return;
+    if (column == FSortColumn)
+        FSortDescending = !FSortDescending;
+    else
+        FSortColumn = column;
+    if (ViewStyle() == TViewStyle::vsReport)
+        SortRows();
+}
+
+void TFileList::ColumnClick(int column) {
+    if (column >= 0 && static_cast<std::size_t>(column) < FColumns.ColumnMap.size())
+        SelectSortColumn(FColumns.ColumnMap[static_cast<std::size_t>(column)]);
+    Q_EMIT OnColumnClick(column);
+}
+
+void TFileList::Rescan() {
+    const unsigned generation = ++FGeneration;
+    const QPointer<TFileList> self(this);
+    if (FListingDepth++ == 0)
+        FStyleBeforeListing = ViewStyle();
+    Items()->BeginUpdate();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([this, &self] {
+        QGuiApplication::restoreOverrideCursor();
+        if (!self)
+            return;
+        if (--FListingDepth == 0)
+            SetViewStyle(FStyleBeforeListing);
+        Items()->EndUpdate();
+    });
+    FFacts.clear();
+    Items()->Clear();
+    SetViewStyle(TViewStyle::vsIcon);
+    FTimes = std::make_unique<TFileTimeFormat>();
+    // A copy: a new Directory written while this runs replaces the list.
+    const std::vector<std::string> folders = FDirectoryList.Strings();
+    for (const std::string& folder : folders) {
+        if (!ListFolder(folder) || !YieldToEvents(self, generation, true))
+            return;
+    }
+    SortRows();
+}
+
+bool TFileList::ListFolder(const std::string& dir) {
+    const unsigned generation = FGeneration;
+    const QPointer<TFileList> self(this);
+    const std::optional<std::vector<std::string>> names = ::ListFolder(dir);
+    if (!names)
+        return true;
+    const auto current = [&] { return self && generation == FGeneration; };
+    FFacts.reserve(FFacts.size() + names->size() + 1);
+
+    // The folder primitive leaves "." and ".." out; the parent is looked up on its own. It is
+    // the way up, not a hidden entry, whatever its name begins with.
+    if (FDisplayDirectory && FDisplayParentDir) {
+        std::optional<TFindData> parent = FindEntry(dir + "..");
+        if (parent && parent->IsDirectory()) {
+            parent->Attributes &= ~faHidden;
+            if (TypesAccept(parent->Attributes, FFileTypes)) {
+                FillDetails(AddPlaceholder(), dir, *parent, "..");
+                if (!current())
+                    return false;
+            }
+        }
+    }
+    for (const std::string& name : *names) {
+        const std::optional<TFindData> entry = FindEntry(dir + name);
+        if (entry && TypesAccept(entry->Attributes, FFileTypes)) {
+            if (entry->IsDirectory()) {
+                if (FDisplayDirectory)
+                    FillDetails(AddPlaceholder(), dir, *entry, name);
+            } else if (MatchAnyMask(name, &FMaskList, true, false)) {
+                // The base view's own AddFile for a file already found: the filter, then the
+                // row, without looking the file up a second time.
+                const std::string path = dir + name;
+                FillDetails(AcceptsFile(path) ? AddRow(path, false) : nullptr, dir, *entry);
+            }
+            if (!current())
+                return false;
+        }
+        if (!YieldToEvents(self, generation, false))
+            return false;
+    }
+    return true;
+}
+
+void TFileList::FillDetails(TListItem* row, const std::string& dir, const TFindData& entry,
+                            const std::optional<std::string>& caption) {
+    if (row) {
+        const bool folder = entry.IsDirectory();
+        std::string typeName;
+        if (Shows(FViewColumns, fiType))
+            typeName =
+                folder ? Shell().RootInfo().TypeName : Shell().TypeName(dir + entry.Name, false);
+        std::vector<std::string> texts = DetailTexts(entry, dir, typeName, FViewColumns, Times());
+        const std::vector<std::string>& before = row->SubItems();
+        const auto start = static_cast<std::uint8_t>(std::min<std::size_t>(before.size(), 255));
+        texts.insert(texts.begin(), before.begin(), before.end());
+        row->SetSubItems(std::move(texts));
+        FFacts[row] = {entry.Size,           entry.LastWriteTime, entry.CreationTime,
+                       entry.LastAccessTime, FViewColumns,        start};
+        // Captioned before the handler sees it, so the handler is free to do as it likes with
+        // the row, and with the list, once it has it.
+        if (caption)
+            row->SetCaption(*caption);
+    }
+    if (OnFileAdd)
+        OnFileAdd(this, row, dir, entry);
+}
+
+TListItem* TFileList::AddFile(const std::string& path) {
+    const std::optional<TFindData> entry = FindEntry(path);
+    if (!entry)
+        return nullptr;
+    const std::string dir = FolderPart(path);
+    TListItem* row = entry->IsDirectory() ? AddPlaceholder() : TFileListView::AddFile(path);
+    // The handler may list anew or delete the row; the row is handed back only if it is still
+    // there.
+    const QPointer<TFileList> self(this);
+    const unsigned generation = FGeneration;
+    FillDetails(row, dir, *entry);
+    if (!self || generation != FGeneration)
+        return nullptr;
+    return row && FFacts.count(row) ? row : nullptr;
+}
+
+void TFileList::SortRows() {
+    const TRowOrder order{FSortColumn, FColumns.PositionOf(FSortColumn), FSortDescending};
+    Items()->Sort(
+        [this, &order](const TListItem& row) { return MakeRowKey(row, order); },
+        [&order](const TRowKey& a, const TRowKey& b) { return CompareRows(a, b, order) < 0; });
+}
+
+TRowKey TFileList::MakeRowKey(const TListItem& row, const TRowOrder& order) const {
+    TRowKey key;
+    key.Folder = row.SubItem(0).empty();
+    key.Caption = SortText(row.Caption());
+    if (order.Position < 1)
+        return key;
+    const auto facts = FFacts.find(&row);
+    if (facts == FFacts.end())
+        return key;
+    const TRowFacts& known = facts->second;
+    const auto time = [&key](const TFindData::TTime& value) {
+        key.Value = value.Seconds;
+        key.Fraction = value.Nanoseconds;
+    };
+    switch (order.Column) {
+    case fiSize:
+        key.Value = known.Size;
+        break;
+    case fiModified:
+        time(known.Modified);
+        break;
+    case fiCreated:
+        time(known.Created);
+        break;
+    case fiLastAccess:
+        time(known.LastAccess);
+        break;
+    default: {
+        const int detail = DetailIndex(known.Listed, order.Column);
+        if (detail >= 0)
+            key.Text = SortText(row.SubItem(known.DetailStart + static_cast<std::size_t>(detail)));
+        break;
+    }
+    }
+    return key;
+}
+
+// A file row's details follow its path, a folder row's start at once; each column shows the
+// detail it names, so the columns line up for both kinds of row.
+const std::string& TFileList::ColumnText(const TListItem& row, int column) const {
+    if (column == 0)
+        return row.Caption();
+    const auto facts = FFacts.find(&row);
+    if (facts == FFacts.end() || static_cast<std::size_t>(column) >= FColumns.ColumnMap.size())
+        return row.SubItem(static_cast<std::size_t>(column - 1));
+    const int detail =
+        DetailIndex(facts->second.Listed, FColumns.ColumnMap[static_cast<std::size_t>(column)]);
+    if (detail < 0)
+        return NoText;
+    return row.SubItem(facts->second.DetailStart + static_cast<std::size_t>(detail));
+}
+
+bool TFileList::YieldToEvents(const QPointer<TFileList>& self, unsigned generation, bool always) {
+    if (!always && FClock.elapsed() - FLastYield < YieldInterval)
+        return generation == FGeneration;
+    ProcessPendingEvents();
+    if (!self)
+        return false;
+    FLastYield = FClock.elapsed();
+    return generation == FGeneration;
+}
+
+TFileTimeFormat& TFileList::Times() {
+    if (!FTimes)
+        FTimes = std::make_unique<TFileTimeFormat>();
+    return *FTimes;
+}
