@@ -270,11 +270,12 @@ void TKestrova::BuildToolbars() {
     }
 
     TBOPtions = new TToolbar97(QStringLiteral("Options"), this);
+    // Forward is towards the end of the list, which is downwards; back is upwards.
     MoveFwd = TextButton(QStringLiteral("Mv Fwd"), QStringLiteral("Move File Forward in PlayList"),
-                         ThemeGlyph("go-up", QStyle::SP_ArrowUp));
+                         ThemeGlyph("go-down", QStyle::SP_ArrowDown));
     MoveBack =
         TextButton(QStringLiteral("Mv Back"), QStringLiteral("Move File Backward in PlayList"),
-                   ThemeGlyph("go-down", QStyle::SP_ArrowDown));
+                   ThemeGlyph("go-up", QStyle::SP_ArrowUp));
     TBDelete = TextButton(QStringLiteral("Delete"), QStringLiteral("Delete Selections"),
                           ThemeGlyph("edit-delete", QStyle::SP_TrashIcon));
     Clear = TextButton(QStringLiteral("Clear"), QStringLiteral("Clear the PlayList"),

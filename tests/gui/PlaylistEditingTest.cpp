@@ -1,5 +1,6 @@
 #include "support/PlaylistFixture.h"
 
+#include "platform/widgets/Glyphs.h"
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/ToolbarButton97.h"
@@ -38,6 +39,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
     }
 };
+
+// Forward moves an entry towards the end of the list, downwards: its glyph points that way.
+TEST_F(PlaylistEditing, EachMoveButtonsGlyphPointsTheWayItsEntryMoves) {
+    const auto image = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    EXPECT_EQ(image(Window->MoveFwd->icon()), image(ThemeGlyph("go-down", QStyle::SP_ArrowDown)));
+    EXPECT_EQ(image(Window->MoveBack->icon()), image(ThemeGlyph("go-up", QStyle::SP_ArrowUp)));
+}
 
 TEST_F(PlaylistEditing, MovesSwapTheFocusedEntryWithItsNeighbour) {
     const struct {

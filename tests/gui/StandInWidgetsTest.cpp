@@ -1,9 +1,11 @@
+#include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TWinRoller.h"
 #include "platform/widgets/Toolbar97.h"
 
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,34 @@ TEST(StandInWidgets, ADisabledRollerIsHiddenWhicheverCallDisabledIt) {
     }
     window.menuBar()->setEnabled(false);
     EXPECT_FALSE(roller.isHidden()) << "only its own switch hides it";
+}
+
+} // namespace
+
+namespace {
+
+TEST(StandInWidgets, TheTrackBarJumpsToAClickAndStepsBySecondsAndTenths) {
+    TTrackBar bar;
+    bar.resize(400, 24);
+    bar.SetMax(200000); // a 200 s entry, in milliseconds
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, {300, bar.height() / 2});
+    EXPECT_NEAR(bar.Position(), 150000, 200000 / 20) << "the thumb goes where the groove was hit";
+
+    bar.SetPosition(100000);
+    const struct {
+        Qt::Key key;
+        int moved;
+    } keys[] = {{Qt::Key_Right, TTrackBar::KeyStep},
+                {Qt::Key_Left, -TTrackBar::KeyStep},
+                {Qt::Key_PageUp, 20000},
+                {Qt::Key_PageDown, -20000}};
+    for (const auto& k : keys) {
+        const int before = bar.Position();
+        QTest::keyClick(&bar, k.key);
+        EXPECT_EQ(bar.Position() - before, k.moved) << k.key;
+    }
 }
 
 } // namespace

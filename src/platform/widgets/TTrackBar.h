@@ -18,9 +18,20 @@ public:
     void SetMax(int max);
     void SetPosition(int position);
 
+    // What an arrow key moves the thumb by: a few seconds, as the range is in milliseconds; the
+    // page keys move it by a tenth of the range.
+    static constexpr int KeyStep = 5000;
+
 Q_SIGNALS:
     void OnChange();
 
+protected:
+    // A press on the groove puts the thumb where it was pressed (and drags from there), instead
+    // of stepping towards it a page at a time.
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
+    void FitSteps();
+
     bool FQuiet = false;
 };
