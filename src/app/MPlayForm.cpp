@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QRegularExpressionValidator>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -336,6 +337,11 @@ void TKestrova::BuildStatusPanel() {
     PMLen = new QLineEdit(QStringLiteral("5"), Panel3);
     PMLen->setGeometry(224, 4, 30, 19);
     PMLen->setToolTip(QStringLiteral("Enter Number of Seconds to Preview"));
+    // Digits only, and few enough to stay a valid integer: a letter typed here would otherwise
+    // raise an error box at every tick. It can still be emptied, which the preview clock handles.
+    PMLen->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), PMLen));
+    PMLen->setMaxLength(9);
     PMLen->setEnabled(false);
     ColourPMLen(false);
     PMLen->installEventFilter(this);

@@ -229,6 +229,40 @@ TEST_F(Sequencing, ANonNumericPreviewLengthIsReportedByTheTick) {
     EXPECT_EQ(Playing(), "A");
 }
 
+TEST_F(Sequencing, ThePreviewLengthTakesDigitsOnly) {
+    AddEntries(2, 600000);
+    Window->TBPlayModeClick();
+    Window->NextSClick();
+    Window->PMLen->setFocus();
+    Window->PMLen->end(false);
+    QTest::keyClicks(Window->PMLen, "x1y2.-");
+    EXPECT_EQ(Window->PMLen->text(), "512");
+    QTest::keyClicks(Window->PMLen, "34567890123");
+    EXPECT_EQ(Window->PMLen->text().size(), 9) << "short enough to stay a valid integer";
+    Window->Play->click();
+    Tick();
+    EXPECT_TRUE(Dialogs.Boxes.empty());
+}
+
+// The count starts again when an entry opens and when preview is switched on, so each entry gets
+// its whole preview.
+TEST_F(Sequencing, ThePreviewCountStartsAgainForEachEntryAndEachSwitchOn) {
+    AddEntries(3, 60000);
+    Window->TBPlayModeClick();
+    Window->NextSClick();
+    for (int tick = 0; tick < 10; ++tick)
+        Tick();
+    EXPECT_EQ(Window->PreviewTicks, 10);
+    Window->NextSClick(); // in mid-preview
+    EXPECT_EQ(Window->PreviewTicks, 0);
+    for (int tick = 0; tick < 25; ++tick)
+        Tick();
+    EXPECT_EQ(Playing(), "B") << "the next entry gets its whole preview";
+    Window->TBPlayModeClick();
+    Window->TBPlayModeClick();
+    EXPECT_EQ(Window->PreviewTicks, 0);
+}
+
 TEST_F(Sequencing, EveryTriggerOfAToggleLeavesAllItsPlacesAlike) {
     struct TMode {
         const char* name;
