@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -53,4 +54,22 @@ public:
     // Stops at the current position and waits until stopped; the medium stays open. A pending
     // play is notified as nvAborted; a stop while nothing plays does nothing.
     virtual void Stop() = 0;
+
+    // Whether the open medium has a picture; false with nothing open.
+    virtual bool HasVideo() const = 0;
+    // The native window (an X11 window id) video is drawn into from the next open on; 0 lets
+    // the video sink open a window of its own.
+    virtual void SetVideoWindow(std::uintptr_t handle) = 0;
+
+    // Gapless changes between entries: on by default. Off, every entry is opened afresh after
+    // the end of the one before, and a hint is ignored.
+    virtual void SetGapless(bool on) = 0;
+    virtual bool Gapless() const = 0;
+    // The file the program will open next if the open medium plays to its natural end; empty
+    // for none. Open forgets the hint, so give it after each open (and again whenever the
+    // choice changes). May take as long as an open's bounded wait to look at the file; a file
+    // that is not sound only is not used. Audible only at the end: if the hinted file is
+    // running when the end is notified, an Open of the same path from the notice handler takes
+    // it over without a gap; any other reaction ends it.
+    virtual void SetNextHint(const std::string& path) = 0;
 };
