@@ -97,7 +97,8 @@ void BM_GaplessBoundary(benchmark::State& state) {
     WriteTone(second, TSoundFormat::Wav, EntryMs, 44100);
     const std::size_t expected = 2 * (FileSize(first) - 44) / 2;
     GstMediaDevice device(
-        "audioconvert ! audio/x-raw,format=S16LE,channels=1,rate=44100 ! filesink sync=true "
+        "audioconvert dithering=none ! audio/x-raw,format=S16LE,channels=1,rate=44100 ! "
+        "filesink sync=true "
         "location=" +
             output,
         "fakesink sync=true");

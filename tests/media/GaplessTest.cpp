@@ -27,8 +27,8 @@ protected:
         Output = Path("out.raw");
         // Real time, as a sound card takes it, and every sample as it reaches the sink.
         Playlist = std::make_unique<GstMediaDevice>(
-            "audioconvert ! audio/x-raw,format=S16LE,channels=1,rate=" + std::to_string(Rate) +
-                " ! filesink sync=true location=" + Output,
+            "audioconvert dithering=none ! audio/x-raw,format=S16LE,channels=1,rate=" +
+                std::to_string(Rate) + " ! filesink sync=true location=" + Output,
             "fakesink sync=true");
         Watch(*Playlist);
     }

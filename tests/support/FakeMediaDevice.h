@@ -58,6 +58,12 @@ public:
     void SetGapless(bool on) override;
     bool Gapless() const override { return FGapless; }
     void SetNextHint(const std::string& path) override;
+    void SetVolume(double level) override { FVolume = level < 0 ? 0 : level > 1 ? 1 : level; }
+    double Volume() const override { return FVolume; }
+    void SetMuted(bool muted) override { FMuted = muted; }
+    bool Muted() const override { return FMuted; }
+    void SetReplayGain(const TReplayGain& gain) override { FGain = gain; }
+    TReplayGain ReplayGain() const override { return FGain; }
 
 private:
     void Post(TMPNotifyValues value);
@@ -76,4 +82,7 @@ private:
     // The hinted file running after a gapless end, until the notice's handler opens it.
     std::string FRunning;
     std::uintptr_t FVideoWindow = 0;
+    double FVolume = 1;
+    bool FMuted = false;
+    TReplayGain FGain;
 };

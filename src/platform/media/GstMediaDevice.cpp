@@ -3,6 +3,8 @@
 #include "platform/media/GstPlaybin.h"
 #include "platform/media/GstSupport.h"
 
+#include <gst/audio/streamvolume.h>
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
@@ -51,6 +53,9 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
     std::unique_ptr<TPlaybin> Bin;
     TNoticeSink Sink;
     std::uintptr_t VideoWindow = 0;
+    double Level = 1;
+    bool Muted = false;
+    TReplayGain Gain;
 
     // The open medium; GUI thread only.
     bool IsOpen = false;
@@ -249,6 +254,8 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
         if (!Bin) {
             Bin = std::make_unique<TPlaybin>(AudioSink, VideoSink, *this);
             Bin->Relay().VideoWindow = VideoWindow;
+            ApplyLevel();
+            ApplyGain();
         }
         ++Generation;
         const std::optional<std::string> failure = Bin->Load(path, uri, OpenWait);
@@ -282,6 +289,18 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
             Forget();
             return false;
         }
+    }
+
+    void ApplyLevel() {
+        if (Bin)
+            Bin->SetLevel(gst_stream_volume_convert_volume(GST_STREAM_VOLUME_FORMAT_CUBIC,
+                                                           GST_STREAM_VOLUME_FORMAT_LINEAR, Level),
+                          Muted);
+    }
+    void ApplyGain() {
+        if (Bin)
+            Bin->SetGain(Gain.Mode == TReplayGainMode::Auto ? TReplayGainMode::Album : Gain.Mode,
+                         Gain.PreAmpDb, Gain.FallbackDb);
     }
 
     // The hinted file already runs: it becomes the open medium without a gap.
@@ -453,4 +472,31 @@ void GstMediaDevice::SetNextHint(const std::string& path) {
     std::lock_guard lock(impl.HintLock);
     impl.HintPath = path;
     impl.HintUri = usable ? uri : std::string();
+}
+
+void GstMediaDevice::SetVolume(double level) {
+    FImpl->Level = std::clamp(level, 0.0, 1.0);
+    FImpl->ApplyLevel();
+}
+
+double GstMediaDevice::Volume() const {
+    return FImpl->Level;
+}
+
+void GstMediaDevice::SetMuted(bool muted) {
+    FImpl->Muted = muted;
+    FImpl->ApplyLevel();
+}
+
+bool GstMediaDevice::Muted() const {
+    return FImpl->Muted;
+}
+
+void GstMediaDevice::SetReplayGain(const TReplayGain& gain) {
+    FImpl->Gain = gain;
+    FImpl->ApplyGain();
+}
+
+TReplayGain GstMediaDevice::ReplayGain() const {
+    return FImpl->Gain;
 }

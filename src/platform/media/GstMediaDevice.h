@@ -42,6 +42,12 @@ public:
     void SetGapless(bool on) override;
     bool Gapless() const override;
     void SetNextHint(const std::string& path) override;
+    void SetVolume(double level) override;
+    double Volume() const override;
+    void SetMuted(bool muted) override;
+    bool Muted() const override;
+    void SetReplayGain(const TReplayGain& gain) override;
+    TReplayGain ReplayGain() const override;
 
     struct TImpl;
 

@@ -116,6 +116,42 @@ void OnAboutToFinish(GstElement* playbin, gpointer data) {
     relay.QueuedUri = std::move(uri);
 }
 
+// On the gain stage's input, a streaming thread: the gain every stream starts from, sent after
+// its segment and before its own tags or samples, and, with ReplayGain off, no gain tags.
+GstPadProbeReturn OnGainInput(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
+    TPlaybinRelay& relay = RelayOf(data);
+    GstEvent* event = (info->type & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM)
+                          ? GST_PAD_PROBE_INFO_EVENT(info)
+                          : nullptr;
+    if (event && GST_EVENT_TYPE(event) == GST_EVENT_STREAM_START) {
+        relay.StartGainDue = true;
+        return GST_PAD_PROBE_OK;
+    }
+    if (relay.SendingStartGain)
+        return GST_PAD_PROBE_OK;
+    const bool tags = event && GST_EVENT_TYPE(event) == GST_EVENT_TAG;
+    if ((tags || !event) && relay.StartGainDue.exchange(false)) {
+        const double gain = relay.StartGainDb.load();
+        GstTagList* start =
+            gst_tag_list_new(GST_TAG_TRACK_GAIN, gain, GST_TAG_ALBUM_GAIN, gain, GST_TAG_TRACK_PEAK,
+                             1.0, GST_TAG_ALBUM_PEAK, 1.0, nullptr);
+        relay.SendingStartGain = true;
+        gst_pad_send_event(pad, gst_event_new_tag(start));
+        relay.SendingStartGain = false;
+    }
+    if (tags && relay.GainOff) {
+        GstTagList* list = nullptr;
+        gst_event_parse_tag(event, &list);
+        GstTagList* kept = gst_tag_list_copy(list);
+        for (const gchar* tag : {GST_TAG_TRACK_GAIN, GST_TAG_TRACK_PEAK, GST_TAG_ALBUM_GAIN,
+                                 GST_TAG_ALBUM_PEAK, GST_TAG_REFERENCE_LEVEL})
+            gst_tag_list_remove_tag(kept, tag);
+        gst_event_unref(event);
+        GST_PAD_PROBE_INFO_DATA(info) = gst_event_new_tag(kept);
+    }
+    return GST_PAD_PROBE_OK;
+}
+
 } // namespace
 
 TPlaybin::TPlaybin(const std::string& audioSink, const std::string& videoSink,
@@ -132,11 +168,26 @@ TPlaybin::TPlaybin(const std::string& audioSink, const std::string& videoSink,
             g_object_set(FElement, "audio-sink", MakeSinkBin(audioSink), nullptr);
         if (videoSink != "auto")
             g_object_set(FElement, "video-sink", MakeSinkBin(videoSink), nullptr);
+        // The level stages live in the one pipeline, so they hold across every change of file;
+        // playbin's own volume stays at 1 and the desktop's mixer is never touched.
+        GstElement* filter = MakeSinkBin("audioconvert ! rgvolume name=gain ! rglimiter "
+                                         "name=limiter ! audioconvert dithering=none ! volume "
+                                         "name=level");
+        g_object_set(FElement, "audio-filter", filter, nullptr);
+        FGain = gst_bin_get_by_name(GST_BIN(filter), "gain");
+        FLimiter = gst_bin_get_by_name(GST_BIN(filter), "limiter");
+        FVolume = gst_bin_get_by_name(GST_BIN(filter), "level");
     } catch (...) {
         gst_object_unref(FElement);
         throw;
     }
     FRelay->Listener = &listener;
+    GstPad* gainInput = gst_element_get_static_pad(FGain, "sink");
+    gst_pad_add_probe(gainInput,
+                      static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM |
+                                                   GST_PAD_PROBE_TYPE_BUFFER),
+                      &OnGainInput, new TRelayRef(FRelay), &ForgetRelay);
+    gst_object_unref(gainInput);
     g_signal_connect(FElement, "source-setup", G_CALLBACK(&OnSourceSetup), nullptr);
     g_signal_connect_data(FElement, "about-to-finish", G_CALLBACK(&OnAboutToFinish),
                           new TRelayRef(FRelay), &ForgetRelayClosure, GConnectFlags{});
@@ -146,6 +197,9 @@ TPlaybin::TPlaybin(const std::string& audioSink, const std::string& videoSink,
 }
 
 TPlaybin::~TPlaybin() {
+    for (GstElement* element : {FGain, FLimiter, FVolume})
+        if (element)
+            gst_object_unref(element);
     {
         std::lock_guard lock(FRelay->Lock);
         FRelay->Listener = nullptr;
@@ -258,6 +312,23 @@ bool TPlaybin::HasVideo() const {
     gint videos = 0;
     g_object_get(FElement, "n-video", &videos, nullptr);
     return videos > 0;
+}
+
+void TPlaybin::SetLevel(double linear, bool muted) {
+    g_object_set(FVolume, "volume", linear, "mute", muted ? TRUE : FALSE, nullptr);
+}
+
+void TPlaybin::SetGain(TReplayGainMode mode, double preAmpDb, double fallbackDb) {
+    const bool off = mode == TReplayGainMode::Off;
+    if (off) {
+        preAmpDb = 0;
+        fallbackDb = 0;
+    }
+    g_object_set(FGain, "album-mode", mode == TReplayGainMode::Track ? FALSE : TRUE, "pre-amp",
+                 preAmpDb, "fallback-gain", fallbackDb, nullptr);
+    g_object_set(FLimiter, "enabled", off ? FALSE : TRUE, nullptr);
+    FRelay->GainOff = off;
+    FRelay->StartGainDb = fallbackDb - preAmpDb;
 }
 
 std::string CheckSoundFile(const std::string& path, const std::string& uri,

@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+enum class TReplayGainMode;
+
 // What a streaming thread reports to the device, handed over to the GUI thread by the device.
 class TPlaybinListener {
 public:
@@ -43,6 +45,13 @@ struct TPlaybinRelay {
     std::atomic<std::uintptr_t> VideoWindow{0};
     // The uri queued to follow the playing file, so that its errors are told apart.
     std::string QueuedUri;
+    // Each stream starts at the fallback gain (as a tag, given less the pre-amp the gain stage
+    // adds), so that an untagged file never keeps the gain of the tagged one before it.
+    std::atomic<double> StartGainDb{0};
+    // With ReplayGain off, the streams' own gain tags are dropped.
+    std::atomic<bool> GainOff{true};
+    std::atomic<bool> StartGainDue{false};
+    std::atomic<bool> SendingStartGain{false};
 };
 
 // One playbin with its sinks, its callbacks and the bounded operations that change its state.
@@ -69,6 +78,9 @@ public:
     int DurationMs() const;
     int PositionMs() const;
     bool HasVideo() const;
+    // The level stage: linear gain and mute, and the ReplayGain stage.
+    void SetLevel(double linear, bool muted);
+    void SetGain(TReplayGainMode mode, double preAmpDb, double fallbackDb);
 
 private:
     // Runs work on the playbin away from the calling thread, at most wait plus a margin.
@@ -76,6 +88,9 @@ private:
                                    std::chrono::milliseconds wait);
 
     GstElement* FElement = nullptr;
+    GstElement* FGain = nullptr;
+    GstElement* FLimiter = nullptr;
+    GstElement* FVolume = nullptr;
     std::shared_ptr<TPlaybinRelay> FRelay;
     bool FStuck = false;
 };
