@@ -1,5 +1,6 @@
-// How long the GUI thread waits for an open, and how long the silence between two entries is
-// when the next one is opened on the end notice, as the playlist does.
+// How long the GUI thread waits for an open, and how long the silence between two entries is:
+// naive, when the next one is opened on the end notice in the same pipeline, and gapless, when
+// it was hinted and runs on from the end of the one before.
 #include "media/SoundFiles.h"
 #include "platform/media/GstMediaDevice.h"
 
@@ -11,6 +12,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -77,6 +80,65 @@ void BM_EndToNextEntryGap(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EndToNextEntryGap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
+std::size_t FileSize(const std::string& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    return file ? static_cast<std::size_t>(file.tellg()) : 0;
+}
+
+// Two entries played in real time into a file, the second hinted: the samples missing from
+// the output are the gap. Reported as time (missing samples at 44.1 kHz) and as a count.
+void BM_GaplessBoundary(benchmark::State& state) {
+    constexpr int EntryMs = 1200;
+    const std::string first = Files().Path("gapless-a.wav");
+    const std::string second = Files().Path("gapless-b.wav");
+    const std::string output = Files().Path("gapless.raw");
+    WriteTone(first, TSoundFormat::Wav, EntryMs, 44100);
+    WriteTone(second, TSoundFormat::Wav, EntryMs, 44100);
+    const std::size_t expected = 2 * (FileSize(first) - 44) / 2;
+    GstMediaDevice device(
+        "audioconvert dithering=none ! audio/x-raw,format=S16LE,channels=1,rate=44100 ! "
+        "filesink sync=true "
+        "location=" +
+            output,
+        "fakesink sync=true");
+    QEventLoop loop;
+    int ends = 0;
+    device.SetNoticeSink([&](TMPNotifyValues value) {
+        if (value != nvSuccessful)
+            return;
+        if (++ends == 1) {
+            device.Open(second);
+            device.Play();
+        } else {
+            loop.quit();
+        }
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    double missing = 0;
+    for (auto _ : state) {
+        ends = 0;
+        device.Open(first);
+        device.SetNextHint(second);
+        device.Play();
+        deadline.start(10000);
+        loop.exec();
+        device.Close();
+        if (ends != 2) {
+            state.SkipWithError("the entries never ended");
+            break;
+        }
+        const std::size_t got = FileSize(output) / 2;
+        const double gap = static_cast<double>(expected) - static_cast<double>(got);
+        missing += gap;
+        state.SetIterationTime(std::max(gap, 0.0) / 44100.0);
+    }
+    state.counters["missing_samples"] =
+        benchmark::Counter(missing, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_GaplessBoundary)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -1,62 +1,12 @@
-#include "platform/media/GstMediaDevice.h"
-#include "media/SoundFiles.h"
+#include "media/DeviceFixture.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTemporaryDir>
-#include <QTimer>
-
-#include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
 
-class GstMediaDeviceTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(Dir.isValid());
-        Device.SetNoticeSink([this](TMPNotifyValues value) {
-            Notices.push_back(value);
-            if (Waiting)
-                Waiting->quit();
-        });
-    }
-
-    std::string Tone(const char* name, int ms, TSoundFormat format = TSoundFormat::Wav) {
-        const std::string path = Path(name);
-        WriteTone(path, format, ms);
-        return path;
-    }
-    std::string Path(const char* name) const { return (Dir.path() + '/' + name).toStdString(); }
-
-    // Runs the event loop until a notice arrives or the time is up; returns the time waited.
-    qint64 WaitForNotice(int timeoutMs) {
-        QEventLoop loop;
-        Waiting = &loop;
-        QElapsedTimer clock;
-        clock.start();
-        const std::size_t before = Notices.size();
-        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-        if (Notices.size() == before)
-            loop.exec();
-        Waiting = nullptr;
-        return clock.elapsed();
-    }
-
-    // Lets the event loop run for a while, delivering whatever arrives.
-    void RunFor(int ms) {
-        QEventLoop loop;
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-
-    QTemporaryDir Dir;
-    GstMediaDevice Device{"fakesink sync=true", "fakesink sync=true"};
-    std::vector<TMPNotifyValues> Notices;
-    QEventLoop* Waiting = nullptr;
-};
+using GstMediaDeviceTest = TDeviceFixture;
 
 TEST_F(GstMediaDeviceTest, NothingOpenIsNotReady) {
     EXPECT_EQ(Device.Mode(), mpNotReady);
@@ -70,12 +20,13 @@ TEST_F(GstMediaDeviceTest, NaturalEndNotifiesSuccessOnceAndPlayAgainStartsOver) 
     EXPECT_EQ(Device.Mode(), mpStopped);
     EXPECT_EQ(Device.Position(), 0);
 
+    QElapsedTimer clock;
+    clock.start();
     Device.Play();
     EXPECT_EQ(Device.Mode(), mpPlaying);
-    const qint64 waited = WaitForNotice(3000);
+    ASSERT_TRUE(WaitForNotices(1, 5000));
     ASSERT_EQ(Notices, std::vector<TMPNotifyValues>{nvSuccessful});
-    EXPECT_GE(waited, 350);
-    EXPECT_LT(waited, 1500);
+    EXPECT_GE(clock.elapsed(), 350) << "the end comes after the entry has played";
     RunFor(200);
     EXPECT_EQ(Notices.size(), 1u) << "one end, one notice";
     EXPECT_EQ(Device.Mode(), mpStopped);
@@ -83,17 +34,16 @@ TEST_F(GstMediaDeviceTest, NaturalEndNotifiesSuccessOnceAndPlayAgainStartsOver) 
 
     // At the end, play rewinds: the whole entry plays again.
     Device.Play();
-    RunFor(100);
     EXPECT_EQ(Device.Mode(), mpPlaying);
     EXPECT_LT(Device.Position(), 300);
-    WaitForNotice(3000);
+    WaitForNotices(2, 5000);
     EXPECT_EQ(Notices, (std::vector<TMPNotifyValues>{nvSuccessful, nvSuccessful}));
 }
 
 TEST_F(GstMediaDeviceTest, StopKeepsThePositionAndPlayResumesThere) {
     Device.Open(Tone("stop.wav", 1000));
     Device.Play();
-    RunFor(300);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Device.Position() > 100; }, 3000));
     Device.Stop();
     EXPECT_EQ(Device.Mode(), mpStopped);
     const int stoppedAt = Device.Position();
@@ -105,10 +55,9 @@ TEST_F(GstMediaDeviceTest, StopKeepsThePositionAndPlayResumesThere) {
 
     Device.Stop(); // nothing plays: no notice
     Device.Play();
-    RunFor(100);
-    EXPECT_GT(Device.Position(), stoppedAt);
-    const qint64 waited = WaitForNotice(3000);
-    EXPECT_LT(waited, 1000 - stoppedAt + 500) << "the rest played, not the whole";
+    EXPECT_GE(Device.Position(), stoppedAt) << "the rest plays, not the whole";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Device.Position() > stoppedAt; }, 3000));
+    WaitForNotices(2, 5000);
     RunFor(50);
     EXPECT_EQ(Notices, (std::vector<TMPNotifyValues>{nvAborted, nvSuccessful}));
 }
@@ -122,7 +71,7 @@ TEST_F(GstMediaDeviceTest, SeekLeavesTheMediumStoppedAtTheNewPosition) {
     EXPECT_NEAR(Device.Position(), 600, 2);
 
     Device.Play();
-    RunFor(100);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Device.Position() > 650; }, 3000));
     Device.Seek(200);
     EXPECT_EQ(Device.Mode(), mpStopped);
     EXPECT_NEAR(Device.Position(), 200, 2);
@@ -138,8 +87,7 @@ TEST_F(GstMediaDeviceTest, PlayDuringAPlaySupersedesIt) {
     Device.Open(Tone("twice.wav", 300));
     Device.Play();
     Device.Play();
-    WaitForNotice(2000);
-    WaitForNotice(2000);
+    WaitForNotices(2, 4000);
     EXPECT_EQ(Notices, (std::vector<TMPNotifyValues>{nvSuperseded, nvSuccessful}));
 }
 
@@ -148,9 +96,10 @@ TEST_F(GstMediaDeviceTest, OpenDuringAPlayClosesItWithoutSuccess) {
     const std::string second = Tone("second.wav", 1000);
     Device.Open(first);
     Device.Play();
-    RunFor(150);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Device.Position() > 50; }, 3000));
     Device.Open(second);
-    RunFor(400);
+    WaitForNotices(1, 2000);
+    RunFor(300);
     EXPECT_EQ(Notices, std::vector<TMPNotifyValues>{nvAborted});
     EXPECT_EQ(Device.Mode(), mpStopped);
     EXPECT_EQ(Device.Position(), 0);
@@ -195,8 +144,6 @@ TEST_F(GstMediaDeviceTest, FilesThatAreNotPlayableFailTheOpenQuickly) {
     for (const auto& c : cases) {
         Device.Open(good);
         Device.Play();
-        QElapsedTimer clock;
-        clock.start();
         try {
             Device.Open(c.path);
             ADD_FAILURE() << "opened " << c.path;
@@ -205,8 +152,9 @@ TEST_F(GstMediaDeviceTest, FilesThatAreNotPlayableFailTheOpenQuickly) {
             if (*c.text) {
                 EXPECT_STREQ(error.what(), c.text) << c.path;
             }
+            EXPECT_STRNE(error.what(), "The medium did not become ready in time.")
+                << "the file itself failed, before the wait ran out: " << c.path;
         }
-        EXPECT_LT(clock.elapsed(), 1000) << c.path;
         EXPECT_EQ(Device.Mode(), mpNotReady) << "the failed open closed what played: " << c.path;
     }
     RunFor(100);

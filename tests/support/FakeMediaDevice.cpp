@@ -16,10 +16,35 @@ void TFakeMediaDevice::Advance(int ms) {
         return;
     FPosition = FLength;
     FPlaying = false;
-    Post(nvSuccessful);
+    const bool opens = Lengths.count(FHint) != 0 && OpenErrors.count(FHint) == 0;
+    if (!FGapless || !opens || HasVideoFile(FHint)) {
+        Post(nvSuccessful);
+        return;
+    }
+    FRunning = FHint;
+    QMetaObject::invokeMethod(
+        &FContext,
+        [this] {
+            Notices.push_back(nvSuccessful);
+            if (FSink)
+                FSink(nvSuccessful);
+            // Not taken over from the handler: the running file stops.
+            FRunning.clear();
+        },
+        Qt::QueuedConnection);
 }
 
 void TFakeMediaDevice::Open(const std::string& path) {
+    FHint.clear();
+    if (!FRunning.empty() && path == FRunning) {
+        FRunning.clear();
+        Opened.push_back(path);
+        TakenOver.push_back(path);
+        FPath = path;
+        FLength = Lengths[path];
+        FPosition = 0;
+        return;
+    }
     Close();
     Opened.push_back(path);
     if (const auto error = OpenErrors.find(path); error != OpenErrors.end())
@@ -36,6 +61,8 @@ void TFakeMediaDevice::Open(const std::string& path) {
 void TFakeMediaDevice::Close() {
     if (Interrupt())
         Post(nvAborted);
+    FHint.clear();
+    FRunning.clear();
     FOpen = false;
     FPath.clear();
     FLength = 0;
@@ -69,6 +96,26 @@ void TFakeMediaDevice::Play() {
 void TFakeMediaDevice::Stop() {
     if (Interrupt())
         Post(nvAborted);
+}
+
+bool TFakeMediaDevice::HasVideo() const {
+    return FOpen && HasVideoFile(FPath);
+}
+
+bool TFakeMediaDevice::HasVideoFile(const std::string& path) const {
+    const auto video = Videos.find(path);
+    return video != Videos.end() && video->second;
+}
+
+void TFakeMediaDevice::SetGapless(bool on) {
+    FGapless = on;
+    if (!on)
+        FHint.clear();
+}
+
+void TFakeMediaDevice::SetNextHint(const std::string& path) {
+    Hints.push_back(path);
+    FHint = FGapless ? path : std::string();
 }
 
 bool TFakeMediaDevice::Interrupt() {

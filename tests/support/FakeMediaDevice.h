@@ -10,7 +10,10 @@
 
 // The media-control contract over a clock the test advances. Files open when the test has given
 // them a length; every other path fails like a missing file, or with the text the test set.
-// Notices are queued like the real device's and reach the sink from the event loop.
+// Notices are queued like the real device's and reach the sink from the event loop. With gapless
+// on, a play that reaches its end with a hint of a file that opens goes on into that file: the
+// successful notice then comes with it running, and an Open of it from the handler takes it
+// over (recorded in TakenOver) instead of opening afresh.
 class TFakeMediaDevice : public MediaDevice {
 public:
     static inline const std::string MissingFileText = "Resource not found.";
@@ -21,10 +24,18 @@ public:
     std::map<std::string, std::string> OpenErrors;
     // When set, plays never reach their end however far the clock moves.
     bool NeverEnds = false;
+    // Paths that have a picture.
+    std::map<std::string, bool> Videos;
 
-    // Every open asked for, in order, and every notice delivered.
+    // Every open asked for, in order, every notice delivered, and every hint given.
     std::vector<std::string> Opened;
     std::vector<TMPNotifyValues> Notices;
+    std::vector<std::string> Hints;
+    // Opens that took over a hinted file already running, without a gap.
+    std::vector<std::string> TakenOver;
+
+    const std::string& NextHint() const { return FHint; }
+    std::uintptr_t VideoWindow() const { return FVideoWindow; }
 
     // Moves the clock on; a play that reaches the end stops there and notifies nvSuccessful.
     void Advance(int ms);
@@ -42,9 +53,21 @@ public:
     TMPModes Mode() const override;
     void Play() override;
     void Stop() override;
+    bool HasVideo() const override;
+    void SetVideoWindow(std::uintptr_t handle) override { FVideoWindow = handle; }
+    void SetGapless(bool on) override;
+    bool Gapless() const override { return FGapless; }
+    void SetNextHint(const std::string& path) override;
+    void SetVolume(double level) override { FVolume = level < 0 ? 0 : level > 1 ? 1 : level; }
+    double Volume() const override { return FVolume; }
+    void SetMuted(bool muted) override { FMuted = muted; }
+    bool Muted() const override { return FMuted; }
+    void SetReplayGain(const TReplayGain& gain) override { FGain = gain; }
+    TReplayGain ReplayGain() const override { return FGain; }
 
 private:
     void Post(TMPNotifyValues value);
+    bool HasVideoFile(const std::string& path) const;
     bool Interrupt();
 
     TNoticeSink FSink;
@@ -54,4 +77,12 @@ private:
     std::string FPath;
     int FLength = 0;
     int FPosition = 0;
+    bool FGapless = true;
+    std::string FHint;
+    // The hinted file running after a gapless end, until the notice's handler opens it.
+    std::string FRunning;
+    std::uintptr_t FVideoWindow = 0;
+    double FVolume = 1;
+    bool FMuted = false;
+    TReplayGain FGain;
 };

@@ -31,6 +31,20 @@ public:
     // Plays with notification: OnNotify follows when the play ends, however it ends.
     void Play() { FDevice.Play(); }
     void Stop() { FDevice.Stop(); }
+    // The entry after this one, for a change without a gap; see MediaDevice::SetNextHint.
+    void SetNextHint(const std::string& path) { FDevice.SetNextHint(path); }
+    bool Gapless() const { return FDevice.Gapless(); }
+    void SetGapless(bool on) { FDevice.SetGapless(on); }
+    // Whether the open medium has a picture, and the native window it is drawn into.
+    bool HasVideo() const { return FDevice.HasVideo(); }
+    void SetVideoWindow(std::uintptr_t handle) { FDevice.SetVideoWindow(handle); }
+    // The volume as a slider's position from 0 to 1 (cubic), mute, and ReplayGain; kept by the
+    // device across every change of entry.
+    void SetVolume(double level) { FDevice.SetVolume(level); }
+    double Volume() const { return FDevice.Volume(); }
+    void SetMuted(bool muted) { FDevice.SetMuted(muted); }
+    bool Muted() const { return FDevice.Muted(); }
+    void SetReplayGain(const TReplayGain& gain) { FDevice.SetReplayGain(gain); }
     // The result of the notice that raised the latest OnNotify.
     TMPNotifyValues NotifyValue() const { return FNotifyValue; }
 

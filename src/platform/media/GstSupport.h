@@ -1,0 +1,46 @@
+#pragma once
+
+// Pieces of the GStreamer media device that hold no state of the device: set-up, sinks, the
+// checks a path passes before it reaches a pipeline, and work that must not hold the GUI thread.
+#include <gst/gst.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace gstsupport {
+
+// Initialises GStreamer and the project's choice of elements, once per process.
+void InitialiseOnce();
+
+constexpr GstClockTime MsToClock(int ms) {
+    return static_cast<GstClockTime>(ms) * GST_MSECOND;
+}
+int ClockToMs(gint64 time);
+
+// The error's text, or fallback when there is none; the error is freed.
+std::string TakeText(GError*& error, const char* fallback);
+// The text of an error message; the message is freed.
+std::string TakeErrorText(GstMessage* message);
+
+// A sink made from an element description, one element or a chain ("audioconvert ! filesink
+// location=x"), as a bin with a ghost sink pad. Raises EMCIDeviceError when it cannot be made.
+GstElement* MakeSinkBin(const std::string& description);
+
+// Why path cannot be played as a file: empty when it is a regular file, otherwise a text for
+// the person. It may block on a stalled file system, so call it away from the GUI thread.
+std::string NotARegularFile(const std::string& path);
+
+// Connected to playbin's source-setup: AIFF files are read in push mode. In pull mode the AIFF
+// parser starts streaming from its always-present pad while the decoder bin is still linking
+// that pad, and a first buffer that loses the race ends preroll with "not-linked".
+void OnSourceSetup(GstElement* playbin, GstElement* source, gpointer);
+
+// Runs work on a thread of its own and waits at most wait for its result. nullopt means the wait
+// ran out: the work then finishes alone, and whenAbandoned runs on its thread after it.
+std::optional<std::string> RunBounded(std::function<std::string()> work,
+                                      std::function<void()> whenAbandoned,
+                                      std::chrono::milliseconds wait);
+
+} // namespace gstsupport

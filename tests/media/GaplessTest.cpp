@@ -1,0 +1,139 @@
+// Entries changed on a hint of the next file: the sound runs on without a gap, and the program
+// sees the same notices as without one.
+#include "media/DeviceFixture.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+constexpr int Rate = 22050;
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The samples of a WAV the tests wrote: everything after the 44-byte header.
+std::string Pcm(const std::string& path) {
+    return ReadBytes(path).substr(44);
+}
+
+class Gapless : public TDeviceFixture {
+protected:
+    void SetUp() override {
+        TDeviceFixture::SetUp();
+        Output = Path("out.raw");
+        // Real time, as a sound card takes it, and every sample as it reaches the sink.
+        Playlist = std::make_unique<GstMediaDevice>(
+            "audioconvert dithering=none ! audio/x-raw,format=S16LE,channels=1,rate=" +
+                std::to_string(Rate) + " ! filesink sync=true location=" + Output,
+            "fakesink sync=true");
+        Watch(*Playlist);
+    }
+
+    // Plays the files in order as the window does: each successful end opens the next, gives
+    // the hint of the one after it and plays. Returns when the last has ended.
+    void PlayInOrder(const std::vector<std::string>& files) {
+        std::size_t next = 1;
+        OnNotice = [&](TMPNotifyValues value) {
+            if (value != nvSuccessful || next >= files.size())
+                return;
+            Playlist->Open(files[next]);
+            Lengths.push_back(Playlist->Length());
+            ++next;
+            Playlist->SetNextHint(next < files.size() ? files[next] : std::string());
+            Playlist->Play();
+        };
+        Playlist->Open(files[0]);
+        Lengths.push_back(Playlist->Length());
+        Playlist->SetNextHint(files.size() > 1 ? files[1] : std::string());
+        Playlist->Play();
+        ASSERT_TRUE(WaitForNotices(files.size(), 15000));
+        RunFor(300); // nothing more may come
+        OnNotice = nullptr;
+        Playlist->Close();
+    }
+
+    std::string Output;
+    std::unique_ptr<GstMediaDevice> Playlist;
+    std::vector<int> Lengths;
+};
+
+TEST_F(Gapless, ThreeFilesGiveTheirSamplesEndToEndWithOneSuccessPerEnd) {
+    const std::vector<std::string> files = {Tone("a.wav", 1300), Tone("b.wav", 1200),
+                                            Tone("c.wav", 1250)};
+    PlayInOrder(files);
+
+    EXPECT_EQ(Notices, std::vector<TMPNotifyValues>(3, nvSuccessful));
+    EXPECT_EQ(Lengths, (std::vector<int>{1300, 1200, 1250})) << "each entry its own length";
+    const std::string played = ReadBytes(Output);
+    const std::string expected = Pcm(files[0]) + Pcm(files[1]) + Pcm(files[2]);
+    EXPECT_EQ(played.size() / 2, expected.size() / 2) << "samples at the sink";
+    EXPECT_TRUE(played == expected) << "the output is the files' samples, end to end";
+}
+
+TEST_F(Gapless, OffEveryEntryIsOpenedAfresh) {
+    const std::vector<std::string> files = {Tone("a.wav", 500), Tone("b.wav", 400),
+                                            Tone("c.wav", 450)};
+    Playlist->SetGapless(false);
+    EXPECT_FALSE(Playlist->Gapless());
+    PlayInOrder(files);
+
+    EXPECT_EQ(Notices, std::vector<TMPNotifyValues>(3, nvSuccessful));
+    EXPECT_EQ(Lengths, (std::vector<int>{500, 400, 450}));
+    // Each open starts the sink over, so its file holds the last entry only.
+    EXPECT_TRUE(ReadBytes(Output) == Pcm(files[2]));
+}
+
+TEST_F(Gapless, AHintThatWouldFailIsNotQueuedAndTheCurrentPlaysWhole) {
+    const std::string current = Tone("a.wav", 1300);
+    const std::string bad = Path("bad.wav");
+    WriteBytes(bad, "This is a text file, not sound at all.\n");
+    Playlist->Open(current);
+    Playlist->SetNextHint(bad);
+    Playlist->Play();
+    ASSERT_TRUE(WaitForNotices(1, 5000));
+    EXPECT_EQ(Notices, std::vector<TMPNotifyValues>{nvSuccessful});
+    EXPECT_TRUE(ReadBytes(Output) == Pcm(current));
+    EXPECT_THROW(Playlist->Open(bad), EMCIDeviceError) << "the failure comes with its own open";
+}
+
+TEST_F(Gapless, AnEndThatNobodyTakesOverStopsAtTheEnd) {
+    const std::string first = Tone("a.wav", 1300);
+    const std::string second = Tone("b.wav", 1200);
+    Playlist->Open(first);
+    Playlist->SetNextHint(second);
+    Playlist->Play();
+    ASSERT_TRUE(WaitForNotices(1, 5000));
+    RunFor(300);
+    EXPECT_EQ(Playlist->Mode(), mpStopped);
+    EXPECT_EQ(Playlist->Position(), Playlist->Length());
+    EXPECT_EQ(Playlist->Length(), 1300) << "still the entry that ended";
+
+    // Played again, the entry that ended starts over; the next one is not heard.
+    Playlist->Play();
+    ASSERT_TRUE(WaitForNotices(2, 5000));
+    EXPECT_EQ(Notices, std::vector<TMPNotifyValues>(2, nvSuccessful));
+}
+
+TEST_F(Gapless, ASeekWhileTheNextIsQueuedStaysWhereItWasSent) {
+    const std::string first = Tone("a.wav", 1300);
+    const std::string second = Tone("b.wav", 1200);
+    Playlist->Open(first);
+    Playlist->SetNextHint(second);
+    Playlist->Play();
+    // Past the point where playbin asks for the next file.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Playlist->Position() > 600; }, 5000));
+    Playlist->Seek(300);
+    EXPECT_EQ(Playlist->Mode(), mpStopped);
+    EXPECT_NEAR(Playlist->Position(), 300, 2);
+    Playlist->Play();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Playlist->Position() > 400; }, 3000))
+        << "the seek did not stall the pipeline";
+    ASSERT_TRUE(WaitForNotices(2, 5000));
+    EXPECT_EQ(Notices, (std::vector<TMPNotifyValues>{nvAborted, nvSuccessful}));
+}
+
+} // namespace
