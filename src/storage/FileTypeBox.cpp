@@ -14,8 +14,12 @@
 
 namespace {
 
-QString Shown(const std::string& entry) {
-    return QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
+// Each line of the list shows its entry as text and keeps the entry's bytes, so an entry that is
+// not valid UTF-8 goes back to the filter exactly as it came unless the user replaced it.
+void AddEntry(QListWidget& list, const std::string& entry) {
+    auto* item = new QListWidgetItem(
+        QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size())), &list);
+    item->setData(Qt::UserRole, QByteArray::fromStdString(entry));
 }
 
 } // namespace
@@ -65,6 +69,9 @@ TFileTypeBox::TFileTypeBox(bool& filterOn, std::unique_ptr<std::vector<std::stri
     connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
     connect(Button3, &QPushButton::clicked, this, [this] { Guarded([this] { Button3Click(); }); });
+    // Enter in the box adds, as "Add New" does.
+    connect(FileTypeEdit, &QLineEdit::returnPressed, this,
+            [this] { Guarded([this] { Button1Click(); }); });
 }
 
 void TFileTypeBox::showEvent(QShowEvent* event) {
@@ -87,7 +94,7 @@ void TFileTypeBox::FormShow() {
         return;
     }
     for (const std::string& entry : *FFilterList)
-        TypeListBox->addItem(Shown(entry));
+        AddEntry(*TypeListBox, entry);
 }
 
 void TFileTypeBox::FormHide() {
@@ -96,7 +103,7 @@ void TFileTypeBox::FormHide() {
     std::vector<std::string> entries;
     entries.reserve(static_cast<std::size_t>(TypeListBox->count()));
     for (int i = 0; i < TypeListBox->count(); ++i)
-        entries.push_back(TypeListBox->item(i)->text().toStdString());
+        entries.push_back(TypeListBox->item(i)->data(Qt::UserRole).toByteArray().toStdString());
     *FFilterList = std::move(entries);
 }
 
@@ -107,14 +114,22 @@ void TFileTypeBox::CheckBoxClick() {
 }
 
 void TFileTypeBox::Button1Click() {
-    TypeListBox->addItem(FileTypeEdit->text());
+    QString extension = FileTypeEdit->text();
+    // The filter compares what follows the last dot, so ".flac" typed with its dot would never
+    // match anything.
+    if (extension.startsWith(QLatin1Char('.')))
+        extension.remove(0, 1);
+    AddEntry(*TypeListBox, extension.toStdString());
     FileTypeEdit->clear();
 }
 
 void TFileTypeBox::Button2Click() {
     const QList<QListWidgetItem*> selected = TypeListBox->selectedItems();
-    if (!selected.isEmpty())
-        delete selected.first();
+    if (selected.isEmpty())
+        return;
+    delete selected.first();
+    // Nothing stays selected, so a second click cannot remove an entry nobody chose.
+    TypeListBox->selectionModel()->clear();
 }
 
 void TFileTypeBox::Button3Click() {
@@ -124,5 +139,5 @@ void TFileTypeBox::Button3Click() {
 void TFileTypeBox::FillWithBuiltIns() {
     TypeListBox->clear();
     for (const std::string& entry : BuiltInFilterList())
-        TypeListBox->addItem(Shown(entry));
+        AddEntry(*TypeListBox, entry);
 }

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -117,6 +118,48 @@ TEST_F(Filter, RemovingEveryEntryBlocksEveryFileAndAddingTakesTheTextAsItStands)
     window.FileTypes1->trigger();
     EXPECT_EQ(window.FilterList->back(), " .Ogg");
     EXPECT_EQ(window.FilterList->size(), 18u);
+}
+
+TEST_F(Filter, RemovingLeavesNothingSelectedSoASecondClickRemovesNothing) {
+    TKestrova& window = CreateWindow();
+    Dialogs.OnModal = [&](QDialog&) {
+        TFileTypeBox& box = *window.FileTypeBox;
+        box.TypeListBox->setCurrentRow(0);
+        box.Button2->click();
+        EXPECT_TRUE(box.TypeListBox->selectedItems().isEmpty());
+        box.Button2->click();
+    };
+    window.FileTypes1->trigger();
+    std::vector<std::string> expected = BuiltInFilterList();
+    expected.erase(expected.begin());
+    EXPECT_EQ(*window.FilterList, expected) << "only the chosen entry went";
+}
+
+TEST_F(Filter, AddingDropsALeadingDotAndEnterInTheBoxAdds) {
+    TKestrova& window = CreateWindow();
+    Dialogs.OnModal = [&](QDialog&) {
+        TFileTypeBox& box = *window.FileTypeBox;
+        box.FileTypeEdit->setText(QStringLiteral(".flac"));
+        box.Button1->click();
+        box.FileTypeEdit->setFocus();
+        QTest::keyClicks(box.FileTypeEdit, "ogg");
+        QTest::keyClick(box.FileTypeEdit, Qt::Key_Return);
+        EXPECT_TRUE(box.FileTypeEdit->text().isEmpty());
+    };
+    window.FileTypes1->trigger();
+    ASSERT_GE(window.FilterList->size(), 2u);
+    EXPECT_EQ(window.FilterList->end()[-2], "flac");
+    EXPECT_EQ(window.FilterList->back(), "ogg");
+    EXPECT_TRUE(window.Accepts("/music/a.FLAC"));
+}
+
+TEST_F(Filter, EntriesTheUserDidNotTouchKeepTheirExactBytes) {
+    TKestrova& window = CreateWindow();
+    const std::vector<std::string> stored{"wav", "m\xE9p", "\xFF\xFE"};
+    *window.FilterList = stored;
+    Dialogs.OnModal = [](QDialog&) {};
+    window.FileTypes1->trigger();
+    EXPECT_EQ(*window.FilterList, stored);
 }
 
 TEST_F(Filter, TheCheckBoxSwitchesFilteringAtOnceAndDisablesBothPanels) {
