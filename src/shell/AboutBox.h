@@ -59,6 +59,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape does not close the box: only OK (while the picture is hidden) and the close box do.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ApplyLayout();

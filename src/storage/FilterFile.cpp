@@ -81,7 +81,7 @@ void TKestrova::ResetKestrova1Click() {
         this, QStringLiteral("Confirmation"),
         QStringLiteral("Do you really want to reset Kestrova?\n\nNOTE: You will have to Restart "
                        "Kestrova after this operation!"),
-        TMsgIcon::Question, TMsgButtons::YesNo);
+        TMsgIcon::Question, TMsgButtons::YesNoDefaultNo);
     if (answer != TMsgResult::Yes)
         return;
     DeleteFileIfExists(FServices.ConfigFolder.WindowsDirFile(SettingsFileName));

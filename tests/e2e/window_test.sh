@@ -31,7 +31,15 @@ xdotool key --clearmodifiers alt; sleep 0.3
 xdotool key Return; sleep 0.3
 xdotool key Down Down Down Return
 wait_for 50 xdotool search --onlyvisible --name '^Confirmation$' >/dev/null || fail "no confirmation box"
+# No is the default of a destructive question: Enter keeps everything, Alt+Y resets.
 xdotool key Return
+sleep 0.5
+kill -0 "$player" 2>/dev/null || fail "Enter in the confirmation reset the program"
+xdotool key --clearmodifiers alt; sleep 0.3
+xdotool key Return; sleep 0.3
+xdotool key Down Down Down Return
+wait_for 50 xdotool search --onlyvisible --name '^Confirmation$' >/dev/null || fail "no confirmation box"
+xdotool key alt+y
 for _ in $(seq 50); do kill -0 "$player" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$player" 2>/dev/null && fail "reset did not end the program"
 [ ! -e "$work/config/kestrova/Kesto.ini" ] && [ ! -e "$work/config/kestrova/Kesto.flt" ] ||

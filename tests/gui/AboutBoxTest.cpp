@@ -89,6 +89,15 @@ TEST_F(AboutBox, OkWithoutCtrlCloses) {
     });
 }
 
+TEST_F(AboutBox, EscapeDoesNotCloseItButTheCloseBoxDoes) {
+    ShowAbout([&] {
+        QTest::keyClick(Box, Qt::Key_Escape);
+        EXPECT_TRUE(Box->isVisible());
+        Box->close();
+        EXPECT_FALSE(Box->isVisible());
+    });
+}
+
 TEST_F(AboutBox, LinksWithoutAnAddressOpenNothing) {
     ShowAbout([&] {
         Box->MMLabel1Click();

@@ -196,7 +196,7 @@ TEST_F(Filter, ResetAnsweredNoChangesNothingAndYesDeletesBothFilesForGood) {
     EXPECT_EQ(Dialogs.Boxes[0].Caption, "Confirmation");
     EXPECT_EQ(Dialogs.Boxes[0].Text, "Do you really want to reset Kestrova?\n\nNOTE: You will have "
                                      "to Restart Kestrova after this operation!");
-    EXPECT_EQ(Dialogs.Boxes[0].Buttons, TMsgButtons::YesNo);
+    EXPECT_EQ(Dialogs.Boxes[0].Buttons, TMsgButtons::YesNoDefaultNo) << "a destructive question";
     EXPECT_NE(ReadFileIfExists(ConfigFile(FilterFileName)), std::nullopt);
 
     Dialogs.Answers = {TMsgResult::Yes};
