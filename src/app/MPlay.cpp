@@ -27,7 +27,10 @@ TKestrova::TKestrova(TKestrovaServices services)
     : FServices(std::move(services)), FShellInfo(std::make_unique<TShellInfo>()) {
     BuildForm();
     ConnectHandlers();
-    Guarded([this] { FormCreate(); });
+    // An error stops the creation handler before it shows the window. With a tray the icon is the
+    // way back to it; without one the program would run on with nothing on screen.
+    if (!Guarded([this] { FormCreate(); }) && !isVisible() && !TTrayIcon::TrayAvailable())
+        show();
 }
 
 // The components go after this destructor has run, when the window is no longer a TKestrova;

@@ -1,6 +1,7 @@
 #include "support/WindowFixture.h"
 
 #include "platform/fs/FileIo.h"
+#include "platform/widgets/TTrayIcon.h"
 #include "storage/FileTypeBox.h"
 #include "storage/FileTypeFilter.h"
 
@@ -64,7 +65,9 @@ TEST_F(Filter, AFilterFileThatCannotBeOpenedStopsTheStartUpWithItsError) {
     EXPECT_EQ(Dialogs.Boxes[0].Text.toStdString(),
               "Cannot open file " + ConfigFile(FilterFileName) + ".");
     EXPECT_EQ(Dialogs.Boxes[0].Caption, "Kestrova");
-    EXPECT_FALSE(window.isVisible()) << "the rest of the creation handler is skipped";
+    EXPECT_TRUE(window.FilterList->empty()) << "the rest of the creation handler is skipped";
+    ASSERT_FALSE(TTrayIcon::TrayAvailable()) << "the offscreen platform has no tray";
+    EXPECT_TRUE(window.isVisible()) << "without a tray the window is the only way in";
     EXPECT_TRUE(window.FilterOn) << "what was applied before stays";
 }
 
