@@ -11,6 +11,13 @@
 
 namespace {
 
+// A URL names a file of this machine only without a host or with "localhost": file://server/x
+// is a file on another machine, not the local /x.
+bool IsLocalFile(const QUrl& url) {
+    return url.isLocalFile() &&
+           (url.host().isEmpty() || url.host().compare(u"localhost", Qt::CaseInsensitive) == 0);
+}
+
 // The local file paths a drag carries, as bytes: percent-decoded from the URL itself, so a name
 // that is not valid UTF-8 keeps its bytes. Other URLs are not files and are left out.
 std::vector<std::string> DroppedFiles(const QMimeData* data) {
@@ -18,7 +25,7 @@ std::vector<std::string> DroppedFiles(const QMimeData* data) {
     if (!data || !data->hasUrls())
         return files;
     for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile())
+        if (!IsLocalFile(url))
             continue;
         const QByteArray path =
             QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
@@ -32,7 +39,7 @@ bool CarriesFiles(const QMimeData* data) {
     if (!data || !data->hasUrls())
         return false;
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile())
+        if (IsLocalFile(url))
             return true;
     return false;
 }

@@ -215,7 +215,8 @@ TEST_F(FileListView, ADropReportsItsLocalFilesOnceInOrderWithThePoint) {
     data.setData("text/uri-list", QByteArray("file://") + QByteArray::fromStdString(Root()) +
                                       "/c%20c.wav\r\nhttps://example.org/x.mp3\r\nfile://" +
                                       QByteArray::fromStdString(Root()) +
-                                      "/b%FF.mp3\r\nfile:///music/a.mp3\r\n");
+                                      "/b%FF.mp3\r\nfile://otherhost/x.mp3\r\n"
+                                      "file:///music/a.mp3\r\nfile://LocalHost/music/d.mp3\r\n");
     // As a drag from a file manager arrives: it enters the view, which takes it, then drops.
     QDragEnterEvent enter(QPoint(12, 34), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&View, &enter);
@@ -224,7 +225,9 @@ TEST_F(FileListView, ADropReportsItsLocalFilesOnceInOrderWithThePoint) {
     QCoreApplication::sendEvent(&View, &drop);
 
     ASSERT_EQ(drops.size(), 1u);
-    EXPECT_EQ(drops[0], (std::vector<std::string>{Root() + "/c c.wav", odd, "/music/a.mp3"}));
+    EXPECT_EQ(drops[0],
+              (std::vector<std::string>{Root() + "/c c.wav", odd, "/music/a.mp3", "/music/d.mp3"}))
+        << "a file of another host is not the local file of the same path";
     EXPECT_EQ(point, QPoint(12, 34));
     EXPECT_EQ(View.Items()->Count(), 0) << "the view adds nothing itself";
 }

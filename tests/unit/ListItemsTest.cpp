@@ -132,6 +132,19 @@ TEST(ListItems, DeletingTheSelectionKeepsTheOthersInOrder) {
     }
 }
 
+TEST(ListItems, AnEditCommittedUnchangedKeepsTheCaptionsBytes) {
+    TListItems items;
+    items.SetEditable(true);
+    TListItem* row = items.Add();
+    const std::string latin1 = "Caf\xE9 song";
+    row->SetCaption(latin1);
+    const QModelIndex at = items.index(0, 0);
+    ASSERT_TRUE(items.setData(at, items.data(at, Qt::EditRole), Qt::EditRole));
+    EXPECT_EQ(row->Caption(), latin1);
+    ASSERT_TRUE(items.setData(at, QStringLiteral("Caf\u00e9 song"), Qt::EditRole));
+    EXPECT_EQ(row->Caption(), "Caf\xC3\xA9 song") << "an edited caption is stored as UTF-8";
+}
+
 TEST(ListItems, SerialsStayWithTheirRowsAndAreNeverReused) {
     TListItems items;
     Filled(items, 3);

@@ -290,7 +290,13 @@ bool TListItems::setData(const QModelIndex& index, const QVariant& value, int ro
     if (!FEditable || role != Qt::EditRole || !index.isValid() || index.column() != 0 ||
         FDetached || index.row() >= Count())
         return false;
-    Item(index.row())->SetCaption(OneLineText(value.toString().toStdString()));
+    TListItem* row = Item(index.row());
+    const QString text = value.toString();
+    // The editor shows the caption as UTF-8; committed unchanged, a caption that is not valid
+    // UTF-8 keeps its bytes instead of taking the replacement characters it was shown with.
+    if (text == QString::fromStdString(row->Caption()))
+        return true;
+    row->SetCaption(OneLineText(text.toStdString()));
     return true;
 }
 
