@@ -64,6 +64,11 @@ TEST_F(PlayListFile, EachFileGivesItsEntriesAndAtMostOneMessage) {
         {"any first line", "whatever\r\nA\r\n" + a + "\r\nB\r\n" + b + "\r\n", {"A", "B"}, false},
         {"odd line count", "h\r\nA\r\n" + a + "\r\nB\r\n", {"A"}, true},
         {"missing file", "h\r\nGone\r\n" + Dir() + "/gone.mp3\r\nB\r\n" + b + "\r\n", {"B"}, true},
+        {"two missing files",
+         "h\r\nG1\r\n" + Dir() + "/gone1.mp3\r\nG2\r\n" + Dir() + "/gone2.mp3\r\nB\r\n" + b +
+             "\r\n",
+         {"B"},
+         true},
         {"rejected type", "h\r\nN\r\n" + notes + "\r\nA\r\n" + a + "\r\n", {"A"}, true},
         {"folder path", "h\r\nF\r\n" + Dir() + "/folder\r\n", {"c.wav"}, true},
         {"long caption", "h\r\n" + longCaption + "\r\n" + a + "\r\n", {longCaption}, false},
