@@ -11,7 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> list = ParseFilterText(text);
     if (ParseFilterText(FilterFileText(list)) != list)
         std::abort();
-    for (const std::string& entry : list)
-        (void)FilterAccepts("/music/song." + entry, true, list);
+    // A few entries are enough to exercise the rule; each check scans the whole list, so checking
+    // every entry would spend the run on the harness itself.
+    for (std::size_t i = 0; i < list.size() && i < 4; ++i)
+        (void)FilterAccepts("/music/song." + list[i], true, list);
     return 0;
 }
