@@ -15,6 +15,10 @@ cmake --build build --target format-check
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKESTROVA_WERROR=ON -DKESTROVA_SANITIZE=ON \
     -DKESTROVA_BENCH=OFF
 cmake --build build-sanitize -j "$jobs" --target unit_tests gui_tests filter_text_replay playlist_replay masks_replay \
-    m3u_replay pls_replay xspf_replay
-(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --output-on-failure -j "$jobs" -L 'unit|gui' --timeout 300)
+    m3u_replay pls_replay xspf_replay media_tests
+# The media tests too, but for the one that needs sample-exact real-time hand-over: under the
+# sanitizers' slowdown the next file may miss its window, which is a matter of speed, not memory.
+(cd build-sanitize &&
+    ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 LSAN_OPTIONS=suppressions="$PWD/../tests/lsan.supp" \
+    UBSAN_OPTIONS=print_stacktrace=1 GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX \
+    ctest --output-on-failure -j "$jobs" -L 'unit|gui|media' -E 'Gapless.ThreeFiles' --timeout 300)
