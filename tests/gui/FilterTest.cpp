@@ -57,6 +57,7 @@ TEST_F(Filter, AStoredListIsUsedAsItStandsAndOnlyEmptyLinesBlockEverything) {
 }
 
 TEST_F(Filter, AFilterFileThatCannotBeOpenedStopsTheStartUpWithItsError) {
+    WithTray(); // which can show the window that stays hidden
     QDir().mkpath(QString::fromStdString(ConfigFile(FilterFileName))); // a folder in its place
     TKestrova& window = CreateWindow();
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
