@@ -6,7 +6,9 @@
 #include "platform/app/TDialogs.h"
 #include "platform/dbus/InstanceGate.h"
 #include "platform/dbus/MprisService.h"
+#include "platform/dbus/TrayWatcher.h"
 #include "platform/media/GstMediaDevice.h"
+#include "platform/widgets/TTrayIcon.h"
 #include "shell/RemoteControl.h"
 #include "storage/FileTypeFilter.h"
 
@@ -101,8 +103,15 @@ int main(int argc, char** argv) {
     // application never shows it on its own, so a window hidden at exit starts in the tray.
     // Declared before the window so that it outlives the player that plays through it.
     GstMediaDevice media(GstMediaDevice::AutomaticSink, GstMediaDevice::AutomaticSink);
-    TKestrova window({TConfigFolder::ForCurrentUser(), &dialogs, &media});
+    TKestrova window(
+        {TConfigFolder::ForCurrentUser(), &dialogs, &media, TDesktopAbilities::OfPlatform()});
     window.CreateDialogs();
+    // A tray that comes or goes on the bus is asked about again; without one a hidden window shows.
+    const std::unique_ptr<TTrayWatcher> trayWatcher =
+        TTrayWatcher::Start(QDBusConnection::sessionBus());
+    if (trayWatcher)
+        QObject::connect(trayWatcher.get(), &TTrayWatcher::Changed, window.TrayIcon,
+                         &TTrayIcon::Recheck);
     mainWindow = &window;
     if (endPending)
         QTimer::singleShot(0, &window, endRun);
