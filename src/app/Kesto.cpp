@@ -12,7 +12,9 @@
 #include "shell/RemoteControl.h"
 #include "storage/FileTypeFilter.h"
 
+#include <QGuiApplication>
 #include <QIcon>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <cstdio>
@@ -55,6 +57,21 @@ QVariantMap ActivationIds() {
     if (const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN"); !token.isEmpty())
         ids.insert(QStringLiteral("activation-token"), QString::fromUtf8(token));
     return ids;
+}
+
+// Qt shows a tray icon only where it saw a tray at its first look. On X11 it follows the X11 tray
+// from then on; elsewhere the tray is the bus's StatusNotifier watcher, which Qt never asks again,
+// so whether one is still there is asked of the bus.
+TDesktopAbilities DesktopAbilities(const TTrayWatcher* trayWatcher) {
+    TDesktopAbilities abilities = TDesktopAbilities::OfPlatform();
+    abilities.TrayAvailable = [trayWatcher] {
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            return false;
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            return true;
+        return trayWatcher && trayWatcher->HostThere();
+    };
+    return abilities;
 }
 
 } // namespace
@@ -103,12 +120,12 @@ int main(int argc, char** argv) {
     // application never shows it on its own, so a window hidden at exit starts in the tray.
     // Declared before the window so that it outlives the player that plays through it.
     GstMediaDevice media(GstMediaDevice::AutomaticSink, GstMediaDevice::AutomaticSink);
-    TKestrova window(
-        {TConfigFolder::ForCurrentUser(), &dialogs, &media, TDesktopAbilities::OfPlatform()});
-    window.CreateDialogs();
     // A tray that comes or goes on the bus is asked about again; without one a hidden window shows.
     const std::unique_ptr<TTrayWatcher> trayWatcher =
         TTrayWatcher::Start(QDBusConnection::sessionBus());
+    TKestrova window(
+        {TConfigFolder::ForCurrentUser(), &dialogs, &media, DesktopAbilities(trayWatcher.get())});
+    window.CreateDialogs();
     if (trayWatcher)
         QObject::connect(trayWatcher.get(), &TTrayWatcher::Changed, window.TrayIcon,
                          &TTrayIcon::Recheck);

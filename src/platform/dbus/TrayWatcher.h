@@ -7,27 +7,37 @@
 
 class QDBusServiceWatcher;
 
-// Listens on the session bus for the StatusNotifier watcher, through which most desktops hold
-// tray icons (on Wayland the only way there is). Changed is raised when the watcher comes or
-// goes and when a tray registers with it or leaves it; what the tray then is, Qt answers.
+// Follows on the session bus the StatusNotifier watcher, through which most desktops hold tray
+// icons (on Wayland the only way there is). HostThere says whether a tray is registered with it
+// now; Changed is raised after the watcher came or went or a tray registered or left. Qt asks
+// this once per run and keeps its first answer, so a tray that goes would otherwise go unseen.
 class TTrayWatcher : public QObject {
     Q_OBJECT
 public:
     static inline const QString WatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+    // The longest the window waits for the watcher to say whether a tray is there.
+    static constexpr int AnswerTimeoutMs = 500;
 
-    // Listens on connection, which must be connected.
+    // Listens on connection, which must be connected, and asks at once.
     explicit TTrayWatcher(QDBusConnection connection, QObject* parent = nullptr);
     ~TTrayWatcher() override;
 
     // A watcher on the session bus, or none where there is no session bus.
     static std::unique_ptr<TTrayWatcher> Start(QDBusConnection connection);
 
+    // Whether a tray was registered with the watcher when last asked.
+    bool HostThere() const { return FHostThere; }
+
 Q_SIGNALS:
     void Changed();
 
 private Q_SLOTS:
-    void HostChanged();
+    void Reask();
 
 private:
+    bool AskHostThere() const;
+
+    QDBusConnection FConnection;
     QDBusServiceWatcher* FServiceWatcher;
+    bool FHostThere = false;
 };
