@@ -59,9 +59,10 @@ QVariantMap ActivationIds() {
     return ids;
 }
 
-// Qt shows a tray icon only where it saw a tray at its first look. On X11 it follows the X11 tray
-// from then on; elsewhere the tray is the bus's StatusNotifier watcher, which Qt never asks again,
-// so whether one is still there is asked of the bus.
+// On X11 Qt follows the X11 tray itself. Elsewhere the tray is the bus's StatusNotifier watcher,
+// and Qt decides at its first look whether it talks to one at all: a watcher that starts later
+// can never hold the icon, and Qt's answer says so. Whether a tray is registered with the watcher
+// right now is asked of the bus as well.
 TDesktopAbilities DesktopAbilities(const TTrayWatcher* trayWatcher) {
     TDesktopAbilities abilities = TDesktopAbilities::OfPlatform();
     abilities.TrayAvailable = [trayWatcher] {

@@ -9,8 +9,8 @@ class QDBusServiceWatcher;
 
 // Follows on the session bus the StatusNotifier watcher, through which most desktops hold tray
 // icons (on Wayland the only way there is). HostThere says whether a tray is registered with it
-// now; Changed is raised after the watcher came or went or a tray registered or left. Qt asks
-// this once per run and keeps its first answer, so a tray that goes would otherwise go unseen.
+// now; Changed is raised after the watcher came or went or a tray registered or left. Qt tells
+// nobody when that happens; Changed is what has the window ask again.
 class TTrayWatcher : public QObject {
     Q_OBJECT
 public:
