@@ -8,7 +8,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-plugins-ugly gstreamer1.0-libav gstreamer1.0-x gstreamer1.0-gl timgm6mb-soundfont
   shared-mime-info adwaita-icon-theme hicolor-icon-theme fonts-dejavu-core fonts-liberation2
-  xvfb xauth trayer xdotool x11-utils xclip jwm
+  xvfb xauth trayer xdotool x11-utils xclip jwm weston qt6-wayland
   dbus systemd playerctl desktop-file-utils xdg-utils libglib2.0-bin file
   pkg-config cmake g++ libgtest-dev libbenchmark-dev clang-format
   python3-gi gir1.2-totemplparser-1.0
@@ -16,7 +16,7 @@ packages=(
 # Running the player needs no test tools, but it does need audio output through the desktop.
 if [ "${1:-}" = "--run-only" ]; then
   packages=(
-    qt6-base-dev libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
+    qt6-base-dev qt6-wayland libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
     gstreamer1.0-plugins-ugly gstreamer1.0-libav gstreamer1.0-x gstreamer1.0-gl
     gstreamer1.0-pulseaudio timgm6mb-soundfont

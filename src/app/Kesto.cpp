@@ -6,11 +6,15 @@
 #include "platform/app/TDialogs.h"
 #include "platform/dbus/InstanceGate.h"
 #include "platform/dbus/MprisService.h"
+#include "platform/dbus/TrayWatcher.h"
 #include "platform/media/GstMediaDevice.h"
+#include "platform/widgets/TTrayIcon.h"
 #include "shell/RemoteControl.h"
 #include "storage/FileTypeFilter.h"
 
+#include <QGuiApplication>
 #include <QIcon>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <cstdio>
@@ -53,6 +57,22 @@ QVariantMap ActivationIds() {
     if (const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN"); !token.isEmpty())
         ids.insert(QStringLiteral("activation-token"), QString::fromUtf8(token));
     return ids;
+}
+
+// On X11 Qt follows the X11 tray itself. Elsewhere the tray is the bus's StatusNotifier watcher,
+// and Qt decides at its first look whether it talks to one at all: a watcher that starts later
+// can never hold the icon, and Qt's answer says so. Whether a tray is registered with the watcher
+// right now is asked of the bus as well.
+TDesktopAbilities DesktopAbilities(const TTrayWatcher* trayWatcher) {
+    TDesktopAbilities abilities = TDesktopAbilities::OfPlatform();
+    abilities.TrayAvailable = [trayWatcher] {
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            return false;
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            return true;
+        return trayWatcher && trayWatcher->HostThere();
+    };
+    return abilities;
 }
 
 } // namespace
@@ -101,8 +121,15 @@ int main(int argc, char** argv) {
     // application never shows it on its own, so a window hidden at exit starts in the tray.
     // Declared before the window so that it outlives the player that plays through it.
     GstMediaDevice media(GstMediaDevice::AutomaticSink, GstMediaDevice::AutomaticSink);
-    TKestrova window({TConfigFolder::ForCurrentUser(), &dialogs, &media});
+    // A tray that comes or goes on the bus is asked about again; without one a hidden window shows.
+    const std::unique_ptr<TTrayWatcher> trayWatcher =
+        TTrayWatcher::Start(QDBusConnection::sessionBus());
+    TKestrova window(
+        {TConfigFolder::ForCurrentUser(), &dialogs, &media, DesktopAbilities(trayWatcher.get())});
     window.CreateDialogs();
+    if (trayWatcher)
+        QObject::connect(trayWatcher.get(), &TTrayWatcher::Changed, window.TrayIcon,
+                         &TTrayIcon::Recheck);
     mainWindow = &window;
     if (endPending)
         QTimer::singleShot(0, &window, endRun);

@@ -27,10 +27,12 @@ TKestrova::TKestrova(TKestrovaServices services)
     : FServices(std::move(services)), FShellInfo(std::make_unique<TShellInfo>()) {
     BuildForm();
     ConnectHandlers();
-    // An error stops the creation handler before it shows the window. With a tray the icon is the
-    // way back to it; without one the program would run on with nothing on screen.
-    if (!Guarded([this] { FormCreate(); }) && !isVisible() && !TTrayIcon::TrayAvailable())
-        show();
+    // Before the creation handler: the settings it applies ask whether a tray is there.
+    ApplyDesktopAbilities();
+    Guarded([this] { FormCreate(); });
+    // A stored hidden state, or an error before the window was shown, leaves it hidden; that is
+    // right only while a tray icon can bring it back.
+    KeepReachable();
 }
 
 // The components go after this destructor has run, when the window is no longer a TKestrova;
@@ -70,7 +72,7 @@ void TKestrova::FormClose() {
 }
 
 void TKestrova::CreateDialogs() {
-    AboutBox = new TAboutBox(*FServices.Dialogs, this);
+    AboutBox = new TAboutBox(*FServices.Dialogs, this, CanKeepOnTop());
     FileTypeBox = new TFileTypeBox(FilterOn, FilterList, this);
 }
 
@@ -140,6 +142,9 @@ void TKestrova::TBExitClick() {
 }
 
 void TKestrova::CentreOnScreen() {
+    // A compositor that places windows itself ignores a move and reports back what was asked.
+    if (!CanPlaceWindows())
+        return;
     const QScreen* screen = this->screen();
     if (!screen)
         return;
@@ -151,7 +156,10 @@ void TKestrova::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // Minimise sends the window to the tray; without a tray, hiding would strand it, so there it
     // just minimises.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && TTrayIcon::TrayAvailable()) {
+    if (event->type() != QEvent::WindowStateChange || !isMinimized())
+        return;
+    TrayIcon->Recheck();
+    if (TrayIcon->Shown()) {
         // The minimised flag stays until the window is shown again: clearing it here would
         // de-iconify a window that is being withdrawn, and window managers keep its frame.
         QTimer::singleShot(0, this, [this] { hide(); });

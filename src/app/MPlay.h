@@ -2,6 +2,7 @@
 
 #include "platform/app/TDialogs.h"
 #include "platform/desktop/ConfigFolder.h"
+#include "platform/desktop/DesktopAbilities.h"
 #include "playback/SequencingRules.h"
 
 #include <QMainWindow>
@@ -44,6 +45,8 @@ struct TKestrovaServices {
     TDialogs* Dialogs;
     // The device MediaPlayer1 plays through; it outlives the window.
     MediaDevice* Media;
+    // What the desktop lets the window do: the tray, placing windows, staying on top.
+    TDesktopAbilities Desktop = TDesktopAbilities::OfPlatform();
 };
 
 // The main window. It owns every component and all run-time state of a run; each command of the
@@ -312,8 +315,37 @@ public:
     TShellInfo& ShellInfo() const { return *FShellInfo; }
 
     // Centres the window on its screen; used where the program has no stored place for it.
+    // Does nothing where the desktop places windows itself.
     void CentreOnScreen();
 
+    // Window presence on the desktop. Whether the window is hidden is the program's own
+    // knowledge, kept from what it hid and showed: the window state the desktop reports back
+    // (minimised or not) cannot tell whether the user can see it.
+    // True while the window is hidden: before start-up shows it, and while it waits in the tray.
+    bool WindowHidden() const { return FWindowHidden; }
+    // Shows the window, out of a minimise and brought forward.
+    void ShowWindow();
+    // Whether the program may place its windows: the settings reader applies the stored Left and
+    // Top only then (the stored size always), and writes them either way.
+    bool CanPlaceWindows() const { return FServices.Desktop.CanPlaceWindows; }
+    // Whether asking to stay on top takes effect; AlwaysOnTop is offered only then.
+    bool CanKeepOnTop() const { return FServices.Desktop.CanKeepOnTop; }
+    // The tray came or went. Without a tray nothing could bring a hidden window back, so a hidden
+    // window is shown.
+    void TrayChanged();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    // Hands the desktop's abilities to the tray icon, the toolbars and the AlwaysOnTop item.
+    void ApplyDesktopAbilities();
+    // Shows the window when it is hidden and no tray holds the icon that could show it.
+    void KeepReachable();
+    bool FWindowHidden = true;
+
+public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;

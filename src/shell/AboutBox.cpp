@@ -65,9 +65,10 @@ QString Documentation(const char* relative) {
 
 } // namespace
 
-TAboutBox::TAboutBox(TDialogs& dialogs, QWidget* parent) : QDialog(parent), FDialogs(dialogs) {
+TAboutBox::TAboutBox(TDialogs& dialogs, QWidget* parent, bool stayOnTop)
+    : QDialog(parent), FDialogs(dialogs) {
     setWindowTitle(QStringLiteral("About"));
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setWindowFlag(Qt::WindowStaysOnTopHint, stayOnTop);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(ClientWidth, ClientHeight);
     QPalette background = palette();

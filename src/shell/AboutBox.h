@@ -21,8 +21,9 @@ public:
     // granularity, about 15.6 ms, and the animation was designed at that pace.
     static constexpr int TickMs = 16;
 
-    // Links open through dialogs, which outlives the box.
-    TAboutBox(TDialogs& dialogs, QWidget* parent = nullptr);
+    // Links open through dialogs, which outlives the box. It asks to stay on top only where the
+    // desktop honours that (stayOnTop); elsewhere its parent keeps it above the main window.
+    TAboutBox(TDialogs& dialogs, QWidget* parent = nullptr, bool stayOnTop = true);
 
     TImage* Image1 = nullptr;
     QWidget* Panel1 = nullptr;

@@ -136,7 +136,7 @@ void TRemoteControl::SeekTo(std::int64_t positionMs) {
 
 void TRemoteControl::Raise() {
     Run([this] {
-        if (!FWindow.isVisible()) {
+        if (FWindow.WindowHidden()) {
             FWindow.Show1Click();
             return;
         }

@@ -19,14 +19,12 @@ void TKestrova::Help1Click() {
 }
 
 void TKestrova::Show1Click() {
-    if (isVisible()) {
+    // The window hides only while a tray holds the icon that brings it back.
+    TrayIcon->Recheck();
+    if (!WindowHidden() && TrayIcon->Shown())
         hide();
-    } else {
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-        show();
-        raise();
-        activateWindow();
-    }
+    else
+        ShowWindow();
 }
 
 void TKestrova::TrayIconClick() {
@@ -38,6 +36,9 @@ void TKestrova::TrayIconDblClick() {}
 void TKestrova::TrayIconRightClick() {}
 
 void TKestrova::AlwaysOnTop1Click() {
+    // Where the desktop decides what stays on top, asking would only re-create the window.
+    if (!CanKeepOnTop())
+        return;
     const bool on = !(windowFlags() & Qt::WindowStaysOnTopHint);
     AlwaysOnTop1->setChecked(on);
     const bool wasVisible = isVisible();

@@ -8,6 +8,7 @@
 using ErrorReport = WindowFixture;
 
 TEST_F(ErrorReport, AnExceptionLeavingAHandlerIsShownAndTheProgramGoesOn) {
+    WithTray();
     TKestrova& window = CreateWindow();
     // Through the event loop, where nothing but the application's notify stands guard.
     QTimer::singleShot(0, &window, [] { throw EInOutError("Disk full"); });

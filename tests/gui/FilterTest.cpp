@@ -1,7 +1,6 @@
 #include "support/WindowFixture.h"
 
 #include "platform/fs/FileIo.h"
-#include "platform/widgets/TTrayIcon.h"
 #include "storage/FileTypeBox.h"
 #include "storage/FileTypeFilter.h"
 
@@ -66,8 +65,7 @@ TEST_F(Filter, AFilterFileThatCannotBeOpenedStopsTheStartUpWithItsError) {
               "Cannot open file " + ConfigFile(FilterFileName) + ".");
     EXPECT_EQ(Dialogs.Boxes[0].Caption, "Kestrova");
     EXPECT_TRUE(window.FilterList->empty()) << "the rest of the creation handler is skipped";
-    ASSERT_FALSE(TTrayIcon::TrayAvailable()) << "the offscreen platform has no tray";
-    EXPECT_TRUE(window.isVisible()) << "without a tray the window is the only way in";
+    EXPECT_TRUE(window.isVisible()) << "without a tray (offscreen) the window is the only way in";
     EXPECT_TRUE(window.FilterOn) << "what was applied before stays";
 }
 

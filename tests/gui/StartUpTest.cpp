@@ -86,6 +86,7 @@ TEST_F(StartUp, BothExitCommandsSayClosingAndEndTheWindow) {
 }
 
 TEST_F(StartUp, TrayClicksToggleTheWindowAndADoubleClickTogglesTwice) {
+    WithTray();
     TKestrova& window = CreateWindow();
     Q_EMIT window.TrayIcon->OnClick();
     EXPECT_FALSE(window.isVisible());
@@ -96,8 +97,8 @@ TEST_F(StartUp, TrayClicksToggleTheWindowAndADoubleClickTogglesTwice) {
 }
 
 TEST_F(StartUp, MinimiseWithoutATrayJustMinimises) {
-    ASSERT_FALSE(TTrayIcon::TrayAvailable()) << "the offscreen platform has no tray";
     TKestrova& window = CreateWindow();
+    ASSERT_FALSE(window.TrayIcon->Shown()) << "the offscreen platform has no tray";
     window.showMinimized();
     // Where a tray exists the hide is posted from the state change: let every posted event run.
     for (int round = 0; round < 3; ++round)

@@ -27,7 +27,7 @@ protected:
 
     TKestrova& CreateWindow() {
         Window = std::make_unique<TKestrova>(
-            TKestrovaServices{TConfigFolder(ConfigPath()), &Dialogs, &Media});
+            TKestrovaServices{TConfigFolder(ConfigPath()), &Dialogs, &Media, Desktop});
         Window->CreateDialogs();
         return *Window;
     }
@@ -41,4 +41,11 @@ protected:
     TFakeDialogs Dialogs;
     TFakeMediaDevice Media;
     std::unique_ptr<TKestrova> Window;
+    // The desktop the window believes it runs on; set before CreateWindow.
+    TDesktopAbilities Desktop = TDesktopAbilities::OfPlatform();
+    // A desktop whose tray is there while TrayThere says so.
+    bool TrayThere = true;
+    void WithTray() {
+        Desktop.TrayAvailable = [this] { return TrayThere; };
+    }
 };

@@ -1,32 +1,73 @@
 #include "platform/widgets/TTrayIcon.h"
 
+#include <QGuiApplication>
 #include <QMenu>
 
-TTrayIcon::TTrayIcon(QObject* owner) : QObject(owner) {
-    connect(&FIcon, &QSystemTrayIcon::activated, this, &TTrayIcon::Activated);
-}
+TTrayIcon::TTrayIcon(QObject* owner) : QObject(owner) {}
+
+TTrayIcon::~TTrayIcon() = default;
 
 void TTrayIcon::SetActive(bool active) {
     FActive = active;
-    FIcon.setVisible(active);
+    Recheck();
+}
+
+void TTrayIcon::SetTrayProbe(std::function<bool()> probe) {
+    FProbe = std::move(probe);
+    Recheck();
+}
+
+bool TTrayIcon::TrayAvailable() const {
+    return FProbe ? FProbe() : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void TTrayIcon::Recheck() {
+    const bool wasShown = Shown();
+    FTrayThere = FActive && TrayAvailable();
+    UpdatePlatformIcon();
+    if (Shown() != wasShown)
+        Q_EMIT OnTrayChanged();
+}
+
+void TTrayIcon::UpdatePlatformIcon() {
+    // Qt picks how it talks to the tray when the icon is made, so an icon is made anew for each
+    // tray that comes. On X11 Qt follows the tray itself and docks the icon once a tray starts;
+    // elsewhere an icon is made only where Qt, too, sees a tray.
+    const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    const bool wanted =
+        FActive && (onX11 || (FTrayThere && QSystemTrayIcon::isSystemTrayAvailable()));
+    if (!wanted) {
+        FIcon.reset();
+        return;
+    }
+    if (FIcon && !onX11 && !FTrayThere)
+        FIcon.reset();
+    if (!FIcon) {
+        FIcon = std::make_unique<QSystemTrayIcon>();
+        connect(FIcon.get(), &QSystemTrayIcon::activated, this, &TTrayIcon::Activated);
+        FIcon->setIcon(FIconImage);
+        FIcon->setToolTip(FToolTip);
+        FIcon->setContextMenu(FPopupMenu);
+        FIcon->setVisible(true);
+    }
 }
 
 void TTrayIcon::SetToolTip(const QString& text) {
     FToolTip = text.left(MaxToolTip);
-    FIcon.setToolTip(FToolTip);
+    if (FIcon)
+        FIcon->setToolTip(FToolTip);
 }
 
 void TTrayIcon::SetPopupMenu(QMenu* menu) {
     FPopupMenu = menu;
-    FIcon.setContextMenu(menu);
+    if (FIcon)
+        FIcon->setContextMenu(menu);
 }
 
 void TTrayIcon::SetIcon(const QIcon& icon) {
-    FIcon.setIcon(icon);
-}
-
-bool TTrayIcon::TrayAvailable() {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    FIconImage = icon;
+    if (FIcon)
+        FIcon->setIcon(icon);
 }
 
 void TTrayIcon::Activated(QSystemTrayIcon::ActivationReason reason) {

@@ -154,7 +154,8 @@ void TToolbar97::Float(const QPoint& globalTopLeft) {
     // Owned by the main window, so it stays above it, closes with it and has no taskbar entry.
     setParent(FOwner, Qt::Tool | Qt::WindowTitleHint);
     ApplyOrientation();
-    move(globalTopLeft);
+    if (FCanPlaceWindows)
+        move(globalTopLeft);
     QFrame::setVisible(wasVisible);
     Q_EMIT OnDockChanged();
 }
@@ -197,6 +198,10 @@ void TToolbar97::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint global = event->globalPosition().toPoint();
     if (rect().contains(event->position().toPoint()))
         return; // released where it was picked up: a click on the grip moves nothing
+    // The pointer's screen position is known only relative to a window the desktop placed
+    // where it chose; for a floating toolbar that says nothing about where the docks are.
+    if (Floating() && !FCanPlaceWindows)
+        return;
     if (TDock97* dock = DockUnder(global)) {
         const QPoint inDock = dock->mapFromGlobal(global);
         DockTo(dock, dock->Horizontal() ? inDock.x() : inDock.y());

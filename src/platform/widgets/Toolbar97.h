@@ -82,6 +82,12 @@ public:
 
     QSize sizeHint() const override;
 
+    // Whether the desktop lets the program place windows. Where it does not (Wayland), a floating
+    // toolbar's position is unknown, so dragging it by its grip moves or docks nothing: its grip's
+    // menu docks it, and floating leaves the place to the desktop.
+    void SetCanPlaceWindows(bool can) { FCanPlaceWindows = can; }
+    bool CanPlaceWindows() const { return FCanPlaceWindows; }
+
 Q_SIGNALS:
     // Raised after the toolbar moved to another dock or began or ended floating.
     void OnDockChanged();
@@ -96,6 +102,7 @@ private:
     bool OnGrip(const QPoint& local) const;
     void ApplyOrientation();
     TDock97* DockUnder(const QPoint& global) const;
+    bool FCanPlaceWindows = true;
 
     QString FCaption;
     QColor FColor;
