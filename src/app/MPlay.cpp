@@ -144,11 +144,15 @@ void TKestrova::CentreOnScreen() {
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
 
+bool TKestrova::TrayAvailable() const {
+    return FServices.TrayAvailable ? FServices.TrayAvailable() : TTrayIcon::TrayAvailable();
+}
+
 void TKestrova::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // Minimise sends the window to the tray; without a tray, hiding would strand it, so there it
     // just minimises.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && TTrayIcon::TrayAvailable()) {
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && TrayAvailable()) {
         // The minimised flag stays until the window is shown again: clearing it here would
         // de-iconify a window that is being withdrawn, and window managers keep its frame.
         QTimer::singleShot(0, this, [this] { hide(); });

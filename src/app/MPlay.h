@@ -5,7 +5,9 @@
 #include "playback/SequencingRules.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,8 @@ class TTrackBar;
 class TToolbarButton97;
 class TTrayIcon;
 class TWinRoller;
+struct TSettingsValues;
+class TPanelHeightKeeper;
 
 inline constexpr const char* SettingsFileName = "/Kesto.ini";
 
@@ -44,6 +48,8 @@ struct TKestrovaServices {
     TDialogs* Dialogs;
     // The device MediaPlayer1 plays through; it outlives the window.
     MediaDevice* Media;
+    // Whether the desktop has a notification area right now; empty asks the desktop itself.
+    std::function<bool()> TrayAvailable = {};
 };
 
 // The main window. It owns every component and all run-time state of a run; each command of the
@@ -270,6 +276,20 @@ public:
     // Settings (read once at start, written at every exit).
     void LoadConfig();
     void SaveConfig();
+    // The settings file's dock names for the window's docks: "dNone" for none (floating).
+    std::string DockName(const TDock97* dock) const;
+    // The dock a name stands for: nullptr (floating) for "dNone", nothing outside the table.
+    std::optional<TDock97*> DockByName(const std::string& name) const;
+    // The state the settings file is written from, as the window holds it now.
+    TSettingsValues StoredSettings() const;
+    // The default playlist's stand-in: the config folder + "/default.mpl".
+    std::string DefaultPlayListStandIn() const;
+    // Whether hiding the window leaves the user a way back to it (a notification area).
+    bool TrayAvailable() const;
+    // The browser panel's height, also while it is hidden (when its splitter squeezes it).
+    int BrowserPanelHeight() const;
+    void SetBrowserPanelHeight(int height);
+    TPanelHeightKeeper* PanelHeightKeeper = nullptr;
 
     // The file-type filter.
     void LoadFilter();

@@ -17,6 +17,8 @@ public:
 
     bool Roller() const { return FRoller; }
     void SetRoller(bool rolled);
+    // The height the window gets back when rolled down: its height now while not rolled up.
+    int NormalHeight() const;
 
     // Repaints the button, for callers that changed what stands around it (the caption).
     void Redraw() { update(); }

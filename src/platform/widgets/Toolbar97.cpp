@@ -113,6 +113,36 @@ void TToolbar97::SetDockPos(int dockPos) {
         FDock->ArrangeToolbars();
 }
 
+int TToolbar97::Left() const {
+    if (!FDock)
+        return x();
+    if (!FDock->Horizontal())
+        return 0;
+    return Visible() ? x() : FDockPos;
+}
+
+int TToolbar97::Top() const {
+    if (!FDock)
+        return y();
+    if (FDock->Horizontal())
+        return 0;
+    return Visible() ? y() : FDockPos;
+}
+
+void TToolbar97::SetLeft(int left) {
+    if (!FDock)
+        move(left, y());
+    else if (FDock->Horizontal())
+        SetDockPos(left);
+}
+
+void TToolbar97::SetTop(int top) {
+    if (!FDock)
+        move(x(), top);
+    else if (!FDock->Horizontal())
+        SetDockPos(top);
+}
+
 void TToolbar97::SetDockableTo(bool top, bool bottom, bool left, bool right) {
     FDockable[int(TDockPosition::Top)] = top;
     FDockable[int(TDockPosition::Bottom)] = bottom;
