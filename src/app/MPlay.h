@@ -328,6 +328,49 @@ public:
     void OptionsToolbar1Click();
     void FormResize();
 
+    // View and layout options: the View button's drop-down PopupMenu1 and the main menu's
+    // "View" (Options1) hold the same items; each main-menu handler calls its twin in PopupMenu1.
+    QMenu* Options1 = nullptr;
+    QAction* ExplorerToggle1 = nullptr;
+    QAction* FolderToggle1 = nullptr;
+    QAction* ToggleColorScheme2 = nullptr;
+    QAction* Sort1 = nullptr;
+    QAction* List = nullptr;
+    QAction* Detailed1 = nullptr;
+    QAction* ImageBut = nullptr;
+    QAction* ToggleHotTrack = nullptr;
+    QAction* ExplorerToggle2 = nullptr;
+    QAction* FolderTog = nullptr;
+    QAction* ToggleColorScheme1 = nullptr;
+    QAction* ToggleSorting1 = nullptr;
+    QAction* List1 = nullptr;
+    QAction* Detailed2 = nullptr;
+    QAction* ImageBut2 = nullptr;
+    QAction* HotTrack1 = nullptr;
+    // Shows or hides the browser panel with its splitter bar.
+    void ExplorerToggle1Click();
+    void ExplorerToggle2Click();
+    // Compact mode: hides the browser panel and the three button toolbars, or shows all four
+    // again once all four are hidden, through their own toggles.
+    void FolderToggle1Click();
+    void FolderTogClick();
+    // Switches between the program's own colours and the desktop's button colour.
+    void ToggleColorScheme();
+    void ToggleColorScheme1Click();
+    void ToggleColorScheme2Click();
+    // Caption order on or off; off keeps the present order.
+    void Sort1Click();
+    void ToggleSorting1Click();
+    void ListClick();
+    void List1Click();
+    void Detailed1Click();
+    void Detailed2Click();
+    // Text on the eleven text buttons on (48 x 36) or off (27 x 24, glyph only).
+    void ImageButClick();
+    void ImageBut2Click();
+    void ToggleHotTrackClick();
+    void HotTrack1Click();
+
     const TKestrovaServices& Services() const { return FServices; }
     TShellInfo& ShellInfo() const { return *FShellInfo; }
 
@@ -358,6 +401,8 @@ private:
     void ConnectPlaylistFiles();
     void ConnectFilter();
     void ConnectWindowOptions();
+    void BuildViewMenus();
+    void ConnectViewOptions();
     // Makes row the current file and starts it.
     void PlayRow(const TListItem& row);
     TSequenceModes Modes() const;

@@ -3,6 +3,7 @@
 
 #include "fileviews/FileListView.h"
 #include "platform/media/TMediaPlayer.h"
+#include "platform/widgets/Colours.h"
 #include "platform/widgets/Glyphs.h"
 #include "platform/widgets/TAMAdvLed.h"
 #include "platform/widgets/TImage.h"
@@ -22,10 +23,6 @@
 
 namespace {
 
-QColor FromBgr(int bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
 TToolbarButton97* TextButton(const QString& caption, const QString& hint, const QIcon& glyph) {
     auto* button = new TToolbarButton97(caption, glyph);
     button->SetHint(hint);
@@ -41,11 +38,6 @@ QFrame* WhitePane(QWidget* parent) {
     pane->setAutoFillBackground(true);
     pane->setBackgroundRole(QPalette::Base);
     return pane;
-}
-
-void ColourSplitter(QSplitter* splitter, const QColor& colour) {
-    splitter->setStyleSheet(
-        QStringLiteral("QSplitter::handle { background-color: %1; }").arg(colour.name()));
 }
 
 } // namespace
@@ -176,6 +168,7 @@ void TKestrova::BuildMenus() {
     Loop1 = sequence->addAction(QStringLiteral("Loop"));
     Preview1 = sequence->addAction(QStringLiteral("Preview"));
 
+    BuildViewMenus();
     QMenu* toolbars = menuBar()->addMenu(QStringLiteral("Toolbar"));
     FunctionsToolbar1 = toolbars->addAction(QStringLiteral("Functions Toolbar"));
     LoadSaveToolbar1 = toolbars->addAction(QStringLiteral("Load/Save Toolbar"));
@@ -215,8 +208,6 @@ void TKestrova::BuildMenus() {
     AlwaysOnTop1 = TrayPopUp->addAction(QStringLiteral("AlwaysOnTop"));
     AlwaysOnTop1->setCheckable(true);
     Exit1 = TrayPopUp->addAction(QStringLiteral("Exit"));
-
-    PopupMenu1 = new QMenu(this);
 }
 
 void TKestrova::BuildBrowserPanel(QWidget* host) {
@@ -296,8 +287,6 @@ void TKestrova::BuildToolbars() {
     for (TToolbarButton97* button : {Load, Save, ToolbarButton975})
         TBSystem->AddItem(button);
     Save->setEnabled(false);
-    // The view options arrive with their own commands; until then the button is idle.
-    ToolbarButton975->setEnabled(false);
 
     for (TToolbar97* toolbar : {TBFunctions, TBOPtions, TBSystem}) {
         toolbar->SetColor(own);

@@ -85,9 +85,10 @@ void PrepareView(QAbstractItemView* view, QAbstractItemModel* model, QAbstractIt
 } // namespace
 
 TCustomListView::TCustomListView(QWidget* parent)
-    : QWidget(parent), FItems(new TListItems(this)), FListView(new QListView(this)),
-      FReportView(new QTreeView(this)), FStack(new QStackedLayout(this)),
-      FEditTimer(new QTimer(this)), FHoverTimer(new QTimer(this)) {
+    : QWidget(parent), FItems(new TListItems(this)), FSort(new TCaptionSort(*FItems, this)),
+      FListView(new QListView(this)), FReportView(new QTreeView(this)),
+      FStack(new QStackedLayout(this)), FEditTimer(new QTimer(this)),
+      FHoverTimer(new QTimer(this)) {
     FEditTimer->setSingleShot(true);
     FEditTimer->setInterval(QApplication::doubleClickInterval());
     connect(FEditTimer, &QTimer::timeout, this, [this] {

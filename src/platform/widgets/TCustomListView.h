@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/widgets/TCaptionSort.h"
 #include "platform/widgets/TListItems.h"
 
 #include <QWidget>
@@ -32,6 +33,10 @@ public:
     // The selection stays drawn while the view has no keyboard focus unless this is on.
     bool HideSelection() const { return FHideSelection; }
     void SetHideSelection(bool hide);
+
+    // stText keeps the rows in caption order (TCaptionSort); stNone leaves them as they are.
+    TSortType SortType() const { return FSort->SortType(); }
+    void SetSortType(TSortType sortType) { FSort->SetSortType(sortType); }
 
     // Hot tracking: a row on which the pointer rests for a moment becomes the selected row.
     bool HotTrack() const { return FHotTrack; }
@@ -80,6 +85,7 @@ private:
     void FitListColumns(TRowStateDelegate* delegate);
 
     TListItems* FItems;
+    TCaptionSort* FSort;
     QListView* FListView;
     QTreeView* FReportView;
     QStackedLayout* FStack;

@@ -101,6 +101,15 @@ void TToolbar97::AddItem(QWidget* item) {
         FDock->ArrangeToolbars();
 }
 
+void TToolbar97::Fit() {
+    FLayout->invalidate();
+    FLayout->activate();
+    if (FDock)
+        FDock->ArrangeToolbars();
+    else
+        adjustSize(); // floating, the toolbar is its own window
+}
+
 void TToolbar97::setVisible(bool visible) {
     QFrame::setVisible(visible);
     if (FDock)

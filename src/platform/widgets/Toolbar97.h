@@ -58,6 +58,9 @@ public:
     void SetColor(const QColor& color);
 
     void AddItem(QWidget* item);
+    // Sizes the toolbar to its items again after they changed size: its dock re-arranges, a
+    // floating toolbar's window fits it.
+    void Fit();
 
     // Visibility of the toolbar itself, whatever the window's state. Every way of showing or
     // hiding it (SetVisible, setVisible, show, hide) re-arranges its dock, so the dock never
