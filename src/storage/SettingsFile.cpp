@@ -96,9 +96,7 @@ public:
             W.FileList->SetViewStyle(TViewStyle::vsIcon);
             break;
         case TStoredViewStyle::Detailed:
-            // PLACEHOLDER until the View menu's Detailed1Click exists: the report style alone,
-            // without the menus' radio marks.
-            W.FileList->SetViewStyle(TViewStyle::vsReport);
+            W.Detailed1Click();
             break;
         case TStoredViewStyle::List:
             W.FileList->SetViewStyle(TViewStyle::vsList);
@@ -110,8 +108,10 @@ public:
     void Top(int top) override { W.move(W.x(), top); }
     void Width(int width) override { W.resize(SizeFromFile(width), W.height()); }
     void Height(int height) override { W.resize(W.width(), SizeFromFile(height)); }
-    // The splitter's handle goes with the panel: a splitter shows no handle for a hidden pane.
-    void HideBrowserPanel() override { W.Panel1->hide(); }
+    void HideBrowserPanel() override {
+        W.Panel1->hide();
+        W.Splitter2->handle(1)->hide();
+    }
     void BrowserPanelHeight(int height) override { W.SetBrowserPanelHeight(SizeFromFile(height)); }
     void Dock(TSettingsToolbar which, TDockPlace place) override {
         TToolbar97* toolbar = ToolbarOf(W, which);
@@ -133,9 +133,9 @@ public:
     void TrackBarHeight(int height) override { W.TrackBar->setFixedHeight(SizeFromFile(height)); }
     void ShowForm() override { W.show(); }
     void HotTrack(bool on) override {
-        // PLACEHOLDER until the View menus' ToggleHotTrack and HotTrack1 exist: their check
-        // marks are to follow the playlist's hot tracking here.
         W.FileList->SetHotTrack(on);
+        W.ToggleHotTrack->setChecked(on);
+        W.HotTrack1->setChecked(on);
     }
     void ToggleFunctionsToolbar() override { W.FunctionsToolbar1Click(); }
     void ToggleSystemToolbar() override { W.LoadSaveToolbar1Click(); }
@@ -149,15 +149,11 @@ public:
         W.ShuffleOn = !on;
         W.ShuffleClick();
     }
-    void ToggleTextOnButtons() override {
-        // PLACEHOLDER until the View menu's ImageButClick exists: text on the buttons stays on.
-    }
+    void ToggleTextOnButtons() override { W.ImageButClick(); }
     void FilteringOff() override { W.FilterOn = false; }
     void RollUp() override { W.WinRoller->SetRoller(true); }
     void PlayListDir(std::string folder) override { W.PlayListDir = std::move(folder); }
-    void ToggleColorScheme() override {
-        // PLACEHOLDER until the View menu's ToggleColorScheme exists: the own colours stay.
-    }
+    void ToggleColorScheme() override { W.ToggleColorScheme(); }
 
 private:
     TKestrova& W;
@@ -243,9 +239,7 @@ TSettingsValues TKestrova::StoredSettings() const {
     values.OptionsVisible = TBOPtions->Visible();
     values.Loop = LoopOn;
     values.Shuffle = ShuffleOn;
-    // PLACEHOLDER until the View menu's ImageBut exists: text on the buttons cannot be switched
-    // off yet, so it is stored as on.
-    values.TextOnButtons = true;
+    values.TextOnButtons = ImageBut->isChecked();
     // PLACEHOLDER until the folder tree dirtree1 has its Directory: no folder is selected ("?").
     values.Directory = std::string();
     values.FilterOn = FilterOn;

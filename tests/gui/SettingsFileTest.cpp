@@ -9,6 +9,7 @@
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/TWinRoller.h"
 #include "platform/widgets/Toolbar97.h"
+#include "platform/widgets/ToolbarButton97.h"
 #include "storage/FileTypeFilter.h"
 #include "storage/PlayListFormat.h"
 #include "storage/SettingsFormat.h"
@@ -90,14 +91,36 @@ TEST_F(SettingsFileTest, ARoundTripRestoresEveryValue) {
         {"browser panel hidden with its height",
          [](TKestrova& w) {
              w.Splitter2->setSizes({90, w.Splitter2->height() - 90});
-             w.Panel1->hide();
+             w.ExplorerToggle2->trigger();
          },
          [](TKestrova& w) {
              EXPECT_TRUE(w.Panel1->isHidden());
+             EXPECT_TRUE(w.Splitter2->handle(1)->isHidden());
              EXPECT_EQ(w.BrowserPanelHeight(), 90);
-             w.Panel1->show();
+             w.ExplorerToggle2->trigger();
              QCoreApplication::processEvents();
              EXPECT_EQ(w.Panel1->height(), 90) << "shown again, it has its height back";
+         }},
+        {"text off, Windows colours, detailed, no hot tracking",
+         [](TKestrova& w) {
+             w.ImageBut2->trigger();
+             w.ToggleColorScheme1->trigger();
+             w.Detailed2->trigger();
+             w.HotTrack1->trigger();
+         },
+         [](TKestrova& w) {
+             EXPECT_FALSE(w.ImageBut->isChecked());
+             EXPECT_FALSE(w.ImageBut2->isChecked());
+             EXPECT_EQ(w.Play->size(), QSize(27, 24));
+             EXPECT_TRUE(w.WindowsColors);
+             EXPECT_TRUE(w.ToggleColorScheme1->isChecked());
+             EXPECT_NE(w.Dock971->Color(), QColor(106, 174, 215));
+             EXPECT_EQ(w.FileList->ViewStyle(), TViewStyle::vsReport);
+             EXPECT_TRUE(w.Detailed1->isChecked());
+             EXPECT_FALSE(w.List1->isChecked());
+             EXPECT_FALSE(w.FileList->HotTrack());
+             EXPECT_FALSE(w.ToggleHotTrack->isChecked());
+             EXPECT_FALSE(w.HotTrack1->isChecked());
          }},
         {"floating toolbar with its position",
          [](TKestrova& w) {
@@ -139,18 +162,16 @@ TEST_F(SettingsFileTest, ARoundTripRestoresEveryValue) {
              EXPECT_TRUE(w.Shuffle2->isChecked());
              EXPECT_TRUE(w.LedS->Lit());
          }},
-        {"empty default playlist, filter off, folder and hot tracking",
+        {"empty default playlist, filter off and the playlists' folder",
          [](TKestrova& w) {
              w.DefaultPlayList.clear();
              w.FilterOn = false;
              w.PlayListDir = "/lists/of mine";
-             w.FileList->SetHotTrack(false);
          },
          [](TKestrova& w) {
              EXPECT_EQ(w.DefaultPlayList, w.Services().ConfigFolder.Path() + "/default.mpl");
              EXPECT_FALSE(w.FilterOn);
              EXPECT_EQ(w.PlayListDir, "/lists/of mine");
-             EXPECT_FALSE(w.FileList->HotTrack());
          }},
         {"rolled up",
          [](TKestrova& w) {
