@@ -48,6 +48,7 @@ void TKestrova::ConnectHandlers() {
     ConnectPlaylistFiles();
     ConnectFilter();
     ConnectWindowOptions();
+    ConnectBrowser();
 }
 
 void TKestrova::FormCreate() {

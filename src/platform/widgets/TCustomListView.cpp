@@ -158,6 +158,11 @@ void TCustomListView::FitListColumns(TRowStateDelegate* delegate) {
     connect(FItems, &QAbstractItemModel::modelReset, remeasure, qOverload<>(&QTimer::start));
 }
 
+TCustomListView::~TCustomListView() {
+    if (FDragging)
+        QGuiApplication::restoreOverrideCursor();
+}
+
 void TCustomListView::SetViewStyle(TViewStyle style) {
     FViewStyle = style;
     switch (style) {
@@ -282,6 +287,8 @@ bool TCustomListView::eventFilter(QObject* watched, QEvent* event) {
                     : nullptr;
             PressAt(hit, mouse->button(), mouse->modifiers());
             FPressed = mouse->button() == Qt::LeftButton;
+            FMayDrag = FDragMode == TDragMode::dmAutomatic && hit && FPressed &&
+                       event->type() == QEvent::MouseButtonPress;
             FPressedAt = at;
             Q_EMIT OnMouseDown(mouse->button(), mouse->modifiers(), at);
             FDoublePress = event->type() == QEvent::MouseButtonDblClick;
@@ -294,6 +301,9 @@ bool TCustomListView::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(event);
             const QPoint at = view->viewport()->mapTo(this, mouse->position().toPoint());
+            if (FDragging && mouse->button() == Qt::LeftButton)
+                EndDrag(mouse->globalPosition().toPoint(), false);
+            FMayDrag = false;
             // A press that travelled before its release was a drag, not a click.
             // The second press of a double click gives no click of its own either.
             const bool click =
@@ -313,6 +323,11 @@ bool TCustomListView::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseMove: {
             auto* mouse = static_cast<QMouseEvent*>(event);
             const QPoint at = view->viewport()->mapTo(this, mouse->position().toPoint());
+            if (FMayDrag && !FDragging && FPressed && (mouse->buttons() & Qt::LeftButton) &&
+                (at - FPressedAt).manhattanLength() >= QApplication::startDragDistance())
+                BeginDrag();
+            if (FDragging)
+                DragMoveTo(mouse->globalPosition().toPoint());
             if (FHotTrack && mouse->buttons() == Qt::NoButton) {
                 FHoverAt = at;
                 FHoverTimer->start();
@@ -327,8 +342,13 @@ bool TCustomListView::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
     }
-    if (watched == view && event->type() == QEvent::KeyPress)
+    if (watched == view && event->type() == QEvent::KeyPress) {
+        if (FDragging && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            EndDrag({}, true);
+            return true;
+        }
         return KeyPress(static_cast<QKeyEvent*>(event));
+    }
     return false;
 }
 
