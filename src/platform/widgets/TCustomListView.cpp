@@ -103,6 +103,8 @@ TCustomListView::TCustomListView(QWidget* parent)
             FEditCandidate = nullptr;
         if (item == FAnchor)
             FAnchor = nullptr;
+        if (item == FNarrowOnClick)
+            FNarrowOnClick = nullptr;
     });
     auto* delegate = new TRowStateDelegate(FHideSelection, FListView, this);
     FitListColumns(delegate);
@@ -255,6 +257,14 @@ void TCustomListView::PressAt(TListItem* item, Qt::MouseButton button,
             FItems->ClearSelection();
         return;
     }
+    if (FDragMode == TDragMode::dmAutomatic && button == Qt::LeftButton && !ctrl && !shift &&
+        item->Selected()) {
+        // The selection may be about to be dragged: it is narrowed to this row only when the
+        // press turns out to be a click.
+        FNarrowOnClick = item;
+        FItems->SetFocused(item);
+        return;
+    }
     if (shift && FAnchor) {
         FItems->SelectRange(FAnchor->Index(), item->Index(), ctrl);
     } else if (ctrl) {
@@ -280,6 +290,7 @@ bool TCustomListView::eventFilter(QObject* watched, QEvent* event) {
             view->setFocus(Qt::MouseFocusReason);
             TListItem* hit = GetItemAt(at);
             FEditTimer->stop();
+            FNarrowOnClick = nullptr;
             FEditCandidate =
                 event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton &&
                         mouse->modifiers() == Qt::NoModifier && hit && hit == FItems->Focused()
@@ -309,6 +320,12 @@ bool TCustomListView::eventFilter(QObject* watched, QEvent* event) {
             const bool click =
                 FPressed && !FDoublePress && mouse->button() == Qt::LeftButton &&
                 (at - FPressedAt).manhattanLength() < QApplication::startDragDistance();
+            if (click && FNarrowOnClick && GetItemAt(at) == FNarrowOnClick) {
+                FItems->ClearSelection();
+                FNarrowOnClick->SetSelected(true);
+                FAnchor = FNarrowOnClick;
+            }
+            FNarrowOnClick = nullptr;
             FPressed = false;
             FDoublePress = false;
             // A click that activates the row (hot tracking) never starts a rename as well.

@@ -135,4 +135,6 @@ private:
     bool FDragging = false;
     // A press on a row may become a drag of the view once the mouse travels far enough.
     bool FMayDrag = false;
+    // A press on a selected row of a view that drags: a click narrows the selection to it.
+    TListItem* FNarrowOnClick = nullptr;
 };
