@@ -49,6 +49,7 @@ void TKestrova::ConnectHandlers() {
     ConnectFilter();
     ConnectWindowOptions();
     ConnectViewOptions();
+    ConnectBrowser();
 }
 
 void TKestrova::FormCreate() {

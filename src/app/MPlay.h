@@ -22,6 +22,9 @@ class QTimer;
 class TAboutBox;
 class TAMAdvLed;
 class TFileView;
+class TFileList;
+class Tdirtree;
+struct TFindData;
 class TShellInfo;
 class TDialogs;
 class TDock97;
@@ -93,10 +96,10 @@ public:
     QFrame* Panel1 = nullptr;
     QSplitter* Splitter1 = nullptr;
     QSplitter* Splitter2 = nullptr;
-    QFrame* dirtree1 = nullptr;
+    Tdirtree* dirtree1 = nullptr;
     TPicturePanel* Panel2 = nullptr;
     TImage* Image2 = nullptr;
-    QFrame* ExpList = nullptr;
+    TFileList* ExpList = nullptr;
 
     TDock97* Dock971 = nullptr;
     TDock97* Dock973 = nullptr;
@@ -370,6 +373,26 @@ public:
     void ImageBut2Click();
     void ToggleHotTrackClick();
     void HotTrack1Click();
+    // The browser: the folder tree, the file pane, the strip of buttons between them, and the
+    // ways files go from there into the playlist.
+    TToolbarButton97* CDUp = nullptr;
+    TToolbarButton97* AddFiles = nullptr;
+    TToolbarButton97* ToolbarButton973 = nullptr;
+    TToolbarButton97* ToolbarButton971 = nullptr;
+    void dirtree1Change();
+    void dirtree1Click();
+    void ExpListClick();
+    void ExpListDblClick();
+    void ExpListEndDrag(QObject* target, int x, int y);
+    void ExpListFileAdd(TFileList* sender, TListItem* item, const std::string& path,
+                        const TFindData& findData);
+    void CDUpClick();
+    void AddFilesClick();
+    void ToolbarButton973Click();
+    void ToolbarButton971Click();
+    // The playlist takes whatever is dragged onto it; the drag's source completes it.
+    void FileListDragOver(QObject* source, int x, int y, bool& accept);
+    void FileListDragDrop(QObject* source, int x, int y);
 
     const TKestrovaServices& Services() const { return FServices; }
     TShellInfo& ShellInfo() const { return *FShellInfo; }
@@ -403,6 +426,9 @@ private:
     void ConnectWindowOptions();
     void BuildViewMenus();
     void ConnectViewOptions();
+    // The browser's controls, made in the places the panel leaves for them, and their wiring.
+    void BuildBrowser(QWidget* treeHost, QWidget* filesHost);
+    void ConnectBrowser();
     // Makes row the current file and starts it.
     void PlayRow(const TListItem& row);
     TSequenceModes Modes() const;

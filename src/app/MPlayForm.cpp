@@ -1,6 +1,7 @@
 // Builds the main window's components as the form lays them out, top to bottom.
 #include "app/MPlay.h"
 
+#include "fileviews/FileList.h"
 #include "fileviews/FileListView.h"
 #include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/Colours.h"
@@ -11,6 +12,7 @@
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/TWinRoller.h"
+#include "platform/widgets/Tdirtree.h"
 #include "platform/widgets/Toolbar97.h"
 #include "platform/widgets/ToolbarButton97.h"
 
@@ -29,15 +31,6 @@ TToolbarButton97* TextButton(const QString& caption, const QString& hint, const 
     button->SetButtonWidth(48);
     button->SetButtonHeight(36);
     return button;
-}
-
-QFrame* WhitePane(QWidget* parent) {
-    auto* pane = new QFrame(parent);
-    pane->setFrameShape(QFrame::StyledPanel);
-    pane->setFrameShadow(QFrame::Sunken);
-    pane->setAutoFillBackground(true);
-    pane->setBackgroundRole(QPalette::Base);
-    return pane;
 }
 
 } // namespace
@@ -224,7 +217,6 @@ void TKestrova::BuildBrowserPanel(QWidget* host) {
     ColourSplitter(Splitter1, FromBgr(OwnColor));
     row->addWidget(Splitter1);
 
-    dirtree1 = WhitePane(Splitter1);
     auto* filesSide = new QWidget(Splitter1);
     auto* filesRow = new QHBoxLayout(filesSide);
     filesRow->setContentsMargins(0, 0, 0, 0);
@@ -233,7 +225,7 @@ void TKestrova::BuildBrowserPanel(QWidget* host) {
     Panel2->setFixedWidth(33);
     Image2 = Panel2->Picture();
     Image2->SetPicture(BackgroundPicture());
-    ExpList = WhitePane(filesSide);
+    BuildBrowser(Splitter1, filesSide);
     filesRow->addWidget(Panel2);
     filesRow->addWidget(ExpList, 1);
     Splitter1->addWidget(dirtree1);
