@@ -8,6 +8,7 @@
 #include "platform/fs/FileIo.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TWinRoller.h"
+#include "platform/widgets/Tdirtree.h"
 #include "platform/widgets/Toolbar97.h"
 #include "storage/LeftOutNotice.h"
 #include "storage/SettingsFormat.h"
@@ -240,8 +241,9 @@ TSettingsValues TKestrova::StoredSettings() const {
     values.Loop = LoopOn;
     values.Shuffle = ShuffleOn;
     values.TextOnButtons = ImageBut->isChecked();
-    // PLACEHOLDER until the folder tree dirtree1 has its Directory: no folder is selected ("?").
-    values.Directory = std::string();
+    // The tree's "?" for no folder is the writer's empty folder.
+    if (const std::string folder = dirtree1->Directory(); folder != "?")
+        values.Directory = folder;
     values.FilterOn = FilterOn;
     values.RolledUp = WinRoller->Roller();
     values.PlayListDir = PlayListDir;
@@ -277,8 +279,8 @@ void TKestrova::LoadConfig() {
         show();
         return;
     }
-    // PLACEHOLDER until the folder tree dirtree1 has its Directory: read.Directory ("?", empty
-    // or a folder that does not exist leave the tree as it is) is to be given to it here.
+    // "?", an empty line and a folder that does not exist leave the tree as it is.
+    dirtree1->SetDirectory(read.Directory);
     Shuffle1->setChecked(ShuffleOn);
     Shuffle2->setChecked(ShuffleOn);
     Loop1->setChecked(LoopOn);

@@ -8,6 +8,7 @@
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/TWinRoller.h"
+#include "platform/widgets/Tdirtree.h"
 #include "platform/widgets/Toolbar97.h"
 #include "platform/widgets/ToolbarButton97.h"
 #include "storage/FileTypeFilter.h"
@@ -184,6 +185,11 @@ TEST_F(SettingsFileTest, ARoundTripRestoresEveryValue) {
              w.WinRoller->SetRoller(false);
              EXPECT_EQ(w.height(), 400) << "rolled down, it has its height back";
          }},
+        {"a folder in the tree",
+         [this](TKestrova& w) { w.dirtree1->SetDirectory(Files.path().toStdString()); },
+         [this](TKestrova& w) {
+             EXPECT_EQ(w.dirtree1->Directory(), Files.path().toStdString() + "/");
+         }},
         {"small icons", [](TKestrova& w) { w.FileList->SetViewStyle(TViewStyle::vsSmallIcon); },
          [](TKestrova& w) { EXPECT_EQ(w.FileList->ViewStyle(), TViewStyle::vsSmallIcon); }},
     };
@@ -263,6 +269,7 @@ TEST_F(SettingsFileTest, AFileEndingAfterLineThirtyReadsTheRestAsEmpty) {
     EXPECT_FALSE(window.WinRoller->Roller());
     EXPECT_FALSE(window.WindowsColors);
     EXPECT_EQ(window.PlayListDir, "");
+    EXPECT_EQ(window.dirtree1->Directory(), "?") << "the tree keeps its folder (none)";
     EXPECT_EQ(window.TrackBar->height(), 24);
     EXPECT_EQ(window.FileList->Items()->Count(), 1) << "the default playlist is loaded";
 }
