@@ -53,6 +53,8 @@ void TKestrova::ConnectHandlers() {
     ConnectPlaylistFiles();
     ConnectFilter();
     ConnectWindowOptions();
+    ConnectViewOptions();
+    ConnectBrowser();
 }
 
 void TKestrova::FormCreate() {

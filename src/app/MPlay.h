@@ -6,7 +6,9 @@
 #include "playback/SequencingRules.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,9 @@ class QTimer;
 class TAboutBox;
 class TAMAdvLed;
 class TFileView;
+class TFileList;
+class Tdirtree;
+struct TFindData;
 class TShellInfo;
 class TDialogs;
 class TDock97;
@@ -36,6 +41,8 @@ class TTrackBar;
 class TToolbarButton97;
 class TTrayIcon;
 class TWinRoller;
+struct TSettingsValues;
+class TPanelHeightKeeper;
 
 inline constexpr const char* SettingsFileName = "/Kesto.ini";
 
@@ -90,10 +97,10 @@ public:
     QFrame* Panel1 = nullptr;
     QSplitter* Splitter1 = nullptr;
     QSplitter* Splitter2 = nullptr;
-    QFrame* dirtree1 = nullptr;
+    Tdirtree* dirtree1 = nullptr;
     TPicturePanel* Panel2 = nullptr;
     TImage* Image2 = nullptr;
-    QFrame* ExpList = nullptr;
+    TFileList* ExpList = nullptr;
 
     TDock97* Dock971 = nullptr;
     TDock97* Dock973 = nullptr;
@@ -273,6 +280,18 @@ public:
     // Settings (read once at start, written at every exit).
     void LoadConfig();
     void SaveConfig();
+    // The settings file's dock names for the window's docks: "dNone" for none (floating).
+    std::string DockName(const TDock97* dock) const;
+    // The dock a name stands for: nullptr (floating) for "dNone", nothing outside the table.
+    std::optional<TDock97*> DockByName(const std::string& name) const;
+    // The state the settings file is written from, as the window holds it now.
+    TSettingsValues StoredSettings() const;
+    // The default playlist's stand-in: the config folder + "/default.mpl".
+    std::string DefaultPlayListStandIn() const;
+    // The browser panel's height, also while it is hidden (when its splitter squeezes it).
+    int BrowserPanelHeight() const;
+    void SetBrowserPanelHeight(int height);
+    TPanelHeightKeeper* PanelHeightKeeper = nullptr;
 
     // The file-type filter.
     void LoadFilter();
@@ -310,6 +329,69 @@ public:
     void LoadSaveToolbar1Click();
     void OptionsToolbar1Click();
     void FormResize();
+
+    // View and layout options: the View button's drop-down PopupMenu1 and the main menu's
+    // "View" (Options1) hold the same items; each main-menu handler calls its twin in PopupMenu1.
+    QMenu* Options1 = nullptr;
+    QAction* ExplorerToggle1 = nullptr;
+    QAction* FolderToggle1 = nullptr;
+    QAction* ToggleColorScheme2 = nullptr;
+    QAction* Sort1 = nullptr;
+    QAction* List = nullptr;
+    QAction* Detailed1 = nullptr;
+    QAction* ImageBut = nullptr;
+    QAction* ToggleHotTrack = nullptr;
+    QAction* ExplorerToggle2 = nullptr;
+    QAction* FolderTog = nullptr;
+    QAction* ToggleColorScheme1 = nullptr;
+    QAction* ToggleSorting1 = nullptr;
+    QAction* List1 = nullptr;
+    QAction* Detailed2 = nullptr;
+    QAction* ImageBut2 = nullptr;
+    QAction* HotTrack1 = nullptr;
+    // Shows or hides the browser panel with its splitter bar.
+    void ExplorerToggle1Click();
+    void ExplorerToggle2Click();
+    // Compact mode: hides the browser panel and the three button toolbars, or shows all four
+    // again once all four are hidden, through their own toggles.
+    void FolderToggle1Click();
+    void FolderTogClick();
+    // Switches between the program's own colours and the desktop's button colour.
+    void ToggleColorScheme();
+    void ToggleColorScheme1Click();
+    void ToggleColorScheme2Click();
+    // Caption order on or off; off keeps the present order.
+    void Sort1Click();
+    void ToggleSorting1Click();
+    void ListClick();
+    void List1Click();
+    void Detailed1Click();
+    void Detailed2Click();
+    // Text on the eleven text buttons on (48 x 36) or off (27 x 24, glyph only).
+    void ImageButClick();
+    void ImageBut2Click();
+    void ToggleHotTrackClick();
+    void HotTrack1Click();
+    // The browser: the folder tree, the file pane, the strip of buttons between them, and the
+    // ways files go from there into the playlist.
+    TToolbarButton97* CDUp = nullptr;
+    TToolbarButton97* AddFiles = nullptr;
+    TToolbarButton97* ToolbarButton973 = nullptr;
+    TToolbarButton97* ToolbarButton971 = nullptr;
+    void dirtree1Change();
+    void dirtree1Click();
+    void ExpListClick();
+    void ExpListDblClick();
+    void ExpListEndDrag(QObject* target, int x, int y);
+    void ExpListFileAdd(TFileList* sender, TListItem* item, const std::string& path,
+                        const TFindData& findData);
+    void CDUpClick();
+    void AddFilesClick();
+    void ToolbarButton973Click();
+    void ToolbarButton971Click();
+    // The playlist takes whatever is dragged onto it; the drag's source completes it.
+    void FileListDragOver(QObject* source, int x, int y, bool& accept);
+    void FileListDragDrop(QObject* source, int x, int y);
 
     const TKestrovaServices& Services() const { return FServices; }
     TShellInfo& ShellInfo() const { return *FShellInfo; }
@@ -370,6 +452,11 @@ private:
     void ConnectPlaylistFiles();
     void ConnectFilter();
     void ConnectWindowOptions();
+    void BuildViewMenus();
+    void ConnectViewOptions();
+    // The browser's controls, made in the places the panel leaves for them, and their wiring.
+    void BuildBrowser(QWidget* treeHost, QWidget* filesHost);
+    void ConnectBrowser();
     // Makes row the current file and starts it.
     void PlayRow(const TListItem& row);
     TSequenceModes Modes() const;

@@ -1,8 +1,10 @@
 // Builds the main window's components as the form lays them out, top to bottom.
 #include "app/MPlay.h"
 
+#include "fileviews/FileList.h"
 #include "fileviews/FileListView.h"
 #include "platform/media/TMediaPlayer.h"
+#include "platform/widgets/Colours.h"
 #include "platform/widgets/Glyphs.h"
 #include "platform/widgets/TAMAdvLed.h"
 #include "platform/widgets/TImage.h"
@@ -10,6 +12,7 @@
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/TWinRoller.h"
+#include "platform/widgets/Tdirtree.h"
 #include "platform/widgets/Toolbar97.h"
 #include "platform/widgets/ToolbarButton97.h"
 
@@ -23,30 +26,12 @@
 
 namespace {
 
-QColor FromBgr(int bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
 TToolbarButton97* TextButton(const QString& caption, const QString& hint, const QIcon& glyph) {
     auto* button = new TToolbarButton97(caption, glyph);
     button->SetHint(hint);
     button->SetButtonWidth(48);
     button->SetButtonHeight(36);
     return button;
-}
-
-QFrame* WhitePane(QWidget* parent) {
-    auto* pane = new QFrame(parent);
-    pane->setFrameShape(QFrame::StyledPanel);
-    pane->setFrameShadow(QFrame::Sunken);
-    pane->setAutoFillBackground(true);
-    pane->setBackgroundRole(QPalette::Base);
-    return pane;
-}
-
-void ColourSplitter(QSplitter* splitter, const QColor& colour) {
-    splitter->setStyleSheet(
-        QStringLiteral("QSplitter::handle { background-color: %1; }").arg(colour.name()));
 }
 
 } // namespace
@@ -177,6 +162,7 @@ void TKestrova::BuildMenus() {
     Loop1 = sequence->addAction(QStringLiteral("Loop"));
     Preview1 = sequence->addAction(QStringLiteral("Preview"));
 
+    BuildViewMenus();
     QMenu* toolbars = menuBar()->addMenu(QStringLiteral("Toolbar"));
     FunctionsToolbar1 = toolbars->addAction(QStringLiteral("Functions Toolbar"));
     LoadSaveToolbar1 = toolbars->addAction(QStringLiteral("Load/Save Toolbar"));
@@ -216,8 +202,6 @@ void TKestrova::BuildMenus() {
     AlwaysOnTop1 = TrayPopUp->addAction(QStringLiteral("AlwaysOnTop"));
     AlwaysOnTop1->setCheckable(true);
     Exit1 = TrayPopUp->addAction(QStringLiteral("Exit"));
-
-    PopupMenu1 = new QMenu(this);
 }
 
 void TKestrova::BuildBrowserPanel(QWidget* host) {
@@ -234,7 +218,6 @@ void TKestrova::BuildBrowserPanel(QWidget* host) {
     ColourSplitter(Splitter1, FromBgr(OwnColor));
     row->addWidget(Splitter1);
 
-    dirtree1 = WhitePane(Splitter1);
     auto* filesSide = new QWidget(Splitter1);
     auto* filesRow = new QHBoxLayout(filesSide);
     filesRow->setContentsMargins(0, 0, 0, 0);
@@ -243,7 +226,7 @@ void TKestrova::BuildBrowserPanel(QWidget* host) {
     Panel2->setFixedWidth(33);
     Image2 = Panel2->Picture();
     Image2->SetPicture(BackgroundPicture());
-    ExpList = WhitePane(filesSide);
+    BuildBrowser(Splitter1, filesSide);
     filesRow->addWidget(Panel2);
     filesRow->addWidget(ExpList, 1);
     Splitter1->addWidget(dirtree1);
@@ -298,8 +281,6 @@ void TKestrova::BuildToolbars() {
     for (TToolbarButton97* button : {Load, Save, ToolbarButton975})
         TBSystem->AddItem(button);
     Save->setEnabled(false);
-    // The view options arrive with their own commands; until then the button is idle.
-    ToolbarButton975->setEnabled(false);
 
     for (TToolbar97* toolbar : {TBFunctions, TBOPtions, TBSystem}) {
         toolbar->SetColor(own);

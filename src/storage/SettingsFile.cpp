@@ -1,17 +1,312 @@
-// The settings of a run: read once at start, written at every exit.
+// The settings of a run: read once at start, written at every exit. The file's lines are applied
+// to the window as they are read, through the same commands the menus run.
 #include "app/MPlay.h"
 
 #include "fileviews/FileListView.h"
+#include "platform/app/TApplication.h"
+#include "platform/app/TDialogs.h"
+#include "platform/fs/FileIo.h"
+#include "platform/widgets/TTrackBar.h"
+#include "platform/widgets/TWinRoller.h"
+#include "platform/widgets/Tdirtree.h"
+#include "platform/widgets/Toolbar97.h"
+#include "storage/LeftOutNotice.h"
+#include "storage/SettingsFormat.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QResizeEvent>
+#include <QScopeGuard>
+#include <QSplitter>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr const char* SettingsLeftOutText =
+    "These settings were not saved: the settings file cannot hold a carriage return or an "
+    "end-of-file byte (0x1A) in a path.";
+
+// A hand-edited file may hold any number; a window or bar is never given a size Qt refuses.
+int SizeFromFile(int size) {
+    return std::clamp(size, 0, QWIDGETSIZE_MAX);
+}
+
+TDock97* DockAt(const TKestrova& window, TDockPlace place) {
+    switch (place) {
+    case TDockPlace::dTop1:
+        return window.Dock971;
+    case TDockPlace::dBottom:
+        return window.Dock974;
+    case TDockPlace::dLeft:
+        return window.Dock973;
+    case TDockPlace::dRight:
+        return window.Dock975;
+    case TDockPlace::dNone:
+        break;
+    }
+    return nullptr;
+}
+
+TToolbar97* ToolbarOf(const TKestrova& window, TSettingsToolbar toolbar) {
+    switch (toolbar) {
+    case TSettingsToolbar::Options:
+        return window.TBOPtions;
+    case TSettingsToolbar::System:
+        return window.TBSystem;
+    case TSettingsToolbar::Functions:
+        return window.TBFunctions;
+    case TSettingsToolbar::TrackBar:
+        break;
+    }
+    return window.TBTrackBar;
+}
+
+TToolbarPlace PlaceOf(const TKestrova& window, const TToolbar97& toolbar) {
+    const std::optional<TDockPlace> dock = DockPlaceByName(window.DockName(toolbar.DockedTo()));
+    return {dock.value_or(TDockPlace::dNone), toolbar.Left(), toolbar.Top()};
+}
+
+TStoredViewStyle StoredViewStyle(TViewStyle style) {
+    switch (style) {
+    case TViewStyle::vsIcon:
+        return TStoredViewStyle::LargeIcon;
+    case TViewStyle::vsSmallIcon:
+        return TStoredViewStyle::SmallIcon;
+    case TViewStyle::vsReport:
+        return TStoredViewStyle::Detailed;
+    case TViewStyle::vsList:
+        break;
+    }
+    return TStoredViewStyle::List;
+}
+
+// The window's side of the reader: each line acts on the window the moment it is read.
+class TWindowSettings : public TSettingsReceiver {
+public:
+    explicit TWindowSettings(TKestrova& window) : W(window) {}
+
+    void DefaultPlayList(std::string path) override { W.DefaultPlayList = std::move(path); }
+    void ViewStyle(TStoredViewStyle style) override {
+        switch (style) {
+        case TStoredViewStyle::SmallIcon:
+            W.FileList->SetViewStyle(TViewStyle::vsSmallIcon);
+            break;
+        case TStoredViewStyle::LargeIcon:
+            W.FileList->SetViewStyle(TViewStyle::vsIcon);
+            break;
+        case TStoredViewStyle::Detailed:
+            W.Detailed1Click();
+            break;
+        case TStoredViewStyle::List:
+            W.FileList->SetViewStyle(TViewStyle::vsList);
+            break;
+        }
+    }
+    void Maximized() override { W.setWindowState(W.windowState() | Qt::WindowMaximized); }
+    void Left(int left) override { W.move(left, W.y()); }
+    void Top(int top) override { W.move(W.x(), top); }
+    void Width(int width) override { W.resize(SizeFromFile(width), W.height()); }
+    void Height(int height) override { W.resize(W.width(), SizeFromFile(height)); }
+    void HideBrowserPanel() override {
+        W.Panel1->hide();
+        W.Splitter2->handle(1)->hide();
+    }
+    void BrowserPanelHeight(int height) override { W.SetBrowserPanelHeight(SizeFromFile(height)); }
+    void Dock(TSettingsToolbar which, TDockPlace place) override {
+        TToolbar97* toolbar = ToolbarOf(W, which);
+        if (place == TDockPlace::dNone) {
+            if (!toolbar->Floating())
+                toolbar->Float(toolbar->mapToGlobal(QPoint(0, 0)));
+            return;
+        }
+        TDock97* dock = DockAt(W, place);
+        // A dock the toolbar refuses (the progress bar at a side) leaves it where it is.
+        if (dock != toolbar->DockedTo() && toolbar->CanDockAt(dock->Position()))
+            toolbar->DockTo(dock, toolbar->DockPos());
+    }
+    void ToolbarLeft(TSettingsToolbar which, int left) override {
+        ToolbarOf(W, which)->SetLeft(left);
+    }
+    void ToolbarTop(TSettingsToolbar which, int top) override { ToolbarOf(W, which)->SetTop(top); }
+    void TrackBarWidth(int width) override { W.TrackBar->setFixedWidth(SizeFromFile(width)); }
+    void TrackBarHeight(int height) override { W.TrackBar->setFixedHeight(SizeFromFile(height)); }
+    void ShowForm() override { W.show(); }
+    void HotTrack(bool on) override {
+        W.FileList->SetHotTrack(on);
+        W.ToggleHotTrack->setChecked(on);
+        W.HotTrack1->setChecked(on);
+    }
+    void ToggleFunctionsToolbar() override { W.FunctionsToolbar1Click(); }
+    void ToggleSystemToolbar() override { W.LoadSaveToolbar1Click(); }
+    void ToggleOptionsToolbar() override { W.OptionsToolbar1Click(); }
+    // The modes go through their toggles, so the menu marks and lamps agree with them.
+    void Loop(bool on) override {
+        W.LoopOn = !on;
+        W.TBLoopClick();
+    }
+    void Shuffle(bool on) override {
+        W.ShuffleOn = !on;
+        W.ShuffleClick();
+    }
+    void ToggleTextOnButtons() override { W.ImageButClick(); }
+    void FilteringOff() override { W.FilterOn = false; }
+    void RollUp() override { W.WinRoller->SetRoller(true); }
+    void PlayListDir(std::string folder) override { W.PlayListDir = std::move(folder); }
+    void ToggleColorScheme() override { W.ToggleColorScheme(); }
+
+private:
+    TKestrova& W;
+};
+
+} // namespace
+
+// A splitter squeezes a hidden pane to its minimum, so the browser panel's height is taken from
+// its last resize while it was shown.
+class TPanelHeightKeeper : public QObject {
+public:
+    TPanelHeightKeeper(QWidget* panel) : QObject(panel), Panel(panel), Height(panel->height()) {
+        panel->installEventFilter(this);
+    }
+    QWidget* Panel;
+    int Height;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == Panel && event->type() == QEvent::Resize && !Panel->isHidden())
+            Height = static_cast<QResizeEvent*>(event)->size().height();
+        return false;
+    }
+};
+
+int TKestrova::BrowserPanelHeight() const {
+    if (!Panel1->isHidden() || !PanelHeightKeeper)
+        return Panel1->height();
+    return PanelHeightKeeper->Height;
+}
+
+void TKestrova::SetBrowserPanelHeight(int height) {
+    // The splitter keeps the size of a hidden pane too, and gives it back when the pane is shown.
+    const int total = std::max(Splitter2->height(), height + 1);
+    Splitter2->setSizes({height, total - height});
+    Panel1->resize(Panel1->width(), height);
+    if (PanelHeightKeeper)
+        PanelHeightKeeper->Height = height;
+}
+
+std::string TKestrova::DockName(const TDock97* dock) const {
+    for (const TDockPlace place :
+         {TDockPlace::dTop1, TDockPlace::dBottom, TDockPlace::dLeft, TDockPlace::dRight})
+        if (dock && DockAt(*this, place) == dock)
+            return std::string(DockPlaceName(place));
+    return std::string(DockPlaceName(TDockPlace::dNone));
+}
+
+std::optional<TDock97*> TKestrova::DockByName(const std::string& name) const {
+    const std::optional<TDockPlace> place = DockPlaceByName(name);
+    if (!place)
+        return std::nullopt;
+    return DockAt(*this, *place);
+}
+
+std::string TKestrova::DefaultPlayListStandIn() const {
+    return FServices.ConfigFolder.WindowsDirFile("/default.mpl");
+}
+
+TSettingsValues TKestrova::StoredSettings() const {
+    TSettingsValues values;
+    values.DefaultPlayList = DefaultPlayList;
+    values.ViewStyle = StoredViewStyle(FileList->ViewStyle());
+    values.Maximized = isMaximized();
+    values.Left = x();
+    values.Top = y();
+    values.Width = width();
+    // Rolled up, the window is only as high as its menu bar; the height it rolls down to is
+    // the one worth keeping.
+    values.Height = WinRoller->NormalHeight();
+    values.PanelVisible = !Panel1->isHidden();
+    values.PanelHeight = BrowserPanelHeight();
+    values.Options = PlaceOf(*this, *TBOPtions);
+    values.System = PlaceOf(*this, *TBSystem);
+    values.Functions = PlaceOf(*this, *TBFunctions);
+    values.TrackBar = PlaceOf(*this, *TBTrackBar);
+    values.TrackBarWidth = TrackBar->width();
+    values.TrackBarHeight = TrackBar->height();
+    values.FormVisible = isVisible();
+    values.HotTrack = FileList->HotTrack();
+    values.FunctionsVisible = TBFunctions->Visible();
+    values.SystemVisible = TBSystem->Visible();
+    values.OptionsVisible = TBOPtions->Visible();
+    values.Loop = LoopOn;
+    values.Shuffle = ShuffleOn;
+    values.TextOnButtons = ImageBut->isChecked();
+    // The tree's "?" for no folder is the writer's empty folder.
+    if (const std::string folder = dirtree1->Directory(); folder != "?")
+        values.Directory = folder;
+    values.FilterOn = FilterOn;
+    values.RolledUp = WinRoller->Roller();
+    values.PlayListDir = PlayListDir;
+    values.WindowsColors = WindowsColors;
+    return values;
+}
 
 void TKestrova::LoadConfig() {
+    // However the read ends (a stored hidden state, an error before line 27), the window's
+    // constructor then keeps it reachable where there is no notification area.
+    if (!PanelHeightKeeper)
+        PanelHeightKeeper = new TPanelHeightKeeper(Panel1);
     LoadFilter();
-    // No settings are kept yet, so every start is a first start: the playlist is emptied and the
-    // window shown centred with the defaults.
     FileList->Items()->Clear();
-    CentreOnScreen();
-    show();
+    const std::string path = FServices.ConfigFolder.WindowsDirFile(SettingsFileName);
+    if (!FileExists(path)) {
+        CentreOnScreen();
+        show();
+        return;
+    }
+    TSettingsRead read;
+    {
+        TLineReader reader = TLineReader::FromFile(path);
+        TWindowSettings window(*this);
+        read = ReadSettings(reader, window);
+    }
+    if (!read.Recognised) {
+        CentreOnScreen();
+        show();
+        return;
+    }
+    // "?", an empty line and a folder that does not exist leave the tree as it is.
+    dirtree1->SetDirectory(read.Directory);
+    Shuffle1->setChecked(ShuffleOn);
+    Shuffle2->setChecked(ShuffleOn);
+    Loop1->setChecked(LoopOn);
+    LoopN->setChecked(LoopOn);
+    Preview1->setChecked(PMLen->isEnabled());
+    PreviewN->setChecked(PMLen->isEnabled());
+    LoadIt(DefaultPlayList);
 }
 
 void TKestrova::SaveConfig() {
     SaveFilter();
+    if (DefaultPlayList.empty())
+        DefaultPlayList = DefaultPlayListStandIn();
+    const TSettingsValues values = StoredSettings();
+    std::vector<int> leftOut;
+    const std::string text = SettingsFileText(values, &leftOut);
+    ReplaceTextFile(FServices.ConfigFolder.FileForWriting(SettingsFileName), text);
+    if (leftOut.empty())
+        return;
+    // The other settings are saved; the paths that were not must not vanish without a word.
+    std::vector<std::string> names;
+    for (const int line : leftOut)
+        names.push_back(line == 3    ? values.DefaultPlayList
+                        : line == 36 ? values.Directory
+                                     : values.PlayListDir);
+    const QString notice = LeftOutNotice(QString::fromLatin1(SettingsLeftOutText), names);
+    if (EndingBySignal) {
+        std::fprintf(stderr, "%s\n", qPrintable(notice));
+        return;
+    }
+    FServices.Dialogs->MessageBox(this, TApplication::Instance()->Title(), notice,
+                                  TMsgIcon::Warning, TMsgButtons::Ok);
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The desktop ends programs with SIGTERM at logout, a terminal with SIGINT or SIGHUP. Each runs
-# the program's own close, so the filter file is written whole; an open dialog does not stop it;
+# the program's own close, so the filter and settings files are written whole; an open dialog does not stop it;
 # and a config folder that cannot be written does not keep the program alive.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -25,7 +25,7 @@ end_with() {
 }
 no_leftovers() {
     local extra
-    extra=$(find "$work/config" -mindepth 2 ! -name Kesto.flt)
+    extra=$(find "$work/config" -mindepth 2 ! -name Kesto.flt ! -name Kesto.ini)
     [ -z "$extra" ] || fail "left behind: $extra"
 }
 
@@ -35,6 +35,8 @@ for sig in TERM INT HUP; do
     start_player
     end_with "$sig" 0
     cmp -s "$filter" "$expected" || fail "Kesto.flt after SIG$sig is not the built-in list"
+    [ "$(tr -dc '\n' <"$work/config/kestrova/Kesto.ini" | wc -c)" -eq 40 ] ||
+        fail "Kesto.ini after SIG$sig does not hold its 40 lines"
     no_leftovers
 done
 

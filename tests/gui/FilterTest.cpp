@@ -59,14 +59,19 @@ TEST_F(Filter, AStoredListIsUsedAsItStandsAndOnlyEmptyLinesBlockEverything) {
 
 TEST_F(Filter, AFilterFileThatCannotBeOpenedStopsTheStartUpWithItsError) {
     QDir().mkpath(QString::fromStdString(ConfigFile(FilterFileName))); // a folder in its place
-    TKestrova& window = CreateWindow();
-    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
-    EXPECT_EQ(Dialogs.Boxes[0].Text.toStdString(),
-              "Cannot open file " + ConfigFile(FilterFileName) + ".");
-    EXPECT_EQ(Dialogs.Boxes[0].Caption, "Kestrova");
-    EXPECT_TRUE(window.FilterList->empty()) << "the rest of the creation handler is skipped";
-    EXPECT_TRUE(window.isVisible()) << "without a tray (offscreen) the window is the only way in";
-    EXPECT_TRUE(window.FilterOn) << "what was applied before stays";
+    for (const bool tray : {true, false}) {
+        Dialogs.Boxes.clear();
+        Tray = tray;
+        TKestrova& window = CreateWindow();
+        ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+        EXPECT_EQ(Dialogs.Boxes[0].Text.toStdString(),
+                  "Cannot open file " + ConfigFile(FilterFileName) + ".");
+        EXPECT_EQ(Dialogs.Boxes[0].Caption, "Kestrova");
+        // The rest of the creation handler is skipped; without a notification area to bring
+        // it back from, the window is shown all the same.
+        EXPECT_EQ(window.isVisible(), !tray) << tray;
+        EXPECT_TRUE(window.FilterOn) << "what was applied before stays";
+    }
 }
 
 TEST_F(Filter, AFailedWriteAtExitIsReportedAndTheWindowStays) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 // A main window over a config folder of its own and dialogs that the test answers.
 class WindowFixture : public ::testing::Test {
@@ -26,6 +27,8 @@ protected:
     }
 
     TKestrova& CreateWindow() {
+        if (Tray)
+            Desktop.TrayAvailable = [tray = *Tray] { return tray; };
         Window = std::make_unique<TKestrova>(
             TKestrovaServices{TConfigFolder(ConfigPath()), &Dialogs, &Media, Desktop});
         Window->CreateDialogs();
@@ -38,6 +41,9 @@ protected:
     }
 
     QTemporaryDir ConfigDir;
+    // Whether the window is told a notification area exists; unset, it asks the desktop (the
+    // offscreen platform has none).
+    std::optional<bool> Tray;
     TFakeDialogs Dialogs;
     TFakeMediaDevice Media;
     std::unique_ptr<TKestrova> Window;

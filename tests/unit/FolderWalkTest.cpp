@@ -415,3 +415,36 @@ TEST_F(FolderWalk, FoldersWithoutRightsAreRowsOrCounted) {
 }
 
 } // namespace
+
+namespace {
+
+// One level of folders, as the folder tree reads it.
+TEST_F(FolderWalk, SubFoldersAreTheFoldersAndLinksToFoldersOfOneLevel) {
+    Folder("b");
+    Folder("A/deeper");
+    Folder(".hidden");
+    Touch("file.wav");
+    Link(Root() + "/b", "to-b");
+    fs::create_symlink(Root() + "/file.wav", fs::path(Root()) / "to-file");
+    fs::create_symlink(Root() + "/nowhere", fs::path(Root()) / "dangling");
+    const std::string odd = "\xff\xfe";
+    Folder(odd);
+
+    const auto names = ListSubFolders(Root());
+    ASSERT_TRUE(names.has_value());
+    EXPECT_EQ(*names, (std::vector<std::string>{".hidden", "A", "b", "to-b", odd}))
+        << "folder order, hidden ones too, names kept as bytes, only one level";
+}
+
+TEST_F(FolderWalk, SubFoldersOfWhatCannotBeListedAreNothing) {
+    EXPECT_FALSE(ListSubFolders(Root() + "/missing").has_value());
+    EXPECT_FALSE(ListSubFolders(Touch("plain")).has_value());
+    Folder("locked/inner");
+    chmod((Root() + "/locked").c_str(), 0);
+    if (geteuid() != 0) {
+        EXPECT_FALSE(ListSubFolders(Root() + "/locked").has_value());
+    }
+    chmod((Root() + "/locked").c_str(), 0755);
+}
+
+} // namespace

@@ -92,17 +92,9 @@ std::optional<TFindData> FindEntry(const std::string& path) {
     return data;
 }
 
-std::optional<std::vector<std::string>> ListFolder(const std::string& path) {
-    DIR* folder = opendir(path.c_str());
-    if (!folder)
-        return std::nullopt;
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(folder)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        names.emplace_back(entry->d_name);
-    }
-    closedir(folder);
+namespace {
+
+std::vector<std::string> InFolderOrder(std::vector<std::string> names) {
     const std::vector<std::size_t> order =
         FolderOrder(std::vector<std::string_view>(names.begin(), names.end()));
     std::vector<std::string> sorted;
@@ -110,4 +102,44 @@ std::optional<std::vector<std::string>> ListFolder(const std::string& path) {
     for (const std::size_t i : order)
         sorted.push_back(std::move(names[i]));
     return sorted;
+}
+
+bool IsDotOrDotDot(const char* name) {
+    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> ListFolder(const std::string& path) {
+    DIR* folder = opendir(path.c_str());
+    if (!folder)
+        return std::nullopt;
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(folder)) {
+        if (!IsDotOrDotDot(entry->d_name))
+            names.emplace_back(entry->d_name);
+    }
+    closedir(folder);
+    return InFolderOrder(std::move(names));
+}
+
+std::optional<std::vector<std::string>> ListSubFolders(const std::string& path) {
+    DIR* folder = opendir(path.c_str());
+    if (!folder)
+        return std::nullopt;
+    const int descriptor = dirfd(folder);
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(folder)) {
+        if (IsDotOrDotDot(entry->d_name))
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info {};
+            isFolder = fstatat(descriptor, entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+        }
+        if (isFolder)
+            names.emplace_back(entry->d_name);
+    }
+    closedir(folder);
+    return InFolderOrder(std::move(names));
 }

@@ -53,3 +53,9 @@ std::vector<std::size_t> FolderOrder(const std::vector<std::string_view>& names)
 // folder cannot be listed. Names are bytes, whatever their encoding. The folder is closed before
 // this returns.
 std::optional<std::vector<std::string>> ListFolder(const std::string& path);
+
+// The names of the entries in a folder that are folders themselves, or links to folders, in the
+// folder order above; nothing when the folder cannot be listed. Only links and entries of unknown
+// type are looked at more closely, so a folder of many files costs little more than its listing.
+// Names are bytes. The folder is closed before this returns.
+std::optional<std::vector<std::string>> ListSubFolders(const std::string& path);

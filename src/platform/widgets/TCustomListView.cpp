@@ -85,9 +85,10 @@ void PrepareView(QAbstractItemView* view, QAbstractItemModel* model, QAbstractIt
 } // namespace
 
 TCustomListView::TCustomListView(QWidget* parent)
-    : QWidget(parent), FItems(new TListItems(this)), FListView(new QListView(this)),
-      FReportView(new QTreeView(this)), FStack(new QStackedLayout(this)),
-      FEditTimer(new QTimer(this)), FHoverTimer(new QTimer(this)) {
+    : QWidget(parent), FItems(new TListItems(this)), FSort(new TCaptionSort(*FItems, this)),
+      FListView(new QListView(this)), FReportView(new QTreeView(this)),
+      FStack(new QStackedLayout(this)), FEditTimer(new QTimer(this)),
+      FHoverTimer(new QTimer(this)) {
     FEditTimer->setSingleShot(true);
     FEditTimer->setInterval(QApplication::doubleClickInterval());
     connect(FEditTimer, &QTimer::timeout, this, [this] {
@@ -103,6 +104,8 @@ TCustomListView::TCustomListView(QWidget* parent)
             FEditCandidate = nullptr;
         if (item == FAnchor)
             FAnchor = nullptr;
+        if (item == FNarrowOnClick)
+            FNarrowOnClick = nullptr;
     });
     auto* delegate = new TRowStateDelegate(FHideSelection, FListView, this);
     FitListColumns(delegate);
@@ -156,6 +159,11 @@ void TCustomListView::FitListColumns(TRowStateDelegate* delegate) {
     });
     connect(FItems, &QAbstractItemModel::rowsRemoved, remeasure, qOverload<>(&QTimer::start));
     connect(FItems, &QAbstractItemModel::modelReset, remeasure, qOverload<>(&QTimer::start));
+}
+
+TCustomListView::~TCustomListView() {
+    if (FDragging)
+        QGuiApplication::restoreOverrideCursor();
 }
 
 void TCustomListView::SetViewStyle(TViewStyle style) {
@@ -250,6 +258,14 @@ void TCustomListView::PressAt(TListItem* item, Qt::MouseButton button,
             FItems->ClearSelection();
         return;
     }
+    if (FDragMode == TDragMode::dmAutomatic && button == Qt::LeftButton && !ctrl && !shift &&
+        item->Selected()) {
+        // The selection may be about to be dragged: it is narrowed to this row only when the
+        // press turns out to be a click.
+        FNarrowOnClick = item;
+        FItems->SetFocused(item);
+        return;
+    }
     if (shift && FAnchor) {
         FItems->SelectRange(FAnchor->Index(), item->Index(), ctrl);
     } else if (ctrl) {
@@ -275,6 +291,7 @@ bool TCustomListView::eventFilter(QObject* watched, QEvent* event) {
             view->setFocus(Qt::MouseFocusReason);
             TListItem* hit = GetItemAt(at);
             FEditTimer->stop();
+            FNarrowOnClick = nullptr;
             FEditCandidate =
                 event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton &&
                         mouse->modifiers() == Qt::NoModifier && hit && hit == FItems->Focused()
@@ -282,6 +299,8 @@ bool TCustomListView::eventFilter(QObject* watched, QEvent* event) {
                     : nullptr;
             PressAt(hit, mouse->button(), mouse->modifiers());
             FPressed = mouse->button() == Qt::LeftButton;
+            FMayDrag = FDragMode == TDragMode::dmAutomatic && hit && FPressed &&
+                       event->type() == QEvent::MouseButtonPress;
             FPressedAt = at;
             Q_EMIT OnMouseDown(mouse->button(), mouse->modifiers(), at);
             FDoublePress = event->type() == QEvent::MouseButtonDblClick;
@@ -294,11 +313,20 @@ bool TCustomListView::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(event);
             const QPoint at = view->viewport()->mapTo(this, mouse->position().toPoint());
+            if (FDragging && mouse->button() == Qt::LeftButton)
+                EndDrag(mouse->globalPosition().toPoint(), false);
+            FMayDrag = false;
             // A press that travelled before its release was a drag, not a click.
             // The second press of a double click gives no click of its own either.
             const bool click =
                 FPressed && !FDoublePress && mouse->button() == Qt::LeftButton &&
                 (at - FPressedAt).manhattanLength() < QApplication::startDragDistance();
+            if (click && FNarrowOnClick && GetItemAt(at) == FNarrowOnClick) {
+                FItems->ClearSelection();
+                FNarrowOnClick->SetSelected(true);
+                FAnchor = FNarrowOnClick;
+            }
+            FNarrowOnClick = nullptr;
             FPressed = false;
             FDoublePress = false;
             // A click that activates the row (hot tracking) never starts a rename as well.
@@ -313,6 +341,11 @@ bool TCustomListView::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseMove: {
             auto* mouse = static_cast<QMouseEvent*>(event);
             const QPoint at = view->viewport()->mapTo(this, mouse->position().toPoint());
+            if (FMayDrag && !FDragging && FPressed && (mouse->buttons() & Qt::LeftButton) &&
+                (at - FPressedAt).manhattanLength() >= QApplication::startDragDistance())
+                BeginDrag();
+            if (FDragging)
+                DragMoveTo(mouse->globalPosition().toPoint());
             if (FHotTrack && mouse->buttons() == Qt::NoButton) {
                 FHoverAt = at;
                 FHoverTimer->start();
@@ -327,8 +360,13 @@ bool TCustomListView::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
     }
-    if (watched == view && event->type() == QEvent::KeyPress)
+    if (watched == view && event->type() == QEvent::KeyPress) {
+        if (FDragging && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            EndDrag({}, true);
+            return true;
+        }
         return KeyPress(static_cast<QKeyEvent*>(event));
+    }
     return false;
 }
 

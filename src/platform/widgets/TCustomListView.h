@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/widgets/TCaptionSort.h"
 #include "platform/widgets/TListItems.h"
 
 #include <QWidget>
+
+#include <functional>
 
 class QAbstractItemView;
 class QListView;
@@ -13,6 +16,19 @@ class TRowStateDelegate;
 
 enum class TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
 
+// dmAutomatic: pressing on a row and moving the mouse drags the view to other controls.
+enum class TDragMode { dmManual, dmAutomatic };
+
+class TCustomListView;
+// Asked while a drag moves over a view: the drag's source, the point in the view's coordinates,
+// and whether the view takes the drag (preset to yes).
+using TDragOverEvent = std::function<void(QObject* source, int x, int y, bool& accept)>;
+// A drag the view took was released over it: the source and the point in the view's coordinates.
+using TDragDropEvent = std::function<void(QObject* source, int x, int y)>;
+// A drag this view started has ended: the view that took it and the point in its coordinates,
+// or null and (0, 0) when it was released over nothing that takes it, or cancelled.
+using TEndDragEvent = std::function<void(QObject* target, int x, int y)>;
+
 // A list view with stable row objects: list and icon styles flow the captions in columns, the
 // report style shows one row a line under column headers. Selection and focus live in the rows
 // (TListItems), so any number of rows may be selected while one other row has the focus.
@@ -20,6 +36,7 @@ class TCustomListView : public QWidget {
     Q_OBJECT
 public:
     explicit TCustomListView(QWidget* parent = nullptr);
+    ~TCustomListView() override;
 
     TListItems* Items() const { return FItems; }
 
@@ -32,6 +49,10 @@ public:
     // The selection stays drawn while the view has no keyboard focus unless this is on.
     bool HideSelection() const { return FHideSelection; }
     void SetHideSelection(bool hide);
+
+    // stText keeps the rows in caption order (TCaptionSort); stNone leaves them as they are.
+    TSortType SortType() const { return FSort->SortType(); }
+    void SetSortType(TSortType sortType) { FSort->SetSortType(sortType); }
 
     // Hot tracking: a row on which the pointer rests for a moment becomes the selected row.
     bool HotTrack() const { return FHotTrack; }
@@ -60,6 +81,16 @@ public:
 
     QAbstractItemView* CurrentView() const;
 
+    // Dragging between controls of the program, as the window's own gesture (a drag to another
+    // program is a file manager's business). A view takes a drag only while it has OnDragOver
+    // and that handler leaves the answer at yes.
+    TDragMode DragMode() const { return FDragMode; }
+    void SetDragMode(TDragMode mode) { FDragMode = mode; }
+    bool Dragging() const { return FDragging; }
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TEndDragEvent OnEndDrag;
+
 Q_SIGNALS:
     void OnClick();
     void OnDblClick();
@@ -78,8 +109,15 @@ private:
     void ApplyHint();
     void HoverSelect();
     void FitListColumns(TRowStateDelegate* delegate);
+    // The view under a point of the screen that takes the drag, with the point in its
+    // coordinates; null when there is none.
+    TCustomListView* DragTargetAt(const QPoint& global, QPoint& local);
+    void BeginDrag();
+    void DragMoveTo(const QPoint& global);
+    void EndDrag(const QPoint& global, bool cancelled);
 
     TListItems* FItems;
+    TCaptionSort* FSort;
     QListView* FListView;
     QTreeView* FReportView;
     QStackedLayout* FStack;
@@ -99,4 +137,10 @@ private:
     QTimer* FEditTimer;
     QTimer* FHoverTimer;
     QPoint FHoverAt;
+    TDragMode FDragMode = TDragMode::dmManual;
+    bool FDragging = false;
+    // A press on a row may become a drag of the view once the mouse travels far enough.
+    bool FMayDrag = false;
+    // A press on a selected row of a view that drags: a click narrows the selection to it.
+    TListItem* FNarrowOnClick = nullptr;
 };

@@ -14,6 +14,7 @@ void TListItem::SetCaption(std::string caption) {
     FOwner->RowChanged(this);
     FOwner->Changed();
     FOwner->ItemChanged();
+    Q_EMIT FOwner->OnCaptionSet(this);
 }
 
 const std::string& TListItem::SubItem(std::size_t index) const {
@@ -396,6 +397,27 @@ void TListItems::Reorder(const std::vector<int>& order) {
         changePersistentIndexList(before, after);
         Q_EMIT layoutChanged();
     }
+    Changed();
+}
+
+void TListItems::Move(int from, int to) {
+    if (from < 0 || from >= Count() || to < 0 || to >= Count())
+        throw std::out_of_range("Move: no row at that place");
+    if (from == to)
+        return;
+    const bool quiet = Detach();
+    // The model counts the destination before the move: past the row itself when moving down.
+    if (!quiet)
+        beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+    const auto first = FItems.begin();
+    if (from < to)
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    else
+        std::rotate(first + to, first + from, first + from + 1);
+    for (int i = std::min(from, to); i <= std::max(from, to); ++i)
+        FItems[static_cast<std::size_t>(i)]->FIndex = i;
+    if (!quiet)
+        endMoveRows();
     Changed();
 }
 

@@ -104,6 +104,10 @@ public:
     // rows keep their objects, selection and focus; the views see one layout change.
     void Reorder(const std::vector<int>& order);
 
+    // Moves the row at from to place to (both 0 .. Count() - 1), the rows between shifting by
+    // one. The row keeps its object, selection and focus; the views see one move of one row.
+    void Move(int from, int to);
+
     // Sorts the rows, stably, by keys made once per row: makeKey(const TListItem&) gives a row's
     // key and less(key, key) their order. One layout change, however many rows move.
     template <typename MakeKey, typename Less> void Sort(MakeKey makeKey, Less less) {
@@ -157,6 +161,8 @@ Q_SIGNALS:
     // (and the selection they take with them) do not raise it, as the platform's list view
     // reports no item change for an insertion or a deletion.
     void OnItemChanged();
+    // A row's caption was set, also inside a bulk update (a sorted view places the row by it).
+    void OnCaptionSet(TListItem* item);
 
 private:
     friend class TListItem;

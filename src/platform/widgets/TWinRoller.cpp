@@ -41,3 +41,7 @@ void TWinRoller::SetRoller(bool rolled) {
     setArrowType(rolled ? Qt::DownArrow : Qt::UpArrow);
     setToolTip(rolled ? QStringLiteral("Roll Down") : QStringLiteral("Roll Up"));
 }
+
+int TWinRoller::NormalHeight() const {
+    return FRoller ? FNormalHeight : FWindow->height();
+}

@@ -8,6 +8,8 @@ class QMainWindow;
 // keeps its width; rolled down, it gets its height back.
 class TWinRoller : public QToolButton {
     Q_OBJECT
+    // Rolled up; the settings file sets it like any other option.
+    Q_PROPERTY(bool Roller READ Roller WRITE SetRoller)
 public:
     explicit TWinRoller(QMainWindow* window);
 
@@ -16,7 +18,12 @@ public:
     void SetEnabled(bool enabled) { setEnabled(enabled); }
 
     bool Roller() const { return FRoller; }
+    // Rolling up or down again is harmless; neither changes the window's width.
     void SetRoller(bool rolled);
+    // The window's height when rolled down: its present height, or while rolled up the height
+    // it gets back. What a caller keeps as the window's height, since the rolled-up height is
+    // only the menu bar's.
+    int NormalHeight() const;
 
     // Repaints the button, for callers that changed what stands around it (the caption).
     void Redraw() { update(); }

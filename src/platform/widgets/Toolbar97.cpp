@@ -101,6 +101,15 @@ void TToolbar97::AddItem(QWidget* item) {
         FDock->ArrangeToolbars();
 }
 
+void TToolbar97::Fit() {
+    FLayout->invalidate();
+    FLayout->activate();
+    if (FDock)
+        FDock->ArrangeToolbars();
+    else
+        adjustSize(); // floating, the toolbar is its own window
+}
+
 void TToolbar97::setVisible(bool visible) {
     QFrame::setVisible(visible);
     if (FDock)
@@ -111,6 +120,36 @@ void TToolbar97::SetDockPos(int dockPos) {
     FDockPos = std::max(0, dockPos);
     if (FDock)
         FDock->ArrangeToolbars();
+}
+
+int TToolbar97::Left() const {
+    if (!FDock)
+        return x();
+    if (!FDock->Horizontal())
+        return 0;
+    return Visible() ? x() : FDockPos;
+}
+
+int TToolbar97::Top() const {
+    if (!FDock)
+        return y();
+    if (FDock->Horizontal())
+        return 0;
+    return Visible() ? y() : FDockPos;
+}
+
+void TToolbar97::SetLeft(int left) {
+    if (!FDock)
+        move(left, y());
+    else if (FDock->Horizontal())
+        SetDockPos(left);
+}
+
+void TToolbar97::SetTop(int top) {
+    if (!FDock)
+        move(x(), top);
+    else if (!FDock->Horizontal())
+        SetDockPos(top);
 }
 
 void TToolbar97::SetDockableTo(bool top, bool bottom, bool left, bool right) {

@@ -58,6 +58,9 @@ public:
     void SetColor(const QColor& color);
 
     void AddItem(QWidget* item);
+    // Sizes the toolbar to its items again after they changed size: its dock re-arranges, a
+    // floating toolbar's window fits it.
+    void Fit();
 
     // Visibility of the toolbar itself, whatever the window's state. Every way of showing or
     // hiding it (SetVisible, setVisible, show, hide) re-arranges its dock, so the dock never
@@ -74,6 +77,15 @@ public:
     // Offset along the dock (Left in a horizontal dock, Top in a vertical one).
     int DockPos() const { return FDockPos; }
     void SetDockPos(int dockPos);
+
+    // Left and Top as the settings keep them. Floating, they are the position of the toolbar's
+    // window on the screen. Docked, the offset along the dock is the DockPos (read as where the
+    // dock placed the toolbar while it is shown, so toolbars side by side keep their order) and
+    // the offset across the dock is 0, since a dock holds one row: setting it does nothing.
+    int Left() const;
+    int Top() const;
+    void SetLeft(int left);
+    void SetTop(int top);
 
     // The docks the user may move this toolbar to, and which sides are refused.
     void SetDockSites(std::vector<TDock97*> docks) { FDockSites = std::move(docks); }

@@ -1,0 +1,191 @@
+#include "platform/widgets/Tdirtree.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A tree made while HOME names a folder of the test's own.
+class DirTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        Root = Dir.path().toStdString();
+        Home = Root + "/home/me";
+        fs::create_directories(Home + "/.config");
+        fs::create_directories(Home + "/Music/albums");
+        fs::create_directories(Home + "/" + Odd);
+        OldHome = qgetenv("HOME");
+        qputenv("HOME", QByteArray::fromStdString(Home));
+    }
+    void TearDown() override {
+        Tree.reset();
+        qputenv("HOME", OldHome);
+        // Qt's own removal passes over names that are not UTF-8.
+        fs::remove_all(Root);
+    }
+    Tdirtree& MakeTree() {
+        Tree = std::make_unique<Tdirtree>();
+        return *Tree;
+    }
+    bool AllRead() {
+        return QTest::qWaitFor([&] { return Tree->ReadsPending() == 0; }, 5000);
+    }
+    // The children's folder paths, one per line.
+    std::string Children(const TTreeNode* node) {
+        std::string names;
+        for (int i = 0; i < node->childCount(); ++i)
+            names += Tree->NodePath(node->child(i)) + "\n";
+        return names;
+    }
+    TTreeNode* Node(const std::string& path) {
+        Tree->SetDirectory(path);
+        return Tree->Selected();
+    }
+
+    QTemporaryDir Dir;
+    std::string Root;
+    std::string Home;
+    const std::string Odd = "caf\xe9"; // Latin-1, not valid UTF-8
+    QByteArray OldHome;
+    std::unique_ptr<Tdirtree> Tree;
+};
+
+TEST_F(DirTree, StartsAtTheRootWithTheHomeFolderOpenAndNothingSelected) {
+    Tdirtree& tree = MakeTree();
+    EXPECT_EQ(tree.topLevelItemCount(), 1);
+    EXPECT_EQ(tree.NodePath(tree.RootNode()), "/");
+    EXPECT_TRUE(tree.RootNode()->isExpanded());
+    EXPECT_EQ(tree.Directory(), "?");
+    ASSERT_TRUE(AllRead());
+    tree.SetDirectory(Home);
+    TTreeNode* home = tree.Selected();
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(home->isExpanded());
+    EXPECT_EQ(Children(home), Home + "/.config/\n" + Home + "/" + Odd + "/\n" + Home + "/Music/\n")
+        << "hidden folders too, in folder order, names as bytes";
+    EXPECT_EQ(home->child(1)->text(0), QString::fromUtf8("caf\xef\xbf\xbd"))
+        << "a name that is no UTF-8 shows with a replacement mark";
+}
+
+TEST_F(DirTree, FoldersAreReadOnlyWhenOpenedAndOffTheWindowsThread) {
+    Tdirtree& tree = MakeTree();
+    ASSERT_TRUE(AllRead());
+    TTreeNode* music = Node(Home + "/Music");
+    ASSERT_NE(music, nullptr);
+    EXPECT_FALSE(music->isExpanded());
+    EXPECT_EQ(music->childCount(), 0) << "not read before it is opened";
+    music->setExpanded(true);
+    EXPECT_EQ(tree.ReadsPending(), 1) << "the read runs while the window goes on";
+    ASSERT_TRUE(AllRead());
+    EXPECT_EQ(Children(music), Home + "/Music/albums/\n");
+}
+
+TEST_F(DirTree, WritingAFolderSelectsAndRevealsIt) {
+    Tdirtree& tree = MakeTree();
+    QSignalSpy changes(&tree, &Tdirtree::OnChange);
+    const std::string deep = Home + "/Music/albums";
+    tree.SetDirectory(deep);
+    EXPECT_EQ(tree.Directory(), deep + "/") << "at once, before its parents are read";
+    EXPECT_EQ(changes.count(), 1);
+    TTreeNode* selected = tree.Selected();
+    ASSERT_TRUE(AllRead());
+    EXPECT_EQ(tree.Selected(), selected) << "reading the parents keeps the node";
+    EXPECT_TRUE(selected->parent()->isExpanded());
+    EXPECT_EQ(Children(selected->parent()), deep + "/\n");
+    EXPECT_EQ(changes.count(), 1);
+
+    tree.SetDirectory(Home + "/./Music/");
+    EXPECT_EQ(tree.Directory(), Home + "/Music/");
+    tree.SetDirectory("/");
+    EXPECT_EQ(tree.Directory(), "/");
+    EXPECT_EQ(changes.count(), 3);
+}
+
+TEST_F(DirTree, WhatIsNoFolderLeavesTheTreeAsItIs) {
+    Tdirtree& tree = MakeTree();
+    fs::create_directories(Root + "/file-parent");
+    { std::ofstream(Root + "/plain") << "x"; }
+    tree.SetDirectory(Home);
+    QSignalSpy changes(&tree, &Tdirtree::OnChange);
+    for (const std::string& written :
+         {std::string("?"), std::string(""), Root + "/missing", Root + "/plain",
+          std::string("relative/path"), Home + "/../me", Root + std::string("/a\0b", 4)}) {
+        tree.SetDirectory(written);
+        EXPECT_EQ(tree.Directory(), Home + "/") << written;
+    }
+    EXPECT_EQ(changes.count(), 0);
+}
+
+TEST_F(DirTree, NoSelectionIsAQuestionMarkAndAChange) {
+    Tdirtree& tree = MakeTree();
+    tree.SetDirectory(Home);
+    QSignalSpy changes(&tree, &Tdirtree::OnChange);
+    tree.SetSelected(tree.Selected()->parent());
+    EXPECT_EQ(tree.Directory(), Root + "/home/");
+    tree.SetSelected(nullptr);
+    EXPECT_EQ(tree.Directory(), "?");
+    EXPECT_EQ(tree.Selected(), nullptr);
+    EXPECT_EQ(changes.count(), 2);
+}
+
+TEST_F(DirTree, AFolderThatCannotBeReadHasNoChildren) {
+    Tdirtree& tree = MakeTree();
+    const std::string gone = Home + "/Music/albums";
+    TTreeNode* albums = Node(gone);
+    ASSERT_NE(albums, nullptr);
+    tree.SetSelected(nullptr);
+    ASSERT_TRUE(AllRead());
+    fs::remove(gone);
+    albums->setExpanded(true);
+    ASSERT_TRUE(AllRead());
+    EXPECT_EQ(albums->childCount(), 0);
+    EXPECT_EQ(albums->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+TEST_F(DirTree, OpeningAgainShowsNewFoldersAndDropsGoneOnes) {
+    Tdirtree& tree = MakeTree();
+    TTreeNode* music = Node(Home + "/Music");
+    tree.SetSelected(nullptr);
+    music->setExpanded(true);
+    ASSERT_TRUE(AllRead());
+    fs::create_directories(Home + "/Music/new");
+    fs::remove(Home + "/Music/albums");
+    music->setExpanded(false);
+    music->setExpanded(true);
+    ASSERT_TRUE(AllRead());
+    EXPECT_EQ(Children(music), Home + "/Music/new/\n");
+}
+
+TEST_F(DirTree, AReadThatEndsAfterTheTreeWentIsDropped) {
+    Tdirtree& tree = MakeTree();
+    Node(Home + "/Music")->setExpanded(true);
+    EXPECT_GT(tree.ReadsPending(), 0);
+    Tree.reset();
+    QTest::qWait(100); // the readers hand their results to nobody
+    SUCCEED();
+}
+
+TEST_F(DirTree, AClickIsReported) {
+    Tdirtree& tree = MakeTree();
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    QSignalSpy clicks(&tree, &Tdirtree::OnClick);
+    tree.scrollToTop();
+    const QRect root = tree.visualItemRect(tree.RootNode());
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      {root.right() - 2, root.center().y()});
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(tree.Directory(), "/") << "the click selected the root";
+}
+
+} // namespace
