@@ -66,7 +66,6 @@ void TKestrova::BuildForm() {
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
     Splitter2->setHandleWidth(7);
     Splitter2->setChildrenCollapsible(false);
-    ColourSplitter(Splitter2, Qt::black);
     column->addWidget(Splitter2);
 
     BuildBrowserPanel(Splitter2);
@@ -114,6 +113,7 @@ void TKestrova::BuildForm() {
     Splitter2->setStretchFactor(0, 0);
     Splitter2->setStretchFactor(1, 1);
     Splitter2->setSizes({134, 415 - 134});
+    ColourSplitter(Splitter2, Qt::black);
 
     BuildToolbars();
     BuildProgressToolbar();
@@ -221,7 +221,6 @@ void TKestrova::BuildBrowserPanel(QWidget* host) {
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setHandleWidth(7);
     Splitter1->setChildrenCollapsible(false);
-    ColourSplitter(Splitter1, FromBgr(OwnColor));
     row->addWidget(Splitter1);
 
     dirtree1 = WhitePane(Splitter1);
@@ -240,6 +239,7 @@ void TKestrova::BuildBrowserPanel(QWidget* host) {
     Splitter1->addWidget(filesSide);
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({183, 440 - 183 - 7});
+    ColourSplitter(Splitter1, FromBgr(OwnColor));
 }
 
 void TKestrova::BuildToolbars() {
