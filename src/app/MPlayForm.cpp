@@ -60,7 +60,6 @@ void TKestrova::BuildForm() {
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
     Splitter2->setHandleWidth(7);
     Splitter2->setChildrenCollapsible(false);
-    ColourSplitter(Splitter2, Qt::black);
     column->addWidget(Splitter2);
 
     BuildBrowserPanel(Splitter2);
@@ -108,6 +107,7 @@ void TKestrova::BuildForm() {
     Splitter2->setStretchFactor(0, 0);
     Splitter2->setStretchFactor(1, 1);
     Splitter2->setSizes({134, 415 - 134});
+    ColourSplitter(Splitter2, Qt::black);
 
     BuildToolbars();
     BuildProgressToolbar();
@@ -215,7 +215,6 @@ void TKestrova::BuildBrowserPanel(QWidget* host) {
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setHandleWidth(7);
     Splitter1->setChildrenCollapsible(false);
-    ColourSplitter(Splitter1, FromBgr(OwnColor));
     row->addWidget(Splitter1);
 
     auto* filesSide = new QWidget(Splitter1);
@@ -233,6 +232,7 @@ void TKestrova::BuildBrowserPanel(QWidget* host) {
     Splitter1->addWidget(filesSide);
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({183, 440 - 183 - 7});
+    ColourSplitter(Splitter1, FromBgr(OwnColor));
 }
 
 void TKestrova::BuildToolbars() {

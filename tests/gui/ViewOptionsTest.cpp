@@ -52,9 +52,13 @@ std::vector<std::string> Shown(const QMenu& menu) {
     return shown;
 }
 
+// The colour a widget shows where nothing is drawn on it but its background.
+QColor Painted(QWidget* widget, QPoint at) {
+    return widget->grab().toImage().pixelColor(at);
+}
+
 QColor SplitterBarColour(QSplitter* splitter) {
-    QWidget* bar = splitter->handle(1);
-    return bar->grab().toImage().pixelColor(bar->width() / 2, bar->height() / 2);
+    return Painted(splitter->handle(1), {1, 1});
 }
 
 TEST_F(ViewOptions, BothViewMenusHoldTheItemsInOrderAndTheViewButtonDropsOneDown) {
@@ -185,6 +189,10 @@ TEST_F(ViewOptions, TheColourSwitchUsedTwiceReturnsToTheOwnColoursAndLeavesTheTr
         EXPECT_EQ(window.ToggleColorScheme1->isChecked(), windows) << when;
         EXPECT_EQ(window.ToggleColorScheme2->isChecked(), windows) << when;
         EXPECT_EQ(window.TBTrackBar->Color(), windows ? face : QColor(Qt::black)) << when;
+        EXPECT_EQ(Painted(window.TBTrackBar, {window.TBTrackBar->width() - 2, 1}),
+                  windows ? face : QColor(Qt::black))
+            << when;
+        EXPECT_EQ(Painted(window.TBSystem, {window.TBSystem->width() - 2, 1}), rest) << when;
         EXPECT_EQ(SplitterBarColour(window.Splitter2), windows ? face : QColor(Qt::black)) << when;
         for (TDock97* dock : {window.Dock971, window.Dock975, window.Dock973, window.Dock974})
             EXPECT_EQ(dock->Color(), rest) << when;
