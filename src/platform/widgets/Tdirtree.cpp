@@ -5,6 +5,7 @@
 #include "platform/widgets/Glyphs.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QFile>
 #include <QMouseEvent>
 
@@ -70,6 +71,9 @@ Tdirtree::Tdirtree(QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
     setSortingEnabled(false);
+    // Deep folders keep their whole names: the column grows and the tree scrolls sideways.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     viewport()->installEventFilter(this);
 
     FRoot->setText(0, QStringLiteral("/"));
