@@ -209,7 +209,7 @@ TEST_F(Browser, TheHintsGoOffAtTheFirstClick) {
     // On the selected folder's node, so the pane keeps its rows.
     const QRect node = Window->dirtree1->visualItemRect(Window->dirtree1->Selected());
     QTest::mouseClick(Screen(), Qt::LeftButton, Qt::NoModifier,
-                      InWindow(Window->dirtree1->viewport(), node.center()));
+                      InWindow(Window->dirtree1->viewport(), {node.left() + 8, node.center().y()}));
     ASSERT_EQ(Window->dirtree1->Directory(), Music);
     EXPECT_FALSE(Window->dirtree1->ShowHint());
     EXPECT_TRUE(Window->ExpList->ShowHint());

@@ -5,8 +5,8 @@
 #include "platform/widgets/Glyphs.h"
 
 #include <QDir>
-#include <QHeaderView>
 #include <QFile>
+#include <QHeaderView>
 #include <QMouseEvent>
 
 #include <algorithm>
