@@ -233,3 +233,18 @@ TEST_F(Browser, WhatIsNoFolderWrittenToTheTreeChangesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// A press on the selection keeps it for a drag; released without moving, it is a plain click.
+TEST_F(Browser, AClickOnASelectedRowNarrowsTheSelectionToIt) {
+    ShowWindow();
+    Window->dirtree1->SetDirectory(Music);
+    Pane().SelectAll();
+    QTest::mouseClick(Screen(), Qt::LeftButton, Qt::NoModifier, PaneRowInWindow(PaneRow("z.mp3")));
+    EXPECT_EQ(Pane().SelCount(), 1);
+    EXPECT_TRUE(PaneRow("z.mp3")->Selected());
+    EXPECT_EQ(Items().Count(), 0) << "a click adds nothing";
+}
+
+} // namespace
