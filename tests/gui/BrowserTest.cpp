@@ -209,7 +209,7 @@ TEST_F(Browser, TheHintsGoOffAtTheFirstClick) {
     // On the selected folder's node, so the pane keeps its rows.
     const QRect node = Window->dirtree1->visualItemRect(Window->dirtree1->Selected());
     QTest::mouseClick(Screen(), Qt::LeftButton, Qt::NoModifier,
-                      InWindow(Window->dirtree1->viewport(), node.center()));
+                      InWindow(Window->dirtree1->viewport(), {node.left() + 8, node.center().y()}));
     ASSERT_EQ(Window->dirtree1->Directory(), Music);
     EXPECT_FALSE(Window->dirtree1->ShowHint());
     EXPECT_TRUE(Window->ExpList->ShowHint());
@@ -230,6 +230,21 @@ TEST_F(Browser, WhatIsNoFolderWrittenToTheTreeChangesNothing) {
         EXPECT_EQ(PaneCaptions(), "a.mp3 z.mp3 ") << written;
     }
     EXPECT_EQ(changes, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A press on the selection keeps it for a drag; released without moving, it is a plain click.
+TEST_F(Browser, AClickOnASelectedRowNarrowsTheSelectionToIt) {
+    ShowWindow();
+    Window->dirtree1->SetDirectory(Music);
+    Pane().SelectAll();
+    QTest::mouseClick(Screen(), Qt::LeftButton, Qt::NoModifier, PaneRowInWindow(PaneRow("z.mp3")));
+    EXPECT_EQ(Pane().SelCount(), 1);
+    EXPECT_TRUE(PaneRow("z.mp3")->Selected());
+    EXPECT_EQ(Items().Count(), 0) << "a click adds nothing";
 }
 
 } // namespace

@@ -183,7 +183,7 @@ TEST_F(DirTree, AClickIsReported) {
     tree.scrollToTop();
     const QRect root = tree.visualItemRect(tree.RootNode());
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier,
-                      {root.right() - 2, root.center().y()});
+                      {root.left() + 8, root.center().y()});
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_EQ(tree.Directory(), "/") << "the click selected the root";
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -70,6 +71,9 @@ Tdirtree::Tdirtree(QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
     setSortingEnabled(false);
+    // Deep folders keep their whole names: the column grows and the tree scrolls sideways.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     viewport()->installEventFilter(this);
 
     FRoot->setText(0, QStringLiteral("/"));
