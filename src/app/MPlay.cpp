@@ -1,4 +1,6 @@
-// The main window's life: creation, the start-up sequence, minimise-to-tray and the ways it ends.
+// The main window's life: creation, the start-up sequence, its presence on the desktop (what the
+// program hid and showed, minimise-to-tray, no hidden window without a tray to bring it back, what
+// the desktop lets it do with windows) and the ways it ends.
 #include "app/MPlay.h"
 
 #include "fileviews/FileListView.h"
@@ -17,8 +19,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QLayout>
+#include <QMenu>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 
 #include <cstdio>
@@ -171,4 +176,51 @@ void TKestrova::changeEvent(QEvent* event) {
 void TKestrova::ConnectShutdown() {
     On(Exit1, &QAction::triggered, this, &TKestrova::Exit1Click);
     On(Exit2, &QAction::triggered, this, &TKestrova::Exit2Click);
+}
+
+void TKestrova::ShowWindow() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TKestrova::TrayChanged() {
+    KeepReachable();
+}
+
+void TKestrova::KeepReachable() {
+    if (FWindowHidden && !TrayIcon->Shown())
+        show();
+}
+
+// Only what the program itself does counts; a desktop unmapping a minimised window sends
+// spontaneous events, and those say nothing about whether the program hid it.
+void TKestrova::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        FWindowHidden = false;
+}
+
+void TKestrova::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    if (!event->spontaneous())
+        FWindowHidden = true;
+}
+
+void TKestrova::ApplyDesktopAbilities() {
+    const TDesktopAbilities& desktop = FServices.Desktop;
+    On(TrayIcon, &TTrayIcon::OnTrayChanged, this, &TKestrova::TrayChanged);
+    TrayIcon->SetTrayProbe(desktop.TrayAvailable);
+    for (TToolbar97* toolbar : {TBFunctions, TBOPtions, TBSystem, TBTrackBar})
+        toolbar->SetCanPlaceWindows(desktop.CanPlaceWindows);
+    if (!desktop.CanKeepOnTop) {
+        // The check mark says what the window is; here it never becomes anything else.
+        AlwaysOnTop1->setChecked(false);
+        AlwaysOnTop1->setEnabled(false);
+        const QString why = QStringLiteral("The desktop decides which windows stay on top");
+        AlwaysOnTop1->setToolTip(why);
+        AlwaysOnTop1->setStatusTip(why);
+        TrayPopUp->setToolTipsVisible(true);
+    }
 }
