@@ -109,10 +109,10 @@ void TFileList::BuildColumns() {
     std::vector<std::pair<QString, int>> columns;
     std::vector<Qt::Alignment> alignments;
     for (std::size_t i = 0; i < FColumns.ColumnMap.size(); ++i) {
-        const TColumnSpec& spec = ColumnTable[static_cast<std::size_t>(FColumns.ColumnMap[i])];
-        columns.emplace_back(QString::fromUtf8(spec.Caption), FColumns.Widths[i]);
-        alignments.push_back(spec.Alignment == TAlignment::taRightJustify ? Qt::AlignRight
-                                                                          : Qt::AlignLeft);
+        const TColumnEntry& column = ColumnTable[static_cast<std::size_t>(FColumns.ColumnMap[i])];
+        columns.emplace_back(QString::fromUtf8(column.Caption), FColumns.Widths[i]);
+        alignments.push_back(column.Alignment == TAlignment::taRightJustify ? Qt::AlignRight
+                                                                            : Qt::AlignLeft);
     }
     TCustomListView::SetColumns(columns);
     Items()->SetColumnAlignments(std::move(alignments));

@@ -101,14 +101,14 @@ int DetailIndex(TFileInfos columns, TFileInfo info);
 enum class TAlignment { taLeftJustify, taRightJustify };
 
 // A column of the file list: its caption, its width in pixels and how its texts align.
-struct TColumnSpec {
+struct TColumnEntry {
     const char* Caption;
     int Width;
     TAlignment Alignment;
 };
 
 // One row per column from fiName to fiPath, in that order.
-inline constexpr std::array<TColumnSpec, 10> ColumnTable{{
+inline constexpr std::array<TColumnEntry, 10> ColumnTable{{
     {"Name", 150, TAlignment::taLeftJustify},
     {"Size", 60, TAlignment::taRightJustify},
     {"Type", 130, TAlignment::taLeftJustify},
