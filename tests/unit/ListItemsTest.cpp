@@ -145,6 +145,22 @@ TEST(ListItems, AnEditCommittedUnchangedKeepsTheCaptionsBytes) {
     EXPECT_EQ(row->Caption(), "Caf\xC3\xA9 song") << "an edited caption is stored as UTF-8";
 }
 
+TEST(ListItems, AHugeCaptionIsShownFromABoundedPrefixAndKeptWhole) {
+    TListItems items;
+    TListItem* row = items.Add();
+    std::string huge(10 * 1024 * 1024, 'a');
+    huge.replace(4094, 3, "\xE2\x82\xAC"); // a three-byte character across the bound
+    row->SetCaption(huge);
+    const QString shown = items.data(items.index(0, 0), Qt::DisplayRole).toString();
+    EXPECT_LE(shown.size(), 4096);
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    EXPECT_FALSE(shown.contains(QChar(0xFFFD))) << "never cut inside a character";
+    EXPECT_EQ(row->Caption(), huge);
+    EXPECT_EQ(items.data(items.index(0, 0), Qt::EditRole).toString().size(), huge.size() - 2);
+    row->SetCaption("short");
+    EXPECT_EQ(items.data(items.index(0, 0), Qt::DisplayRole).toString(), "short");
+}
+
 TEST(ListItems, SerialsStayWithTheirRowsAndAreNeverReused) {
     TListItems items;
     Filled(items, 3);

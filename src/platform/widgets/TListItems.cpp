@@ -7,7 +7,25 @@
 
 namespace {
 const std::string NoText;
+
+// A row shows at most this many bytes of a text: however long a caption or path is, painting
+// it costs no more than a line's width needs, while the row keeps every byte.
+constexpr std::size_t ShownBytes = 4096;
+
+QString Shown(const std::string& text) {
+    std::size_t size = text.size();
+    if (size > ShownBytes) {
+        size = ShownBytes;
+        // Not inside a UTF-8 sequence: back up over its continuation bytes.
+        while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80)
+            --size;
+    }
+    QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(size));
+    if (size < text.size())
+        shown += QChar(0x2026);
+    return shown;
 }
+} // namespace
 
 void TListItem::SetCaption(std::string caption) {
     FCaption = std::move(caption);
@@ -248,6 +266,8 @@ QVariant TListItems::data(const QModelIndex& index, int role) const {
             FColumnText && role == Qt::DisplayRole ? FColumnText(*item, index.column())
             : index.column() == 0                  ? item->FCaption
                                   : item->SubItem(static_cast<std::size_t>(index.column() - 1));
+        if (role == Qt::DisplayRole)
+            return Shown(text);
         return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
     case Qt::TextAlignmentRole: {
