@@ -269,6 +269,8 @@ void TKestrova::LoadConfig() {
     if (!FileExists(path)) {
         CentreOnScreen();
         show();
+        // No settings: no default playlist either, but a session left by a crash comes back.
+        LoadStartPlaylist();
         return;
     }
     TSettingsRead read;
@@ -280,6 +282,7 @@ void TKestrova::LoadConfig() {
     if (!read.Recognised) {
         CentreOnScreen();
         show();
+        LoadStartPlaylist();
         return;
     }
     // "?", an empty line and a folder that does not exist leave the tree as it is.
@@ -290,7 +293,8 @@ void TKestrova::LoadConfig() {
     LoopN->setChecked(LoopOn);
     Preview1->setChecked(PMLen->isEnabled());
     PreviewN->setChecked(PMLen->isEnabled());
-    LoadIt(DefaultPlayList);
+    // The last step, once the settings are applied: the session or the default playlist.
+    LoadStartPlaylist();
 }
 
 void TKestrova::SaveConfig() {
@@ -390,6 +394,7 @@ void TKestrova::ResetKestrova1Click() {
         return;
     DeleteFileIfExists(FServices.ConfigFolder.WindowsDirFile(SettingsFileName));
     DeleteFileIfExists(FServices.ConfigFolder.WindowsDirFile(FilterFileName));
+    ForgetSession();
     // Ends without the close handler, so neither file is written again.
     Resetting = true;
     TApplication::Instance()->Terminate();
