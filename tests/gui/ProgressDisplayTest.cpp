@@ -24,13 +24,13 @@ TEST_F(ProgressDisplay, TheFirstTickShowsTheStartPlayedOrRemaining) {
     StartEntry("Alpha", 3000);
     Tick(0);
     EXPECT_EQ(Display(), "0%");
-    EXPECT_EQ(ToolTip(), "Alpha  (Played 0%)");
+    EXPECT_EQ(ToolTip(), "Alpha  (Played 0%)  0:00 / 0:03");
     EXPECT_EQ(Window->TrackBar->Position(), 0);
 
     Window->LCDLabel1Click();
     Tick(0);
     EXPECT_EQ(Display(), "100%");
-    EXPECT_EQ(ToolTip(), "Alpha  (Remaining 100%)");
+    EXPECT_EQ(ToolTip(), "Alpha  (Remaining 100%)  0:00 / 0:03");
 }
 
 TEST_F(ProgressDisplay, AClickSwitchesTheHintAtOnceAndTheTextAtTheNextTick) {
