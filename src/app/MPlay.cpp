@@ -48,6 +48,11 @@ void TKestrova::ConnectHandlers() {
     ConnectPlaylistFiles();
     ConnectFilter();
     ConnectWindowOptions();
+    // Listening beyond the playlist.
+    ConnectGapless();
+    ConnectVolume();
+    ConnectVideoWindow();
+    ConnectNowPlayingMark();
 }
 
 void TKestrova::FormCreate() {

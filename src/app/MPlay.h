@@ -3,9 +3,12 @@
 #include "platform/app/TDialogs.h"
 #include "platform/desktop/ConfigFolder.h"
 #include "playback/SequencingRules.h"
+#include "storage/OptionStore.h"
 
 #include <QMainWindow>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,8 @@ class TTrackBar;
 class TToolbarButton97;
 class TTrayIcon;
 class TWinRoller;
+class TVideoWindow;
+class TVolumeControl;
 
 inline constexpr const char* SettingsFileName = "/Kesto.ini";
 
@@ -314,6 +319,28 @@ public:
     // Centres the window on its screen; used where the program has no stored place for it.
     void CentreOnScreen();
 
+    // Listening beyond the playlist: gapless changes, the video window, volume, mute and
+    // ReplayGain, and the mark on the playing row.
+    QAction* Gapless1 = nullptr;
+    QAction* VolumeUp1 = nullptr;
+    QAction* VolumeDown1 = nullptr;
+    QAction* Mute1 = nullptr;
+    // ReplayGain's modes, indexed by TReplayGainMode.
+    std::vector<QAction*> ReplayGainModes;
+    TVolumeControl* VolumeControl = nullptr;
+    TVideoWindow* VideoWindow = nullptr;
+    void Gapless1Click();
+    void VolumeChange(int volume);
+    void VolumeUp1Click();
+    void VolumeDown1Click();
+    void Mute1Click();
+    void MuteChange(bool muted);
+    void ReplayGainModeClick();
+    // Hands the device the path Next would open at the end of the open entry, or none.
+    void GiveNextHint();
+    // The options the settings file has no place for.
+    TOptionStore& OwnOptions();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -346,6 +373,38 @@ private:
     // The second half of each tick: ends the entry once its preview time is up.
     void PreviewClock();
     void ColourPMLen(bool active);
+
+    // Listening beyond the playlist (see its public block).
+    void BuildGaplessItem(QMenu* sequence);
+    void BuildVolumeItems(QMenu* sequence);
+    void BuildVolumeControl();
+    void BuildVideoWindow();
+    void ConnectGapless();
+    void ConnectVolume();
+    void ConnectVideoWindow();
+    void ConnectNowPlayingMark();
+    // What follows a successful open: the picture's window, the mark and the next hint.
+    void EntryOpened();
+    void ShowVideoWindow();
+    void MarkPlayingRow();
+    void ApplyReplayGain();
+    // NextStep on the playlist as it is, shuffle's draw made now.
+    TSequenceStep DrawNextStep();
+    // The step drawn for the hint, when neither the playlist nor the modes changed since.
+    std::optional<TSequenceStep> TakePlannedNext();
+    struct TPlannedNext {
+        TSequenceStep Step;
+        std::uint64_t Generation = 0;
+        TSequenceModes Modes;
+        int Count = 0;
+    };
+    std::optional<TPlannedNext> FPlannedNext;
+    // Counts the playlist's changes, so a drawn step is known to still fit it.
+    std::uint64_t FListGeneration = 0;
+    // The hint the device holds since the last open, when one was given.
+    std::optional<std::string> FGivenHint;
+    QTimer* FHintRefresh = nullptr;
+    std::unique_ptr<TOptionStore> FOwnOptions;
 
     TShuffleDraw FShuffleDraw;
 

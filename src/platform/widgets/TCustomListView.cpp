@@ -1,5 +1,7 @@
 #include "platform/widgets/TCustomListView.h"
 
+#include "platform/widgets/Glyphs.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,8 +20,11 @@ constexpr qsizetype MeasuredCaption = 512;
 // style every column is as wide as the widest caption, as the platform's list view makes it.
 class TRowStateDelegate : public QStyledItemDelegate {
 public:
-    TRowStateDelegate(const bool& hideSelection, const QListView* listView, QObject* parent)
-        : QStyledItemDelegate(parent), FHideSelection(hideSelection), FListView(listView) {}
+    TRowStateDelegate(const bool& hideSelection, const QListView* listView, const TListItems& items,
+                      const TListItem* const& playing, QObject* parent)
+        : QStyledItemDelegate(parent), FHideSelection(hideSelection), FListView(listView),
+          FItems(items), FPlaying(playing),
+          FPlayGlyph(ThemeGlyph("media-playback-start", QStyle::SP_MediaPlay)) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
@@ -65,9 +70,26 @@ public:
         QStyledItemDelegate::paint(painter, state, index);
     }
 
+protected:
+    // The playing row: bold, and the play glyph in place of its icon.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!FPlaying || index.row() >= FItems.Count() || FItems.Item(index.row()) != FPlaying)
+            return;
+        option->font.setBold(true);
+        option->fontMetrics = QFontMetrics(option->font);
+        if (index.column() == 0) {
+            option->icon = FPlayGlyph;
+            option->features |= QStyleOptionViewItem::HasDecoration;
+        }
+    }
+
 private:
     const bool& FHideSelection;
     const QListView* FListView;
+    const TListItems& FItems;
+    const TListItem* const& FPlaying;
+    QIcon FPlayGlyph;
     int FWidest = 0;
 };
 
@@ -103,8 +125,10 @@ TCustomListView::TCustomListView(QWidget* parent)
             FEditCandidate = nullptr;
         if (item == FAnchor)
             FAnchor = nullptr;
+        if (item == FPlaying)
+            SetPlayingItem(nullptr);
     });
-    auto* delegate = new TRowStateDelegate(FHideSelection, FListView, this);
+    auto* delegate = new TRowStateDelegate(FHideSelection, FListView, *FItems, FPlaying, this);
     FitListColumns(delegate);
     PrepareView(FListView, FItems, delegate);
     PrepareView(FReportView, FItems, delegate);
@@ -190,6 +214,14 @@ void TCustomListView::SetViewStyle(TViewStyle style) {
 QAbstractItemView* TCustomListView::CurrentView() const {
     return FViewStyle == TViewStyle::vsReport ? static_cast<QAbstractItemView*>(FReportView)
                                               : FListView;
+}
+
+void TCustomListView::SetPlayingItem(const TListItem* item) {
+    if (item == FPlaying)
+        return;
+    FPlaying = item;
+    FListView->viewport()->update();
+    FReportView->viewport()->update();
 }
 
 void TCustomListView::SetHideSelection(bool hide) {

@@ -60,6 +60,11 @@ public:
 
     QAbstractItemView* CurrentView() const;
 
+    // The row that is playing, drawn bold behind a play glyph whatever the selection does; it
+    // follows its row through moves and sorts, and a deleted row takes it along. Null: none.
+    const TListItem* PlayingItem() const { return FPlaying; }
+    void SetPlayingItem(const TListItem* item);
+
 Q_SIGNALS:
     void OnClick();
     void OnDblClick();
@@ -99,4 +104,5 @@ private:
     QTimer* FEditTimer;
     QTimer* FHoverTimer;
     QPoint FHoverAt;
+    const TListItem* FPlaying = nullptr;
 };
