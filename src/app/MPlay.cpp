@@ -14,6 +14,8 @@
 #include "platform/widgets/ToolbarButton97.h"
 #include "shell/AboutBox.h"
 #include "storage/FileTypeBox.h"
+#include "storage/OwnSettings.h"
+#include "storage/SaveSchedule.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -22,6 +24,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <exception>
 
 TKestrova::TKestrova(TKestrovaServices services)
     : FServices(std::move(services)), FShellInfo(std::make_unique<TShellInfo>()) {
@@ -48,6 +51,7 @@ void TKestrova::ConnectHandlers() {
     ConnectPlaylistFiles();
     ConnectFilter();
     ConnectWindowOptions();
+    ConnectSession();
     // Listening beyond the playlist.
     ConnectGapless();
     ConnectVolume();
@@ -67,7 +71,22 @@ void TKestrova::FormCreate() {
 }
 
 void TKestrova::FormClose() {
-    SaveConfig();
+    std::exception_ptr failure;
+    try {
+        SaveConfig();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The session is kept even when the settings could not be; the first failure is the one
+    // raised, and a close that failed does not count as a clean end.
+    try {
+        EndSession(!failure);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
     FilterList.reset();
 }
 

@@ -3,10 +3,10 @@
 #include "platform/app/TDialogs.h"
 #include "platform/desktop/ConfigFolder.h"
 #include "playback/SequencingRules.h"
-#include "storage/OptionStore.h"
 
 #include <QMainWindow>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,8 +40,13 @@ class TTrayIcon;
 class TWinRoller;
 class TVideoWindow;
 class TVolumeControl;
+class TOwnSettings;
+class TSaveSchedule;
 
 inline constexpr const char* SettingsFileName = "/Kesto.ini";
+// The last run's playlist, kept for the next start, and the marker of a run under way.
+inline constexpr const char* SessionFileName = "/session.mpl";
+inline constexpr const char* RunMarkerFileName = "/Kestrova.running";
 
 // What the main window is given by the program entry instead of reaching for globals.
 struct TKestrovaServices {
@@ -313,6 +318,31 @@ public:
     void OptionsToolbar1Click();
     void FormResize();
 
+    // The session kept for the next start, and the program's own settings
+    // (src/storage/SessionFile.cpp).
+    // Milliseconds of a monotonic clock for the session's save schedule; a test may put its own
+    // clock here.
+    std::function<std::int64_t()> SessionClock;
+    // Ticks while a save of the session is pending.
+    QTimer* SessionTimer = nullptr;
+    // The playlist a start begins with, the last step of the settings reader once the settings
+    // are applied: after a run that did not end cleanly the session comes back and nothing
+    // plays; with restoring chosen in the own settings it comes back and plays on if it was
+    // playing; otherwise (and when there is no session to bring back) the default playlist is
+    // loaded and started, if one is named. Marks this run as under way.
+    void LoadStartPlaylist();
+    // Writes the session now when its schedule says so; never while rows are being loaded.
+    void SessionTimerTimer();
+    // Writes the session file; raises the writer's error.
+    void SaveSession();
+    // The session's part of a close: writes it and the own settings, and when cleanEnd says the
+    // rest of the close succeeded, marks the run as ended cleanly. Raises on failure.
+    void EndSession(bool cleanEnd);
+    // A reset throws the session and the run marker away, so the next start is a first start.
+    void ForgetSession();
+    // The program's own settings, read on first use.
+    TOwnSettings& OwnSettings();
+
     const TKestrovaServices& Services() const { return FServices; }
     TShellInfo& ShellInfo() const { return *FShellInfo; }
 
@@ -338,8 +368,6 @@ public:
     void ReplayGainModeClick();
     // Hands the device the path Next would open at the end of the open entry, or none.
     void GiveNextHint();
-    // The options the settings file has no place for.
-    TOptionStore& OwnOptions();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -404,9 +432,17 @@ private:
     // The hint the device holds since the last open, when one was given.
     std::optional<std::string> FGivenHint;
     QTimer* FHintRefresh = nullptr;
-    std::unique_ptr<TOptionStore> FOwnOptions;
 
     TShuffleDraw FShuffleDraw;
+
+    // The session kept for the next start (src/storage/SessionFile.cpp).
+    void ConnectSession();
+    void SessionChanged();
+    // Replaces the playlist with the session file's; false when there is none to bring back.
+    bool RestoreSession(bool resumePlaying);
+    std::unique_ptr<TSaveSchedule> FSessionSchedule;
+    std::unique_ptr<TOwnSettings> FOwnSettings;
+    std::uint64_t FSessionRowSerial = 0;
 
     TKestrovaServices FServices;
     // Names, types and the icon registry every file view shares, with the root's record.

@@ -7,16 +7,11 @@
 #include "platform/app/GuardedConnect.h"
 #include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/TAMAdvLed.h"
+#include "storage/OwnSettings.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QTimer>
-
-namespace {
-
-const QString GaplessKey = QStringLiteral("Playback/Gapless");
-
-} // namespace
 
 void TKestrova::BuildGaplessItem(QMenu* sequence) {
     sequence->addSeparator();
@@ -28,7 +23,7 @@ void TKestrova::BuildGaplessItem(QMenu* sequence) {
 void TKestrova::Gapless1Click() {
     const bool on = Gapless1->isChecked();
     MediaPlayer1->SetGapless(on);
-    OwnOptions().SetValue(GaplessKey, on);
+    OwnSettings().SetValue(OwnKeys::Gapless, on);
     // Switched off the device drops its hint; switched on it needs one again.
     FGivenHint.reset();
     GiveNextHint();
@@ -64,7 +59,7 @@ void TKestrova::GiveNextHint() {
 }
 
 void TKestrova::ConnectGapless() {
-    MediaPlayer1->SetGapless(OwnOptions().Value(GaplessKey, true).toBool());
+    MediaPlayer1->SetGapless(OwnSettings().Value(OwnKeys::Gapless));
     Gapless1->setChecked(MediaPlayer1->Gapless());
     On(Gapless1, &QAction::triggered, this, &TKestrova::Gapless1Click);
 

@@ -7,6 +7,7 @@
 #include "platform/widgets/TAMAdvLed.h"
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/TVolumeControl.h"
+#include "storage/OwnSettings.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -14,25 +15,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 namespace {
 
-const QString VolumeKey = QStringLiteral("Playback/Volume");
-const QString ReplayGainKey = QStringLiteral("ReplayGain/Mode");
-const QString PreAmpKey = QStringLiteral("ReplayGain/PreAmpDb");
-const QString FallbackKey = QStringLiteral("ReplayGain/FallbackDb");
-
 // The modes as the menu names them and the option file spells them, by TReplayGainMode.
 constexpr std::array<const char*, 4> GainModeNames{"Off", "Track", "Album", "Auto"};
-
-// A gain in dB from the option file; anything else, or beyond what a gain stage can sensibly
-// take, is the default.
-double GainDb(const QVariant& value) {
-    bool number = false;
-    const double db = value.toDouble(&number);
-    return number && std::isfinite(db) && std::abs(db) <= 60 ? db : 0.0;
-}
 
 } // namespace
 
@@ -66,7 +53,7 @@ void TKestrova::BuildVolumeControl() {
 
 void TKestrova::VolumeChange(int volume) {
     MediaPlayer1->SetVolume(volume / 100.0);
-    OwnOptions().SetValue(VolumeKey, volume);
+    OwnSettings().SetValue(OwnKeys::Volume, volume);
 }
 
 void TKestrova::VolumeUp1Click() {
@@ -95,23 +82,21 @@ void TKestrova::ApplyReplayGain() {
     const auto mode = static_cast<TReplayGainMode>(
         chosen == ReplayGainModes.end() ? 0 : chosen - ReplayGainModes.begin());
     MediaPlayer1->SetReplayGain({EffectiveGainMode(mode, ShuffleOn),
-                                 GainDb(OwnOptions().Value(PreAmpKey, 0.0)),
-                                 GainDb(OwnOptions().Value(FallbackKey, 0.0))});
+                                 static_cast<double>(OwnSettings().Value(OwnKeys::ReplayGainPreAmpDb)),
+                                 static_cast<double>(OwnSettings().Value(OwnKeys::ReplayGainFallbackDb))});
 }
 
 void TKestrova::ReplayGainModeClick() {
     for (std::size_t i = 0; i < ReplayGainModes.size(); ++i)
         if (ReplayGainModes[i]->isChecked())
-            OwnOptions().SetValue(ReplayGainKey, QString::fromLatin1(GainModeNames[i]));
+            OwnSettings().SetValue(OwnKeys::ReplayGainMode, QString::fromLatin1(GainModeNames[i]));
     ApplyReplayGain();
 }
 
 void TKestrova::ConnectVolume() {
-    bool number = false;
-    const int stored = OwnOptions().Value(VolumeKey, 100).toInt(&number);
-    VolumeControl->SetVolume(number ? stored : 100);
+    VolumeControl->SetVolume(OwnSettings().Value(OwnKeys::Volume));
     MediaPlayer1->SetVolume(VolumeControl->Volume() / 100.0);
-    const QString gainMode = OwnOptions().Value(ReplayGainKey, QString()).toString();
+    const QString gainMode = OwnSettings().Value(OwnKeys::ReplayGainMode);
     for (std::size_t i = 0; i < GainModeNames.size(); ++i)
         if (gainMode.compare(QString::fromLatin1(GainModeNames[i]), Qt::CaseInsensitive) == 0)
             ReplayGainModes[i]->setChecked(true);

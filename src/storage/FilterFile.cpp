@@ -86,6 +86,7 @@ void TKestrova::ResetKestrova1Click() {
         return;
     DeleteFileIfExists(FServices.ConfigFolder.WindowsDirFile(SettingsFileName));
     DeleteFileIfExists(FServices.ConfigFolder.WindowsDirFile(FilterFileName));
+    ForgetSession();
     // Ends without the close handler, so neither file is written again.
     Resetting = true;
     TApplication::Instance()->Terminate();

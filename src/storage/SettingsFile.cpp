@@ -10,6 +10,7 @@ void TKestrova::LoadConfig() {
     FileList->Items()->Clear();
     CentreOnScreen();
     show();
+    LoadStartPlaylist();
 }
 
 void TKestrova::SaveConfig() {
