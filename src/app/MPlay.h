@@ -329,7 +329,7 @@ public:
     // are applied: after a run that did not end cleanly the session comes back and nothing
     // plays; with restoring chosen in the own settings it comes back and plays on if it was
     // playing; otherwise (and when there is no session to bring back) the default playlist is
-    // loaded and started, if one is named. Marks this run as under way.
+    // loaded and started, if one is named.
     void LoadStartPlaylist();
     // Writes the session now when its schedule says so; never while rows are being loaded.
     void SessionTimerTimer();
@@ -438,6 +438,10 @@ private:
     // The session kept for the next start (src/storage/SessionFile.cpp).
     void ConnectSession();
     void SessionChanged();
+    // Marks the run as under way, once: before the first change of the playlist and before
+    // anything plays at start, so a start that does neither leaves no trace.
+    void MarkRun();
+    bool FRunMarked = false;
     // Replaces the playlist with the session file's; false when there is none to bring back.
     bool RestoreSession(bool resumePlaying);
     std::unique_ptr<TSaveSchedule> FSessionSchedule;

@@ -64,9 +64,23 @@ TOwnSettings& TKestrova::OwnSettings() {
     return *FOwnSettings;
 }
 
+void TKestrova::MarkRun() {
+    if (FRunMarked)
+        return;
+    FRunMarked = true;
+    try {
+        ReplaceTextFile(FServices.ConfigFolder.FileForWriting(RunMarkerFileName),
+                        std::to_string(::getpid()) + "\r\n");
+    } catch (const std::exception& error) {
+        // The run goes on; only the next start's knowledge of how this one ended is lost.
+        ReportOnStandardError(ErrorReportText(error.what()));
+    }
+}
+
 void TKestrova::SessionChanged() {
     if (Closed || Resetting)
         return;
+    MarkRun();
     FSessionSchedule->Changed();
     if (!SessionTimer->isActive())
         SessionTimer->start();
@@ -117,8 +131,10 @@ void TKestrova::EndSession(bool cleanEnd) {
     SaveSession();
     FSessionSchedule->Saved();
     OwnSettings().Save();
-    if (cleanEnd)
+    if (cleanEnd) {
         DeleteFileIfExists(FServices.ConfigFolder.WindowsDirFile(RunMarkerFileName));
+        FRunMarked = false;
+    }
 }
 
 void TKestrova::ForgetSession() {
@@ -130,21 +146,17 @@ void TKestrova::ForgetSession() {
 void TKestrova::LoadStartPlaylist() {
     const std::string marker = FServices.ConfigFolder.WindowsDirFile(RunMarkerFileName);
     const bool endedUncleanly = FileExists(marker);
-    try {
-        ReplaceTextFile(FServices.ConfigFolder.FileForWriting(RunMarkerFileName),
-                        std::to_string(::getpid()) + "\r\n");
-    } catch (const std::exception& error) {
-        // The run goes on; only the next start's knowledge of how this one ended is lost.
-        ReportOnStandardError(ErrorReportText(error.what()));
-    }
     if (endedUncleanly || OwnSettings().Value(OwnKeys::RestoreSession)) {
         // After a run that did not end cleanly nothing starts by itself: what it played may be
         // what ended it.
         if (RestoreSession(!endedUncleanly) || endedUncleanly)
             return;
     }
-    if (!DefaultPlayList.empty())
+    if (!DefaultPlayList.empty()) {
+        // Marked before anything plays: should the playlist end the run, the next start knows.
+        MarkRun();
         LoadIt(DefaultPlayList);
+    }
 }
 
 bool TKestrova::RestoreSession(bool resumePlaying) {
@@ -192,6 +204,7 @@ bool TKestrova::RestoreSession(bool resumePlaying) {
     // The file holds exactly this.
     FSessionSchedule->Saved();
     if (resumePlaying && session->Playing && current) {
+        MarkRun();
         PlayRow(*current);
         if (session->PositionMs > 0 && MediaPlayer1->Mode() == mpPlaying &&
             session->PositionMs < MediaPlayer1->Length()) {
