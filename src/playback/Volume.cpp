@@ -81,9 +81,10 @@ void TKestrova::ApplyReplayGain() {
                                      [](const QAction* mode) { return mode->isChecked(); });
     const auto mode = static_cast<TReplayGainMode>(
         chosen == ReplayGainModes.end() ? 0 : chosen - ReplayGainModes.begin());
-    MediaPlayer1->SetReplayGain({EffectiveGainMode(mode, ShuffleOn),
-                                 static_cast<double>(OwnSettings().Value(OwnKeys::ReplayGainPreAmpDb)),
-                                 static_cast<double>(OwnSettings().Value(OwnKeys::ReplayGainFallbackDb))});
+    MediaPlayer1->SetReplayGain(
+        {EffectiveGainMode(mode, ShuffleOn),
+         static_cast<double>(OwnSettings().Value(OwnKeys::ReplayGainPreAmpDb)),
+         static_cast<double>(OwnSettings().Value(OwnKeys::ReplayGainFallbackDb))});
 }
 
 void TKestrova::ReplayGainModeClick() {
