@@ -1,16 +1,43 @@
 #include "platform/widgets/TCustomListView.h"
 
-#include "platform/widgets/Glyphs.h"
-
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeView>
+
+namespace {
+
+// The playing row's glyph: a solid triangle that reads on the window and on the selection alike.
+QIcon PlayingGlyph() {
+    QIcon glyph;
+    for (const int side : {16, 32}) {
+        QPixmap picture(side, side);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal unit = side / 16.0;
+        QPainterPath triangle;
+        triangle.moveTo(4 * unit, 2.5 * unit);
+        triangle.lineTo(13.5 * unit, 8 * unit);
+        triangle.lineTo(4 * unit, 13.5 * unit);
+        triangle.closeSubpath();
+        painter.setPen(QPen(QColor(255, 255, 255, 220), unit));
+        painter.setBrush(QColor(0x1B, 0x8A, 0x3A));
+        painter.drawPath(triangle);
+        painter.end();
+        glyph.addPixmap(picture);
+    }
+    return glyph;
+}
+
+} // namespace
 
 // A caption is measured by this many characters at most, so a huge one costs no more than a
 // long one; what lies beyond is elided anyway.
@@ -23,8 +50,7 @@ public:
     TRowStateDelegate(const bool& hideSelection, const QListView* listView, const TListItems& items,
                       const TListItem* const& playing, QObject* parent)
         : QStyledItemDelegate(parent), FHideSelection(hideSelection), FListView(listView),
-          FItems(items), FPlaying(playing),
-          FPlayGlyph(ThemeGlyph("media-playback-start", QStyle::SP_MediaPlay)) {}
+          FItems(items), FPlaying(playing), FPlayGlyph(PlayingGlyph()) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
@@ -158,8 +184,11 @@ TCustomListView::TCustomListView(QWidget* parent)
 // New and changed rows widen the columns at once; when rows go, the widest is found again in one
 // pass once the change is over, so a deletion of many rows measures the rest only once.
 void TCustomListView::FitListColumns(TRowStateDelegate* delegate) {
+    // Measured bold, as the playing row is drawn, so that its caption shows whole too.
     const auto measure = [this, delegate](int first, int last) {
-        delegate->Measure(FListView->fontMetrics(), *FItems, first, last);
+        QFont bold = FListView->font();
+        bold.setBold(true);
+        delegate->Measure(QFontMetrics(bold), *FItems, first, last);
     };
     connect(FItems, &QAbstractItemModel::rowsInserted, this,
             [measure](const QModelIndex&, int first, int last) { measure(first, last); });
