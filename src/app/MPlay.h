@@ -418,7 +418,9 @@ private:
     void ApplyReplayGain();
     // NextStep on the playlist as it is, shuffle's draw made now.
     TSequenceStep DrawNextStep();
-    // The step drawn for the hint, when neither the playlist nor the modes changed since.
+    // Whether the step drawn for the hint still fits: neither the playlist nor a mode changed.
+    bool PlanFits() const;
+    // The step drawn for the hint while it fits, once; nullopt otherwise.
     std::optional<TSequenceStep> TakePlannedNext();
     struct TPlannedNext {
         TSequenceStep Step;

@@ -29,13 +29,18 @@ void TKestrova::Gapless1Click() {
     GiveNextHint();
 }
 
-std::optional<TSequenceStep> TKestrova::TakePlannedNext() {
-    std::optional<TPlannedNext> plan = std::exchange(FPlannedNext, std::nullopt);
+bool TKestrova::PlanFits() const {
     const TListItems& items = *FileList->Items();
     const TSequenceModes modes = Modes();
-    if (!plan || items.Updating() || plan->Generation != FListGeneration ||
-        plan->Count != items.Count() || plan->Modes.Shuffle != modes.Shuffle ||
-        plan->Modes.Loop != modes.Loop)
+    return FPlannedNext && !items.Updating() && FPlannedNext->Generation == FListGeneration &&
+           FPlannedNext->Count == items.Count() && FPlannedNext->Modes.Shuffle == modes.Shuffle &&
+           FPlannedNext->Modes.Loop == modes.Loop;
+}
+
+std::optional<TSequenceStep> TKestrova::TakePlannedNext() {
+    const bool fits = PlanFits();
+    std::optional<TPlannedNext> plan = std::exchange(FPlannedNext, std::nullopt);
+    if (!fits)
         return std::nullopt;
     return plan->Step;
 }
@@ -68,7 +73,10 @@ void TKestrova::ConnectGapless() {
     FHintRefresh = new QTimer(this);
     FHintRefresh->setSingleShot(true);
     FHintRefresh->setInterval(0);
-    connect(FHintRefresh, &QTimer::timeout, this, [this] { Guarded([this] { GiveNextHint(); }); });
+    connect(FHintRefresh, &QTimer::timeout, this, [this] {
+        if (!PlanFits())
+            Guarded([this] { GiveNextHint(); });
+    });
     const auto changed = [this] {
         ++FListGeneration;
         FHintRefresh->start();

@@ -2,6 +2,8 @@
 
 #include <QAction>
 
+#include <fstream>
+
 #include <set>
 
 namespace {
@@ -130,6 +132,24 @@ TEST_F(GaplessHint, SwitchedOffEveryEntryOpensAfresh) {
     Window->Gapless1->trigger();
     EXPECT_TRUE(Media.Gapless());
     EXPECT_EQ(Media.NextHint(), "/music/c.wav") << "switched on, the device is told at once";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GaplessHint, ALoadsStartGivesTheHintOfTheModesThatFollowIt) {
+    const std::string dir = ConfigDir.path().toStdString();
+    const std::string song = dir + "/song.wav";
+    std::ofstream(song) << "x";
+    Media.Lengths[song] = 3000;
+    const std::string list = dir + "/one.mpl";
+    std::ofstream(list, std::ios::binary) << "h\r\nSong\r\n" << song << "\r\n";
+    SetLoop(false);
+    Window->LoadIt(list); // its start has loop on for that start alone
+    Settle();
+    ASSERT_EQ(Media.OpenPath(), song);
+    EXPECT_EQ(Media.NextHint(), "") << "one entry with loop off: nothing follows it";
 }
 
 } // namespace
