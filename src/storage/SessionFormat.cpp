@@ -3,7 +3,9 @@
 #include "storage/PlayListFormat.h"
 #include "storage/TextLines.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <map>
 #include <string_view>
 
@@ -12,8 +14,7 @@ namespace {
 constexpr std::string_view LineEnd = "\r\n";
 
 // The first line's "key=value" words after the header, or nothing when the line is another's.
-std::optional<std::map<std::string, long long, std::less<>>>
-HeaderValues(std::string_view line) {
+std::optional<std::map<std::string, long long, std::less<>>> HeaderValues(std::string_view line) {
     const std::string_view header = SessionHeader;
     if (line.substr(0, header.size()) != header)
         return std::nullopt;

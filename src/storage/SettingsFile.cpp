@@ -10,6 +10,7 @@ void TKestrova::LoadConfig() {
     FileList->Items()->Clear();
     CentreOnScreen();
     show();
+    // The last step, once the settings are applied: the session or the default playlist.
     LoadStartPlaylist();
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The desktop ends programs with SIGTERM at logout, a terminal with SIGINT or SIGHUP. Each runs
 # the program's own close, so the filter file is written whole; an open dialog does not stop it;
-# and a config folder that cannot be written does not keep the program alive.
+# and a config folder that cannot be written does not keep the program alive. The session file
+# is kept whole beside it.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 # A shell starts background jobs with SIGINT ignored, which the program rightly keeps; give the
@@ -25,8 +26,21 @@ end_with() {
 }
 no_leftovers() {
     local extra
-    extra=$(find "$work/config" -mindepth 2 ! -name Kesto.flt)
+    extra=$(find "$work/config" -mindepth 2 ! -name Kesto.flt ! -name Kesto.ini ! -name session.mpl)
     [ -z "$extra" ] || fail "left behind: $extra"
+}
+# The session kept at the close: a whole one (its first line counts the bytes that follow) of
+# the empty playlist; and the settings file, once there is one, of its 40 lines.
+session="$work/config/kestrova/session.mpl"
+others_whole() {
+    local header
+    header=$(head -n1 "$session" | tr -d '\r')
+    [ "$header" = "Kestrova v1.1 Session entries=0 bytes=0 row=-1 position=0 playing=0" ] &&
+        [ "$(stat -c %s "$session")" -eq $((${#header} + 2)) ] ||
+        fail "the session after SIG$1 is not whole: $(od -c "$session" | head -n3)"
+    local ini="$work/config/kestrova/Kesto.ini"
+    [ ! -e "$ini" ] || [ "$(tr -cd '\n' <"$ini" | wc -c)" -eq 40 ] ||
+        fail "Kesto.ini after SIG$1 does not have its 40 lines"
 }
 
 for sig in TERM INT HUP; do
@@ -35,6 +49,7 @@ for sig in TERM INT HUP; do
     start_player
     end_with "$sig" 0
     cmp -s "$filter" "$expected" || fail "Kesto.flt after SIG$sig is not the built-in list"
+    others_whole "$sig"
     no_leftovers
 done
 

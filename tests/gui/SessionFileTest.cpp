@@ -1,8 +1,8 @@
 #include "support/PlaylistFixture.h"
 
 #include "platform/fs/FileIo.h"
-#include "storage/OwnSettings.h"
 #include "platform/widgets/ToolbarButton97.h"
+#include "storage/OwnSettings.h"
 #include "storage/SessionFormat.h"
 
 #include <QAction>
@@ -167,9 +167,9 @@ TEST_F(SessionRestoring, TheSessionComesBackByChoiceOrAfterAnUncleanEndButOnlyTh
         const TListItems& items = *window.FileList->Items();
         EXPECT_TRUE(Dialogs.Boxes.empty()) << c.name;
         if (c.restored) {
-            EXPECT_EQ(RowsOf(items), (TEntries{{"One", "/music/1.wav"},
-                                               {"Two", "/music/2.wav"},
-                                               {"Gone", "/x/3.wav"}}))
+            EXPECT_EQ(
+                RowsOf(items),
+                (TEntries{{"One", "/music/1.wav"}, {"Two", "/music/2.wav"}, {"Gone", "/x/3.wav"}}))
                 << c.name;
             ASSERT_NE(items.Focused(), nullptr) << c.name;
             EXPECT_EQ(items.Focused()->Index(), 1) << c.name;
@@ -184,8 +184,7 @@ TEST_F(SessionRestoring, TheSessionComesBackByChoiceOrAfterAnUncleanEndButOnlyTh
             EXPECT_EQ(Media.Position(), 1500) << c.name << ": where it was";
         }
         // A run is marked once it holds a playlist to lose; a start that did nothing is not.
-        EXPECT_EQ(FileExists(ConfigFile(RunMarkerFileName)), c.markerLeft || c.restored)
-            << c.name;
+        EXPECT_EQ(FileExists(ConfigFile(RunMarkerFileName)), c.markerLeft || c.restored) << c.name;
         Window.reset();
     }
 }

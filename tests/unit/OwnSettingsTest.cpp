@@ -121,7 +121,8 @@ TEST_F(OwnSettings, ASaveThatCannotWriteRaisesAndLeavesTheOldFileWhole) {
         settings.SetValue(OwnKeys::RestoreSession, true);
         EXPECT_THROW(settings.Save(), EFCreateError) << c.name;
         if (c.readOnlyFile)
-            EXPECT_EQ(ReadFileIfExists(File()), std::optional<std::string>("[Session]\nRestore=false\n"))
+            EXPECT_EQ(ReadFileIfExists(File()),
+                      std::optional<std::string>("[Session]\nRestore=false\n"))
                 << c.name;
         else
             EXPECT_EQ(ReadFileIfExists(Folder()), std::optional<std::string>("in the way"));
