@@ -12,6 +12,7 @@
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"
+#include "platform/widgets/TVideoWindow.h"
 #include "platform/widgets/Toolbar97.h"
 #include "platform/widgets/ToolbarButton97.h"
 #include "shell/AboutBox.h"
@@ -49,6 +50,11 @@ TKestrova::TKestrova(TKestrovaServices services)
 TKestrova::~TKestrova() {
     for (QObject* component : findChildren<QObject*>())
         component->blockSignals(true);
+    // The video window is a window of its own, not one of the components.
+    if (VideoWindow) {
+        VideoWindow->blockSignals(true);
+        delete VideoWindow;
+    }
 }
 
 void TKestrova::ConnectHandlers() {
@@ -64,6 +70,11 @@ void TKestrova::ConnectHandlers() {
     ConnectViewOptions();
     ConnectBrowser();
     ConnectSession();
+    // Listening beyond the playlist.
+    ConnectGapless();
+    ConnectVolume();
+    ConnectVideoWindow();
+    ConnectNowPlayingMark();
 }
 
 void TKestrova::FormCreate() {

@@ -44,6 +44,8 @@ class TTrayIcon;
 class TWinRoller;
 struct TSettingsValues;
 class TPanelHeightKeeper;
+class TVideoWindow;
+class TVolumeControl;
 class TOwnSettings;
 class TSaveSchedule;
 
@@ -458,6 +460,26 @@ private:
     bool FWindowHidden = true;
 
 public:
+    // Listening beyond the playlist: gapless changes, the video window, volume, mute and
+    // ReplayGain, and the mark on the playing row.
+    QAction* Gapless1 = nullptr;
+    QAction* VolumeUp1 = nullptr;
+    QAction* VolumeDown1 = nullptr;
+    QAction* Mute1 = nullptr;
+    // ReplayGain's modes, indexed by TReplayGainMode.
+    std::vector<QAction*> ReplayGainModes;
+    TVolumeControl* VolumeControl = nullptr;
+    TVideoWindow* VideoWindow = nullptr;
+    void Gapless1Click();
+    void VolumeChange(int volume);
+    void VolumeUp1Click();
+    void VolumeDown1Click();
+    void Mute1Click();
+    void MuteChange(bool muted);
+    void ReplayGainModeClick();
+    // Hands the device the path Next would open at the end of the open entry, or none.
+    void GiveNextHint();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -495,6 +517,39 @@ private:
     // The second half of each tick: ends the entry once its preview time is up.
     void PreviewClock();
     void ColourPMLen(bool active);
+
+    // Listening beyond the playlist (see its public block).
+    void BuildGaplessItem(QMenu* sequence);
+    void BuildVolumeItems(QMenu* sequence);
+    void BuildVolumeControl();
+    void BuildVideoWindow();
+    void ConnectGapless();
+    void ConnectVolume();
+    void ConnectVideoWindow();
+    void ConnectNowPlayingMark();
+    // What follows a successful open: the picture's window, the mark and the next hint.
+    void EntryOpened();
+    void ShowVideoWindow();
+    void MarkPlayingRow();
+    void ApplyReplayGain();
+    // NextStep on the playlist as it is, shuffle's draw made now.
+    TSequenceStep DrawNextStep();
+    // Whether the step drawn for the hint still fits: neither the playlist nor a mode changed.
+    bool PlanFits() const;
+    // The step drawn for the hint while it fits, once; nullopt otherwise.
+    std::optional<TSequenceStep> TakePlannedNext();
+    struct TPlannedNext {
+        TSequenceStep Step;
+        std::uint64_t Generation = 0;
+        TSequenceModes Modes;
+        int Count = 0;
+    };
+    std::optional<TPlannedNext> FPlannedNext;
+    // Counts the playlist's changes, so a drawn step is known to still fit it.
+    std::uint64_t FListGeneration = 0;
+    // The hint the device holds since the last open, when one was given.
+    std::optional<std::string> FGivenHint;
+    QTimer* FHintRefresh = nullptr;
 
     TShuffleDraw FShuffleDraw;
 

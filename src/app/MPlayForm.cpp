@@ -112,6 +112,9 @@ void TKestrova::BuildForm() {
     BuildToolbars();
     BuildProgressToolbar();
     setCentralWidget(central);
+    // Listening beyond the playlist.
+    BuildVolumeControl();
+    BuildVideoWindow();
 
     TrayIcon = new TTrayIcon(this);
     TrayIcon->SetIcon(windowIcon());
@@ -161,6 +164,9 @@ void TKestrova::BuildMenus() {
     Shuffle2 = sequence->addAction(QStringLiteral("Shuffle"));
     Loop1 = sequence->addAction(QStringLiteral("Loop"));
     Preview1 = sequence->addAction(QStringLiteral("Preview"));
+    // Listening beyond the playlist.
+    BuildGaplessItem(sequence);
+    BuildVolumeItems(sequence);
 
     BuildViewMenus();
     QMenu* toolbars = menuBar()->addMenu(QStringLiteral("Toolbar"));

@@ -22,6 +22,7 @@ void TKestrova::OpenAndPlay() {
     } catch (const EMCIDeviceError&) {
         // A file that will not open is dropped quietly: the user sees it leave the playlist.
         setWindowTitle(Caption + QLatin1Char(' '));
+        FileList->SetPlayingItem(nullptr);
         TListItem* focused = FileList->Items()->Focused();
         if (focused && focused->SubItem(0) == MediaPlayer1->FileName()) {
             FileList->Items()->Delete(focused->Index());
@@ -39,6 +40,7 @@ void TKestrova::OpenAndPlay() {
     TrackBar->SetPosition(0);
     PreviewTicks = 0;
     PlayFile();
+    EntryOpened();
 }
 
 void TKestrova::PlayRow(const TListItem& row) {

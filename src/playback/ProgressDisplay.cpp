@@ -20,12 +20,16 @@ void TKestrova::TimerTimer(QObject* sender) {
             // Without a length there is no percentage, and no preview clock either.
             LCDLabel1->SetCaption(QStringLiteral("   "));
             TrayIcon->SetToolTip(QString::fromStdString(NowPlaying));
+            TrackBar->setToolTip(QString::fromStdString(ClockText(position)));
             return;
         }
         const std::string shown = PercentText(position, length, ShowRemaining);
         LCDLabel1->SetCaption(QString::fromStdString(shown));
-        TrayIcon->SetToolTip(
-            QString::fromStdString(ProgressToolTip(NowPlaying, shown, ShowRemaining)));
+        // The time goes after the texts the percentage gives, so a cut takes it first.
+        const std::string times = ElapsedText(position, length);
+        TrayIcon->SetToolTip(QString::fromStdString(
+            ProgressToolTip(NowPlaying, shown, ShowRemaining) + "  " + times));
+        TrackBar->setToolTip(QString::fromStdString(times));
     }
     PreviewClock();
 }
@@ -50,5 +54,7 @@ void TKestrova::LCDLabel1Click() {
 void TKestrova::ConnectProgress() {
     connect(Timer, &QTimer::timeout, this, [this] { Guarded([this] { TimerTimer(Timer); }); });
     On(TrackBar, &TTrackBar::OnChange, this, &TKestrova::TrackBarChange);
+    TrackBar->SetPointerText(
+        [](int ms) { return QStringLiteral("Go to ") + QString::fromStdString(ClockText(ms)); });
     On(LCDLabel1, &TLCDLabel::OnClick, this, &TKestrova::LCDLabel1Click);
 }

@@ -68,9 +68,15 @@ void TKestrova::ApplyStep(const TSequenceStep& step) {
 }
 
 void TKestrova::NextSClick() {
+    // The step drawn ahead for the gapless hint is the one taken while it still fits.
+    const std::optional<TSequenceStep> planned = TakePlannedNext();
+    ApplyStep(planned ? *planned : DrawNextStep());
+}
+
+TSequenceStep TKestrova::DrawNextStep() {
     if (ShuffleOn)
         FShuffleDraw.Reseed(TimeOfDaySeed());
-    ApplyStep(NextStep(TRowsState(*FileList->Items()), Modes(), FShuffleDraw));
+    return NextStep(TRowsState(*FileList->Items()), Modes(), FShuffleDraw);
 }
 
 void TKestrova::PrevSClick() {

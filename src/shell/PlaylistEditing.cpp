@@ -40,16 +40,20 @@ void TKestrova::FileListChange() {
 namespace {
 
 // A move is a copy and a deletion; the copy takes its caption first, as a sorted view orders by it.
-void CopyEntry(const TListItem& from, TListItem& to) {
+void CopyEntry(TCustomListView& view, const TListItem& from, TListItem& to) {
     to.SetCaption(from.Caption());
     to.SetSubItems(from.SubItems());
     to.SetImageIndex(from.ImageIndex());
+    // The playing mark belongs to the entry, so the copy that takes its place takes it along.
+    if (view.PlayingItem() == &from)
+        view.SetPlayingItem(&to);
 }
 
 // The focused entry trades places with the one after it (step +1) or before it (step -1): a copy
 // of the neighbour goes to the focused entry's other side and the neighbour itself goes, so the
 // focused entry stays the same object with its focus and selection.
-void SwapFocusedWithNeighbour(TListItems& items, int step) {
+void SwapFocusedWithNeighbour(TCustomListView& view, int step) {
+    TListItems& items = *view.Items();
     const TListItem* focused = items.Focused();
     if (!focused)
         return;
@@ -58,7 +62,7 @@ void SwapFocusedWithNeighbour(TListItems& items, int step) {
         return;
     TListItem* copy = items.Insert(step > 0 ? at : at + 1);
     const int neighbour = step > 0 ? at + 2 : at - 1;
-    CopyEntry(*items.Item(neighbour), *copy);
+    CopyEntry(view, *items.Item(neighbour), *copy);
     items.Delete(neighbour);
 }
 
@@ -88,7 +92,7 @@ void TKestrova::ClearPlayList1Click() {
 }
 
 void TKestrova::MoveFwdClick() {
-    SwapFocusedWithNeighbour(*FileList->Items(), +1);
+    SwapFocusedWithNeighbour(*FileList, +1);
 }
 
 void TKestrova::MoveFwd1Click() {
@@ -96,7 +100,7 @@ void TKestrova::MoveFwd1Click() {
 }
 
 void TKestrova::MoveBackClick() {
-    SwapFocusedWithNeighbour(*FileList->Items(), -1);
+    SwapFocusedWithNeighbour(*FileList, -1);
 }
 
 void TKestrova::MoveBack1Click() {
@@ -128,7 +132,7 @@ void TKestrova::FileListMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, const QP
         return;
     TListItems& items = *FileList->Items();
     TListItem* landed = items.Insert(target->Index() + 1);
-    CopyEntry(*DragItem, *landed);
+    CopyEntry(*FileList, *DragItem, *landed);
     items.Delete(DragItem->Index()); // which lets go of DragItem too
     items.SetFocused(landed);
     landed->SetSelected(true);

@@ -35,6 +35,14 @@ struct TOwnText {
 namespace OwnKeys {
 // Whether a start brings back the last run's playlist and row instead of the default playlist.
 inline constexpr TOwnFlag RestoreSession{"Session/Restore", false};
+
+// Listening: gapless changes, the volume control's position (0 .. 100), and ReplayGain's mode
+// ("Off", "Track", "Album" or "Auto"), pre-amp and gain of untagged files in whole dB.
+inline constexpr TOwnFlag Gapless{"Playback/Gapless", true};
+inline constexpr TOwnNumber Volume{"Playback/Volume", 100, 0, 100};
+inline constexpr TOwnText ReplayGainMode{"ReplayGain/Mode", "Off"};
+inline constexpr TOwnNumber ReplayGainPreAmpDb{"ReplayGain/PreAmpDb", 0, -20, 20};
+inline constexpr TOwnNumber ReplayGainFallbackDb{"ReplayGain/FallbackDb", 0, -20, 20};
 } // namespace OwnKeys
 
 // GUI thread only (or any one thread): it is not shared.

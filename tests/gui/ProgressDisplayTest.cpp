@@ -24,13 +24,13 @@ TEST_F(ProgressDisplay, TheFirstTickShowsTheStartPlayedOrRemaining) {
     StartEntry("Alpha", 3000);
     Tick(0);
     EXPECT_EQ(Display(), "0%");
-    EXPECT_EQ(ToolTip(), "Alpha  (Played 0%)");
+    EXPECT_EQ(ToolTip(), "Alpha  (Played 0%)  0:00 / 0:03");
     EXPECT_EQ(Window->TrackBar->Position(), 0);
 
     Window->LCDLabel1Click();
     Tick(0);
     EXPECT_EQ(Display(), "100%");
-    EXPECT_EQ(ToolTip(), "Alpha  (Remaining 100%)");
+    EXPECT_EQ(ToolTip(), "Alpha  (Remaining 100%)  0:00 / 0:03");
 }
 
 TEST_F(ProgressDisplay, AClickSwitchesTheHintAtOnceAndTheTextAtTheNextTick) {
@@ -120,6 +120,42 @@ TEST_F(ProgressDisplay, PositionsNearTheLargestLengthDoNotOverflow) {
     Tick(INT_MAX - 1);
     EXPECT_EQ(Display(), "99%");
     EXPECT_EQ(Window->TrackBar->Position(), INT_MAX - 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProgressDisplay, TheTooltipsShowTheTimePlayedAndTheWholeLength) {
+    const struct {
+        int at;
+        const char* tray;
+        const char* bar;
+    } cases[] = {{0, "Alpha  (Played 0%)  0:00 / 2:00:00", "0:00 / 2:00:00"},
+                 {59'000, "Alpha  (Played 0%)  0:59 / 2:00:00", "0:59 / 2:00:00"},
+                 {3'600'000, "Alpha  (Played 50%)  1:00:00 / 2:00:00", "1:00:00 / 2:00:00"}};
+    StartEntry("Alpha", 7'200'000);
+    int played = 0;
+    for (const auto& c : cases) {
+        Tick(c.at - played);
+        played = c.at;
+        EXPECT_EQ(ToolTip(), c.tray);
+        EXPECT_EQ(Window->TrackBar->toolTip(), c.bar);
+    }
+}
+
+TEST_F(ProgressDisplay, OverTheTrackBarThePointerNamesTheTimeItPointsAt) {
+    StartEntry("Alpha", 7'200'000);
+    Tick(59'000);
+    TTrackBar& bar = *Window->TrackBar;
+    const QString elapsed = QStringLiteral("\n0:59 / 2:00:00");
+    EXPECT_EQ(bar.PointerToolTip(QPoint(0, bar.height() / 2)), "Go to 0:00" + elapsed);
+    EXPECT_EQ(bar.PointerToolTip(QPoint(bar.width() - 1, bar.height() / 2)),
+              "Go to 2:00:00" + elapsed);
+    const QString middle = bar.PointerToolTip(QPoint(bar.width() / 2, bar.height() / 2));
+    EXPECT_TRUE(middle.startsWith(QStringLiteral("Go to 59:")) ||
+                middle.startsWith(QStringLiteral("Go to 1:00:")))
+        << middle.toStdString();
 }
 
 } // namespace

@@ -19,3 +19,30 @@ TEST(VideoWindow, HasANativeWindowBeforeItIsShownAndClosingItIsReported) {
 }
 
 } // namespace
+
+#include "support/PlaylistFixture.h"
+
+namespace {
+
+class VideoEntries : public PlaylistFixture {};
+
+TEST_F(VideoEntries, APictureGetsTheWindowTitledAfterItsEntryAndClosingItStops) {
+    AddEntry("Clip", "/video/clip.avi", 3000);
+    AddEntry("Song", "/music/song.wav", 3000);
+    Media.Videos["/video/clip.avi"] = true;
+    EXPECT_EQ(Media.VideoWindow(), 0u) << "only an X11 window id is handed to the sink";
+
+    Focus(Items().Item(0));
+    Window->PlayClick();
+    EXPECT_TRUE(Window->VideoWindow->isVisible());
+    EXPECT_EQ(Window->VideoWindow->windowTitle(), "Kestrova v1.1 [Clip]");
+
+    Window->VideoWindow->close();
+    EXPECT_EQ(Media.Mode(), mpStopped) << "as the Stop command does";
+
+    Focus(Items().Item(1));
+    Window->PlayClick();
+    EXPECT_FALSE(Window->VideoWindow->isVisible()) << "sound alone has no picture to show";
+}
+
+} // namespace

@@ -5,10 +5,39 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeView>
+
+namespace {
+
+// The playing row's glyph: a solid triangle that reads on the window and on the selection alike.
+QIcon PlayingGlyph() {
+    QIcon glyph;
+    for (const int side : {16, 32}) {
+        QPixmap picture(side, side);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal unit = side / 16.0;
+        QPainterPath triangle;
+        triangle.moveTo(4 * unit, 2.5 * unit);
+        triangle.lineTo(13.5 * unit, 8 * unit);
+        triangle.lineTo(4 * unit, 13.5 * unit);
+        triangle.closeSubpath();
+        painter.setPen(QPen(QColor(255, 255, 255, 220), unit));
+        painter.setBrush(QColor(0x1B, 0x8A, 0x3A));
+        painter.drawPath(triangle);
+        painter.end();
+        glyph.addPixmap(picture);
+    }
+    return glyph;
+}
+
+} // namespace
 
 // A caption is measured by this many characters at most, so a huge one costs no more than a
 // long one; what lies beyond is elided anyway.
@@ -18,8 +47,10 @@ constexpr qsizetype MeasuredCaption = 512;
 // style every column is as wide as the widest caption, as the platform's list view makes it.
 class TRowStateDelegate : public QStyledItemDelegate {
 public:
-    TRowStateDelegate(const bool& hideSelection, const QListView* listView, QObject* parent)
-        : QStyledItemDelegate(parent), FHideSelection(hideSelection), FListView(listView) {}
+    TRowStateDelegate(const bool& hideSelection, const QListView* listView, const TListItems& items,
+                      const TListItem* const& playing, QObject* parent)
+        : QStyledItemDelegate(parent), FHideSelection(hideSelection), FListView(listView),
+          FItems(items), FPlaying(playing), FPlayGlyph(PlayingGlyph()) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
@@ -65,9 +96,26 @@ public:
         QStyledItemDelegate::paint(painter, state, index);
     }
 
+protected:
+    // The playing row: bold, and the play glyph in place of its icon.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!FPlaying || index.row() >= FItems.Count() || FItems.Item(index.row()) != FPlaying)
+            return;
+        option->font.setBold(true);
+        option->fontMetrics = QFontMetrics(option->font);
+        if (index.column() == 0) {
+            option->icon = FPlayGlyph;
+            option->features |= QStyleOptionViewItem::HasDecoration;
+        }
+    }
+
 private:
     const bool& FHideSelection;
     const QListView* FListView;
+    const TListItems& FItems;
+    const TListItem* const& FPlaying;
+    QIcon FPlayGlyph;
     int FWidest = 0;
 };
 
@@ -106,8 +154,10 @@ TCustomListView::TCustomListView(QWidget* parent)
             FAnchor = nullptr;
         if (item == FNarrowOnClick)
             FNarrowOnClick = nullptr;
+        if (item == FPlaying)
+            SetPlayingItem(nullptr);
     });
-    auto* delegate = new TRowStateDelegate(FHideSelection, FListView, this);
+    auto* delegate = new TRowStateDelegate(FHideSelection, FListView, *FItems, FPlaying, this);
     FitListColumns(delegate);
     PrepareView(FListView, FItems, delegate);
     PrepareView(FReportView, FItems, delegate);
@@ -137,8 +187,11 @@ TCustomListView::TCustomListView(QWidget* parent)
 // New and changed rows widen the columns at once; when rows go, the widest is found again in one
 // pass once the change is over, so a deletion of many rows measures the rest only once.
 void TCustomListView::FitListColumns(TRowStateDelegate* delegate) {
+    // Measured bold, as the playing row is drawn, so that its caption shows whole too.
     const auto measure = [this, delegate](int first, int last) {
-        delegate->Measure(FListView->fontMetrics(), *FItems, first, last);
+        QFont bold = FListView->font();
+        bold.setBold(true);
+        delegate->Measure(QFontMetrics(bold), *FItems, first, last);
     };
     connect(FItems, &QAbstractItemModel::rowsInserted, this,
             [measure](const QModelIndex&, int first, int last) { measure(first, last); });
@@ -198,6 +251,14 @@ void TCustomListView::SetViewStyle(TViewStyle style) {
 QAbstractItemView* TCustomListView::CurrentView() const {
     return FViewStyle == TViewStyle::vsReport ? static_cast<QAbstractItemView*>(FReportView)
                                               : FListView;
+}
+
+void TCustomListView::SetPlayingItem(const TListItem* item) {
+    if (item == FPlaying)
+        return;
+    FPlaying = item;
+    FListView->viewport()->update();
+    FReportView->viewport()->update();
 }
 
 void TCustomListView::SetHideSelection(bool hide) {

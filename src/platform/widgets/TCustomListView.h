@@ -90,6 +90,10 @@ public:
     TDragOverEvent OnDragOver;
     TDragDropEvent OnDragDrop;
     TEndDragEvent OnEndDrag;
+    // The row that is playing, drawn bold behind a play glyph whatever the selection does; it
+    // follows its row through moves and sorts, and a deleted row takes it along. Null: none.
+    const TListItem* PlayingItem() const { return FPlaying; }
+    void SetPlayingItem(const TListItem* item);
 
 Q_SIGNALS:
     void OnClick();
@@ -143,4 +147,5 @@ private:
     bool FMayDrag = false;
     // A press on a selected row of a view that drags: a click narrows the selection to it.
     TListItem* FNarrowOnClick = nullptr;
+    const TListItem* FPlaying = nullptr;
 };
