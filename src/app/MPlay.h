@@ -401,7 +401,7 @@ public:
     void FileListDragOver(QObject* source, int x, int y, bool& accept);
     void FileListDragDrop(QObject* source, int x, int y);
     // The session kept for the next start, and the program's own settings
-    // (src/storage/SessionFile.cpp).
+    // (src/storage/PlayListFile.cpp).
     // Milliseconds of a monotonic clock for the session's save schedule; a test may put its own
     // clock here.
     std::function<std::int64_t()> SessionClock;
@@ -553,7 +553,7 @@ private:
 
     TShuffleDraw FShuffleDraw;
 
-    // The session kept for the next start (src/storage/SessionFile.cpp).
+    // The session kept for the next start (src/storage/PlayListFile.cpp).
     void ConnectSession();
     void SessionChanged();
     // Marks the run as under way, once: before the first change of the playlist and before
