@@ -14,8 +14,7 @@ cmake --build build --target format-check
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKESTROVA_WERROR=ON -DKESTROVA_SANITIZE=ON \
     -DKESTROVA_BENCH=OFF
-cmake --build build-sanitize -j "$jobs" --target unit_tests gui_tests filter_text_replay playlist_replay masks_replay \
-    m3u_replay pls_replay xspf_replay media_tests
+cmake --build build-sanitize -j "$jobs" --target unit_tests gui_tests media_tests fuzz_replays
 # The media tests too, but for the one that needs sample-exact real-time hand-over: under the
 # sanitizers' slowdown the next file may miss its window, which is a matter of speed, not memory.
 (cd build-sanitize &&
