@@ -124,8 +124,8 @@ int main(int argc, char** argv) {
     // A tray that comes or goes on the bus is asked about again; without one a hidden window shows.
     const std::unique_ptr<TTrayWatcher> trayWatcher =
         TTrayWatcher::Start(QDBusConnection::sessionBus());
-    TKestrova window(
-        {TConfigFolder::ForCurrentUser(), &dialogs, &media, DesktopAbilities(trayWatcher.get())});
+    TKestrova window({TConfigFolder::ForCurrentUser(), &dialogs, &media,
+                      DesktopAbilities(trayWatcher.get()), !files.empty()});
     window.CreateDialogs();
     if (trayWatcher)
         QObject::connect(trayWatcher.get(), &TTrayWatcher::Changed, window.TrayIcon,

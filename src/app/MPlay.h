@@ -62,6 +62,9 @@ struct TKestrovaServices {
     MediaDevice* Media;
     // What the desktop lets the window do: the tray, placing windows, staying on top.
     TDesktopAbilities Desktop = TDesktopAbilities::OfPlatform();
+    // Files named on the command line of this start: they take the place of the default
+    // playlist, which is then neither loaded nor started.
+    bool FilesGiven = false;
 };
 
 // The main window. It owns every component and all run-time state of a run; each command of the

@@ -296,7 +296,7 @@ void TKestrova::LoadStartPlaylist() {
         if (RestoreSession(!endedUncleanly) || endedUncleanly)
             return;
     }
-    if (!DefaultPlayList.empty()) {
+    if (!DefaultPlayList.empty() && !FServices.FilesGiven) {
         // Marked before anything plays: should the playlist end the run, the next start knows.
         MarkRun();
         LoadIt(DefaultPlayList);

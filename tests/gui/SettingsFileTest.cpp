@@ -238,6 +238,22 @@ TEST_F(SettingsFileTest, AWindowHiddenAtExitStartsHiddenOnlyWhereATrayCanBringIt
     }
 }
 
+TEST_F(SettingsFileTest, FilesOnTheCommandLineTakeThePlaceOfTheDefaultPlaylist) {
+    TSettingsValues values;
+    values.DefaultPlayList = MakePlaylist(Files.path().toStdString() + "/list.mpl");
+    values.Width = 430, values.Height = 400, values.PanelHeight = 100;
+    values.Options = {TDockPlace::dTop1, 217, 0};
+    values.System = {TDockPlace::dRight, 0, 0};
+    values.Functions = {TDockPlace::dTop1, 0, 0};
+    values.TrackBar = {TDockPlace::dBottom, 0, 0};
+    Store(SettingsFileText(values));
+    FilesGiven = true;
+    TKestrova& window = CreateWindow();
+    EXPECT_EQ(window.DefaultPlayList, values.DefaultPlayList) << "still the default for later";
+    EXPECT_EQ(window.FileList->Items()->Count(), 0) << "neither loaded nor started";
+    EXPECT_TRUE(Media.Opened.empty());
+}
+
 TEST_F(SettingsFileTest, AFileEndingAfterLineThirtyReadsTheRestAsEmpty) {
     TSettingsValues values;
     values.DefaultPlayList = MakePlaylist(Files.path().toStdString() + "/list.mpl");

@@ -30,7 +30,7 @@ protected:
         if (Tray)
             Desktop.TrayAvailable = [tray = *Tray] { return tray; };
         Window = std::make_unique<TKestrova>(
-            TKestrovaServices{TConfigFolder(ConfigPath()), &Dialogs, &Media, Desktop});
+            TKestrovaServices{TConfigFolder(ConfigPath()), &Dialogs, &Media, Desktop, FilesGiven});
         Window->CreateDialogs();
         return *Window;
     }
@@ -49,6 +49,8 @@ protected:
     std::unique_ptr<TKestrova> Window;
     // The desktop the window believes it runs on; set before CreateWindow.
     TDesktopAbilities Desktop = TDesktopAbilities::OfPlatform();
+    // Whether the start names files on its command line.
+    bool FilesGiven = false;
     // A desktop whose tray is there while TrayThere says so.
     bool TrayThere = true;
     void WithTray() {
