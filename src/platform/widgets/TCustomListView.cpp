@@ -139,9 +139,10 @@ void TCustomListView::FitListColumns(TRowStateDelegate* delegate) {
     };
     connect(FItems, &QAbstractItemModel::rowsInserted, this,
             [measure](const QModelIndex&, int first, int last) { measure(first, last); });
+    // A change of selection or focus names its roles and leaves the captions as they were.
     connect(FItems, &QAbstractItemModel::dataChanged, this,
-            [measure](const QModelIndex& from, const QModelIndex& to) {
-                if (from.column() == 0)
+            [measure](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                if (from.column() == 0 && (roles.isEmpty() || roles.contains(Qt::DisplayRole)))
                     measure(from.row(), to.row());
             });
     auto* remeasure = new QTimer(this);
