@@ -209,7 +209,7 @@ std::vector<TListItem*> TRowTree::InOrder(TListItem* root) {
 }
 
 void TRowTree::SetSelected(TListItem* node, bool selected) {
-    if (node->FSelected == selected)
+    if (node->Selected() == selected)
         return;
     node->FSelected = selected;
     for (TListItem* up = node; up; up = up->FParent)
@@ -222,7 +222,7 @@ TListItem* TRowTree::NthSelected(TListItem* root, std::uint32_t k) {
         const std::uint32_t left = SelectedBelow(node->FLeft);
         if (k < left) {
             node = node->FLeft;
-        } else if (k == left && node->FSelected) {
+        } else if (k == left && node->Selected()) {
             return node;
         } else {
             k -= left + (node->FSelected ? 1U : 0U);
@@ -270,8 +270,8 @@ void TRowTree::SelectBelow(TListItem* node, std::uint32_t offset, const TSelectP
     if ((inside || outside) && node->FSelectedBelow == (inside ? node->FSize : 0U))
         return;
     SelectBelow(node->FLeft, offset, pass);
-    const bool selected = (index >= first && index <= last) || (keepOthers && node->FSelected);
-    if (selected != node->FSelected)
+    const bool selected = (index >= first && index <= last) || (keepOthers && node->Selected());
+    if (selected != node->Selected())
         pass.Flipped.push_back(index);
     node->FSelected = selected;
     SelectBelow(node->FRight, index + 1, pass);

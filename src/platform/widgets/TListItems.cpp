@@ -11,7 +11,9 @@ const std::string NoText;
 }
 
 void TListItem::SetCaption(std::string caption) {
-    FCaption = std::move(caption);
+    // A swap, not a move: moving a short text into a long one's place keeps the long one's
+    // memory, which a million rows renamed by a load would hold on to.
+    FCaption.swap(caption);
     FOwner->RowChanged(this);
     FOwner->Changed();
     FOwner->ItemChanged();
@@ -29,7 +31,8 @@ void TListItem::SetSubItems(std::vector<std::string> subItems) {
 }
 
 void TListItem::SetImageIndex(int imageIndex) {
-    FImageIndex = imageIndex;
+    FImageIndexPlusOne =
+        static_cast<std::uint64_t>(std::clamp(imageIndex, -1, MaxImageIndex) + 1) & 0x7FFFFF;
     FOwner->RowChanged(this);
     FOwner->ItemChanged();
 }
@@ -107,7 +110,7 @@ TListItem* TListItems::Insert(int index) {
     if (!quiet)
         beginInsertRows({}, index, index);
     auto* row = new TListItem(this);
-    row->FSerial = ++FLastSerial;
+    row->FSerial = ++FLastSerial & TListItem::SerialMask;
     FRoot = TRowTree::Insert(FRoot, row, static_cast<std::uint32_t>(index));
     Restructured();
     if (!quiet)
@@ -121,7 +124,7 @@ void TListItems::Delete(int index) {
         return;
     TListItem* row = Item(index);
     Q_EMIT OnDeletion(row);
-    const bool hadState = row->FSelected || row == FFocused;
+    const bool hadState = row->Selected() || row == FFocused;
     if (row == FFocused)
         FFocused = nullptr;
     const bool quiet = Detach();
@@ -316,11 +319,11 @@ QVariant TListItems::data(const QModelIndex& index, int role) const {
         return {};
     }
     case Qt::DecorationRole:
-        if (index.column() == 0 && FIconProvider && item->FImageIndex >= 0)
-            return FIconProvider(item->FImageIndex);
+        if (index.column() == 0 && FIconProvider && item->ImageIndex() >= 0)
+            return FIconProvider(item->ImageIndex());
         return {};
     case SelectedRole:
-        return item->FSelected;
+        return item->Selected();
     case FocusedRole:
         return item == FFocused;
     default:

@@ -26,13 +26,12 @@ public:
     const std::string& SubItem(std::size_t index) const;
     void SetSubItems(std::vector<std::string> subItems);
 
-    int ImageIndex() const { return FImageIndex; }
+    int ImageIndex() const { return static_cast<int>(FImageIndexPlusOne) - 1; }
+    // imageIndex is -1 (none) or an index below MaxImageIndex.
     void SetImageIndex(int imageIndex);
+    static constexpr int MaxImageIndex = (1 << 23) - 2;
 
-    // A slot for the caller; the list never reads it.
-    void* Data = nullptr;
-
-    bool Selected() const { return FSelected; }
+    bool Selected() const { return FSelected != 0; }
     void SetSelected(bool selected);
 
     bool Focused() const;
@@ -46,6 +45,10 @@ public:
     std::uint64_t Serial() const { return FSerial; }
 
 private:
+    // Serials take 40 bits, enough for a million rows a second for twelve days; with the image
+    // index and the selection they share one word, as a million rows make every byte count.
+    static constexpr std::uint64_t SerialMask = (std::uint64_t{1} << 40) - 1;
+
     friend class TListItems;
     friend struct TRowTree;
     explicit TListItem(TListItems* owner) : FOwner(owner) {}
@@ -55,11 +58,11 @@ private:
     TListItem* FLeft = nullptr;
     TListItem* FRight = nullptr;
     TListItem* FParent = nullptr;
-    std::uint64_t FSerial = 0;
+    std::uint64_t FSerial : 40 = 0;
+    std::uint64_t FImageIndexPlusOne : 23 = 0;
+    std::uint64_t FSelected : 1 = 0;
     std::uint32_t FSize = 1;
     std::uint32_t FSelectedBelow = 0;
-    int FImageIndex = -1;
-    bool FSelected = false;
     std::string FCaption;
     std::vector<std::string> FSubItems;
 };
