@@ -33,7 +33,12 @@ struct TBenchWindow {
     void Show() {
         Window->resize(800, 600);
         Window->show();
-        QCoreApplication::processEvents();
+        Settle();
+    }
+    // Every event that is due handled, the views' delayed layouts and measures too.
+    static void Settle() {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1000);
     }
 
     QTemporaryDir Config;

@@ -35,16 +35,26 @@ public:
     void Measure(const QFontMetrics& metrics, const QAbstractItemModel& model, int first,
                  int last) {
         int widest = FWidest;
-        for (int row = first; row <= last; ++row)
-            widest = std::max(widest, TextWidth(metrics, model.index(row, 0)));
+        for (int row = first; row <= last; ++row) {
+            const int width = TextWidth(metrics, model.index(row, 0));
+            if (width > widest) {
+                widest = width;
+                FWidestRows = 0;
+            }
+            FWidestRows += width == widest ? 1 : 0;
+        }
         if (widest != FWidest) {
             FWidest = widest;
             Q_EMIT sizeHintChanged(model.index(first, 0));
         }
     }
     // Starts the measure again from nothing, as after the widest row went.
-    void Forget() { FWidest = 0; }
+    void Forget() { FWidest = FWidestRows = 0; }
     int Widest() const { return FWidest; }
+    // A row as wide as the widest goes: whether it was the last such row. A row that became
+    // narrower by a new caption may still be counted, which at worst keeps the columns wider
+    // than they need be, never narrower.
+    bool LastWidestGoes() { return FWidestRows == 0 || --FWidestRows == 0; }
     static int TextWidth(const QFontMetrics& metrics, const QModelIndex& index) {
         return metrics.horizontalAdvance(
             index.data(Qt::DisplayRole).toString().left(MeasuredCaption));
@@ -69,6 +79,7 @@ private:
     const bool& FHideSelection;
     const QListView* FListView;
     int FWidest = 0;
+    int FWidestRows = 0;
 };
 
 namespace {
@@ -155,7 +166,23 @@ void TCustomListView::FitListColumns(TRowStateDelegate* delegate) {
         else
             FListView->doItemsLayout();
     });
-    connect(FItems, &QAbstractItemModel::rowsRemoved, remeasure, qOverload<>(&QTimer::start));
+    // A few rows going need the measure again only if one of them was as wide as the widest;
+    // many rows going, or a reset, cost one pass over the rest either way.
+    connect(FItems, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this, delegate, remeasure](const QModelIndex&, int first, int last) {
+                constexpr int FewRows = 64;
+                if (last - first >= FewRows) {
+                    remeasure->start();
+                    return;
+                }
+                for (int row = first; row <= last; ++row)
+                    if (TRowStateDelegate::TextWidth(FListView->fontMetrics(),
+                                                     FItems->index(row, 0)) >= delegate->Widest() &&
+                        delegate->LastWidestGoes()) {
+                        remeasure->start();
+                        return;
+                    }
+            });
     connect(FItems, &QAbstractItemModel::modelReset, remeasure, qOverload<>(&QTimer::start));
 }
 
