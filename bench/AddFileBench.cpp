@@ -23,17 +23,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace {
 
-constexpr int Folders = 1000;
 constexpr int FilesPerFolder = 100;
 
+// files files in folders of 100.
 struct TTree {
-    TTree() {
+    explicit TTree(int files) : Files(files) {
         const std::string root = Root();
-        for (int f = 0; f < Folders; ++f) {
+        for (int f = 0; f < files / FilesPerFolder; ++f) {
             const std::string folder = root + "/album" + std::to_string(f);
             mkdir(folder.c_str(), 0755);
             for (int i = 0; i < FilesPerFolder; ++i) {
@@ -44,24 +46,23 @@ struct TTree {
         }
     }
     std::string Root() const { return Dir.path().toStdString(); }
+    int Files;
     QTemporaryDir Dir;
 };
 
-const TTree& Tree() {
-    static const TTree tree;
-    return tree;
+const TTree& Tree(int files) {
+    static std::map<int, std::unique_ptr<TTree>> trees;
+    auto& tree = trees[files];
+    if (!tree)
+        tree = std::make_unique<TTree>(files);
+    return *tree;
 }
 
 // The tree, and quiet from the offscreen platform, which says at each show that it cannot pass
 // size hints on.
 const TTree& Prepare() {
-    static const QtMessageHandler standard = qInstallMessageHandler(nullptr);
-    qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-            if (!text.contains(QStringLiteral("propagateSizeHints")))
-                standard(type, context, text);
-        });
-    return Tree();
+    QuietOffscreenHints();
+    return Tree(100000);
 }
 
 // Every entry looked at: each folder opened relative to its parent, each entry stat-ed relative
@@ -114,14 +115,18 @@ std::size_t ReaddirWalk(int parent, const char* name) {
     return files;
 }
 
-// Mean seconds per iteration of each baseline, for the adds' ratios.
-double StatWalkSeconds = 0;
-double ReaddirWalkSeconds = 0;
+// Mean seconds per iteration of each baseline by tree size, for the adds' ratios.
+std::map<int, double> StatWalkSeconds;
+std::map<int, double> ReaddirWalkSeconds;
+// Seconds per file of the add of the 100,000-file tree, every file accepted.
+double AddSecondsPerFile100k = 0;
 
 using Clock = std::chrono::steady_clock;
 
-template <typename Walk> void RunBaseline(benchmark::State& state, Walk walk, double& seconds) {
-    const std::string root = Tree().Root();
+template <typename Walk>
+void RunBaseline(benchmark::State& state, Walk walk, std::map<int, double>& secondsBySize) {
+    const int size = static_cast<int>(state.range(0));
+    const std::string root = Tree(size).Root();
     std::size_t files = 0;
     Clock::duration spent{};
     for (auto _ : state) {
@@ -130,10 +135,10 @@ template <typename Walk> void RunBaseline(benchmark::State& state, Walk walk, do
         spent += Clock::now() - start;
         benchmark::DoNotOptimize(files);
     }
-    seconds = std::chrono::duration<double>(spent).count() / double(state.iterations());
+    secondsBySize[size] = std::chrono::duration<double>(spent).count() / double(state.iterations());
     state.counters["files"] = double(files);
-    state.counters["files/s"] = benchmark::Counter(double(Folders) * FilesPerFolder,
-                                                   benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["files/s"] =
+        benchmark::Counter(double(size), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // The resident set now, in KiB.
@@ -151,7 +156,7 @@ long ResidentKiB() {
 // What 100,000 rows cost in memory: the resident set before and after one add of the whole tree
 // with filtering off. Run first, while freed memory cannot hide the growth.
 void BM_RowMemory(benchmark::State& state) {
-    const std::string root = Tree().Root();
+    const std::string root = Tree(100000).Root();
     TShellInfo shell;
     for (auto _ : state) {
         TFileView view(shell);
@@ -166,17 +171,17 @@ BENCHMARK(BM_RowMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_StatWalk(benchmark::State& state) {
     RunBaseline(state, StatWalk, StatWalkSeconds);
 }
-BENCHMARK(BM_StatWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatWalk)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_ReaddirWalk(benchmark::State& state) {
     RunBaseline(state, ReaddirWalk, ReaddirWalkSeconds);
 }
-BENCHMARK(BM_ReaddirWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaddirWalk)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The project's walk alone, every file counted and nothing made of it: what the add pays for
 // order, loop safety and the skip counts, beside the baselines.
 void BM_FolderWalk(benchmark::State& state) {
-    const std::string root = Tree().Root();
+    const std::string root = Tree(100000).Root();
     std::size_t files = 0;
     for (auto _ : state) {
         files = 0;
@@ -187,17 +192,18 @@ void BM_FolderWalk(benchmark::State& state) {
         });
     }
     state.counters["files"] = double(files);
-    state.counters["files/s"] = benchmark::Counter(double(Folders) * FilesPerFolder,
-                                                   benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["files/s"] =
+        benchmark::Counter(100000, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_FolderWalk)->Unit(benchmark::kMillisecond);
 
 // The add as the window makes it: into a view on screen (the offscreen platform), which takes
 // the model's notices and lays its rows out before the add counts as done.
 void BM_AddFolderTree(benchmark::State& state) {
-    const std::string root = Tree().Root();
+    const int size = static_cast<int>(state.range(0));
+    const std::string root = Tree(size).Root();
     const std::vector<std::string>& list = BuiltInFilterList();
-    const bool filterOn = state.range(0) != 0;
+    const bool filterOn = state.range(1) != 0;
     TShellInfo shell;
     int rows = 0;
     Clock::duration spent{};
@@ -215,8 +221,8 @@ void BM_AddFolderTree(benchmark::State& state) {
         view->AddFile(root);
         QCoreApplication::processEvents();
         spent += Clock::now() - start;
-        rows = view->Items()->Count();
         state.PauseTiming();
+        rows = view->Items()->Count();
         view.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
@@ -224,14 +230,26 @@ void BM_AddFolderTree(benchmark::State& state) {
     const double seconds =
         std::chrono::duration<double>(spent).count() / double(state.iterations());
     state.counters["rows"] = rows;
-    state.counters["files/s"] = benchmark::Counter(double(Folders) * FilesPerFolder,
-                                                   benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["files/s"] =
+        benchmark::Counter(double(size), benchmark::Counter::kIsIterationInvariantRate);
     // Goals: at least the stat walk's rate (>= 1.0), and within 2x the readdir walk's time.
-    state.counters["rate_vs_stat_walk"] = StatWalkSeconds / seconds;
-    state.counters["time_vs_readdir_walk"] = seconds / ReaddirWalkSeconds;
+    state.counters["rate_vs_stat_walk"] = StatWalkSeconds[size] / seconds;
+    state.counters["time_vs_readdir_walk"] = seconds / ReaddirWalkSeconds[size];
+    const double perFile = seconds / size;
+    state.counters["us/file"] = perFile * 1e6;
+    if (!filterOn && size == 100000)
+        AddSecondsPerFile100k = perFile;
+    // Goal at 1,000,000: at most 1.2.
+    if (!filterOn && size != 100000 && AddSecondsPerFile100k > 0)
+        state.counters["per_file_vs_100k"] = perFile / AddSecondsPerFile100k;
 }
-// Argument: filtering on (half the files become rows) or off (every file does).
-BENCHMARK(BM_AddFolderTree)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Arguments: the tree's size, and filtering on (half the files become rows) or off (every file
+// does).
+BENCHMARK(BM_AddFolderTree)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,8 +6,13 @@
 #include "app/MPlay.h"
 #include "platform/app/TApplication.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <memory>
 
 // A main window over fake dialogs and a fake device, so a benchmark measures only the window's
@@ -24,12 +29,53 @@ struct TBenchWindow {
         TApplication::Instance()->SetDialogs(nullptr);
     }
     TKestrova* operator->() const { return Window.get(); }
+    // On screen (the offscreen platform), laid out, so the views take every notice as they would.
+    void Show() {
+        Window->resize(800, 600);
+        Window->show();
+        Settle();
+    }
+    // Every event that is due handled, the views' delayed layouts and measures too.
+    static void Settle() {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1000);
+    }
 
     QTemporaryDir Config;
     TFakeDialogs Dialogs;
     TFakeMediaDevice Media;
     std::unique_ptr<TKestrova> Window;
 };
+
+// Bytes the program holds: the heap in use (glibc's count, mapped blocks included) and the
+// resident set, after giving freed heap back so that neither counts memory no longer in use.
+struct TMemory {
+    double HeapBytes = 0;
+    double ResidentBytes = 0;
+    static TMemory Now() {
+        malloc_trim(0);
+        const struct mallinfo2 heap = mallinfo2();
+        long pages = 0;
+        long resident = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+                resident = 0;
+            std::fclose(statm);
+        }
+        return {double(heap.uordblks + heap.hblkhd),
+                double(resident) * double(sysconf(_SC_PAGESIZE))};
+    }
+};
+
+// The offscreen platform says at each show that it cannot pass size hints on; quiet that.
+inline void QuietOffscreenHints() {
+    static const QtMessageHandler standard = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (!text.contains(QStringLiteral("propagateSizeHints")))
+                standard(type, context, text);
+        });
+}
 
 // The main of a benchmark program that drives widgets: offscreen, with the application object.
 #define KESTROVA_BENCHMARK_MAIN(prepare)                                                           \

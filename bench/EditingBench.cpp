@@ -1,52 +1,173 @@
-// Deleting half of a 100,000-entry playlist, scattered, and clearing all of it: neither may be
-// quadratic in the playlist's length.
+// The playlist's commands on 100,000 and 1,000,000 entries in the shown window, each timed up to
+// the views having taken its notices: deleting half of the entries (scattered, selected),
+// clearing, selecting all (Ctrl+A), one arrow key, inserting an entry at its sorted place, and
+// moving the focused entry. None may grow with the playlist's length faster than it must; at
+// 1,000,000 each stays below 50 ms, a key press below 16 ms.
 #include "BenchWindow.h"
 
 #include "fileviews/FileListView.h"
 #include "platform/widgets/TListItems.h"
 
+#include <QAbstractItemView>
+#include <QKeyEvent>
+
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 namespace {
 
-constexpr int Entries = 100000;
+using TClock = std::chrono::steady_clock;
 
-void Fill(TListItems& items) {
-    for (int i = 0; i < Entries; ++i) {
+// Entries with paths of about 60 bytes, captions in ascending order.
+void Fill(TListItems& items, int count) {
+    items.BeginUpdate();
+    items.Clear();
+    for (int i = 0; i < count; ++i) {
         TListItem* row = items.Add();
-        row->SetCaption("Track " + std::to_string(i));
-        row->SetSubItems({"/music/" + std::to_string(i) + ".mp3"});
+        char caption[24];
+        std::snprintf(caption, sizeof caption, "Track %07d", i * 2);
+        row->SetCaption(caption);
+        row->SetSubItems(
+            {"/home/listener/Music/Some Artist/Album " + std::to_string(i / 12) + "/track.mp3"});
     }
+    items.EndUpdate();
+    TBenchWindow::Settle();
+}
+
+// A window on screen with count entries.
+struct TFilled {
+    explicit TFilled(int count) : Items(*Window->FileList->Items()) {
+        Window.Show();
+        Fill(Items, count);
+    }
+    TBenchWindow Window;
+    TListItems& Items;
+};
+
+// Times one command up to the views having handled what it told them.
+template <typename Command> double Timed(Command command) {
+    const auto start = TClock::now();
+    command();
+    QCoreApplication::processEvents();
+    return std::chrono::duration<double>(TClock::now() - start).count();
+}
+
+void Key(TBenchWindow& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(window->FileList->CurrentView(), &press);
 }
 
 void BM_DeleteEverySecondEntry(benchmark::State& state) {
-    TBenchWindow window;
-    TListItems& items = *window->FileList->Items();
+    TFilled list(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        items.Clear();
-        Fill(items);
-        for (int i = 0; i < Entries; i += 2)
-            items.Item(i)->SetSelected(true);
+        Fill(list.Items, static_cast<int>(state.range(0)));
+        for (int i = 0; i < list.Items.Count(); i += 2)
+            list.Items.Item(i)->SetSelected(true);
+        TBenchWindow::Settle();
         state.ResumeTiming();
-        window->TBDeleteClick();
+        state.SetIterationTime(Timed([&] { list.Window->TBDeleteClick(); }));
     }
-    state.counters["left"] = items.Count();
+    state.counters["left"] = list.Items.Count();
 }
-BENCHMARK(BM_DeleteEverySecondEntry)->Unit(benchmark::kMillisecond);
 
 void BM_ClearTheWholePlaylist(benchmark::State& state) {
-    TBenchWindow window;
-    TListItems& items = *window->FileList->Items();
+    TFilled list(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        Fill(items);
+        Fill(list.Items, static_cast<int>(state.range(0)));
         state.ResumeTiming();
-        window->ClearClick();
+        state.SetIterationTime(Timed([&] { list.Window->ClearClick(); }));
     }
 }
-BENCHMARK(BM_ClearTheWholePlaylist)->Unit(benchmark::kMillisecond);
+
+void BM_SelectAllByKey(benchmark::State& state) {
+    TFilled list(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.Items.ClearSelection();
+        TBenchWindow::Settle();
+        state.ResumeTiming();
+        state.SetIterationTime(Timed([&] { Key(list.Window, Qt::Key_A, Qt::ControlModifier); }));
+    }
+    state.counters["selected"] = list.Items.SelCount();
+}
+
+// Argument 1: how many rows are selected when the key comes (1, or every row).
+void BM_ArrowKeyDown(benchmark::State& state) {
+    TFilled list(static_cast<int>(state.range(0)));
+    const bool all = state.range(1) != 1;
+    list.Items.SetFocused(list.Items.Item(list.Items.Count() / 2));
+    list.Items.Focused()->SetSelected(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (all)
+            list.Items.SelectAll();
+        if (list.Items.Focused()->Index() == list.Items.Count() - 1)
+            list.Items.SetFocused(list.Items.Item(0));
+        TBenchWindow::Settle();
+        state.ResumeTiming();
+        state.SetIterationTime(Timed([&] { Key(list.Window, Qt::Key_Down); }));
+    }
+    state.counters["selected"] = list.Items.SelCount();
+}
+
+// The place where a caption belongs among sorted ones is found by halving, as a sorted insert
+// does; then the entry goes in, and goes again (untimed) so that the list stays as it was.
+void BM_InsertAtSortedPlace(benchmark::State& state) {
+    TFilled list(static_cast<int>(state.range(0)));
+    TListItems& items = list.Items;
+    int odd = 1;
+    for (auto _ : state) {
+        char caption[24];
+        std::snprintf(caption, sizeof caption, "Track %07d", (odd = (odd * 7919) % 999983) | 1);
+        const std::string key = caption;
+        TListItem* row = nullptr;
+        state.SetIterationTime(Timed([&] {
+            int low = 0;
+            int high = items.Count();
+            while (low < high) {
+                const int mid = low + (high - low) / 2;
+                if (items.Item(mid)->Caption() < key)
+                    low = mid + 1;
+                else
+                    high = mid;
+            }
+            row = items.Insert(low);
+            row->SetCaption(key);
+            row->SetSubItems({"/home/listener/Music/Some Artist/Album new/track.mp3"});
+        }));
+        state.PauseTiming();
+        items.Delete(row->Index());
+        TBenchWindow::Settle();
+        state.ResumeTiming();
+    }
+}
+
+// Move Forward on an entry in the middle: a copy goes in beside it and the neighbour goes.
+void BM_MoveEntryForward(benchmark::State& state) {
+    TFilled list(static_cast<int>(state.range(0)));
+    list.Items.SetFocused(list.Items.Item(list.Items.Count() / 2));
+    for (auto _ : state)
+        state.SetIterationTime(Timed([&] { list.Window->MoveFwdClick(); }));
+    state.counters["at"] = list.Items.Focused()->Index();
+}
+
+#define KESTROVA_SIZES(bench)                                                                      \
+    BENCHMARK(bench)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)
+KESTROVA_SIZES(BM_DeleteEverySecondEntry)->Iterations(3);
+KESTROVA_SIZES(BM_ClearTheWholePlaylist)->Iterations(3);
+KESTROVA_SIZES(BM_SelectAllByKey);
+BENCHMARK(BM_ArrowKeyDown)
+    ->Args({100000, 1})
+    ->Args({1000000, 1})
+    ->Args({1000000, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+KESTROVA_SIZES(BM_InsertAtSortedPlace);
+KESTROVA_SIZES(BM_MoveEntryForward);
 
 } // namespace
 
-KESTROVA_BENCHMARK_MAIN({})
+KESTROVA_BENCHMARK_MAIN(QuietOffscreenHints())

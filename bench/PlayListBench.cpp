@@ -1,11 +1,16 @@
-// Loading and saving a playlist of 100,000 entries that name existing files. Loading is set
-// against the least any loader must do: read the file and look at each path once.
+// Loading and saving playlists of 100,000 and 1,000,000 entries that name existing files, paths
+// of about 60 bytes, into the shown window. Loading is set against the least any loader must do,
+// in bare system calls: read() the file and lstat() each path once. Each load prints its time as
+// a ratio to that baseline measured in the same process, its cost per entry, and at 1,000,000
+// the ratio of its cost per entry to the 100,000 one (linear: 1.0). The memory the rows take is
+// printed per entry, over the shown empty window.
 #include "BenchWindow.h"
 
 #include "fileviews/FileListView.h"
 #include "platform/fs/FileIo.h"
 #include "storage/PlayListFormat.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -14,73 +19,169 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <map>
+
 namespace {
 
-constexpr int Entries = 100000;
+using TClock = std::chrono::steady_clock;
 
+// count entries in folders of 1,000 files, each path about 60 bytes long.
 struct TPlayList {
-    TPlayList() {
+    explicit TPlayList(int count) {
         std::vector<std::pair<std::string, std::string>> entries;
-        for (int f = 0; f < Entries / 1000; ++f) {
-            const std::string folder = Dir.path().toStdString() + "/cd" + std::to_string(f);
+        entries.reserve(static_cast<std::size_t>(count));
+        for (int f = 0; f < count / 1000; ++f) {
+            const std::string folder = Dir.path().toStdString() + "/disc" + std::to_string(f);
             mkdir(folder.c_str(), 0755);
             for (int i = 0; i < 1000; ++i) {
-                const std::string file = folder + "/track " + std::to_string(i) + ".mp3";
+                const std::string file = folder + "/" + std::to_string(i) + " Artist - Title.mp3";
                 close(open(file.c_str(), O_CREAT | O_WRONLY, 0644));
                 entries.emplace_back("Track " + std::to_string(i), file);
             }
         }
+        PathBytes = double(entries.empty() ? 0 : entries.back().second.size());
         Path = Dir.path().toStdString() + "/big.mpl";
         ReplaceFile(Path, PlayListFileText(entries));
     }
     QTemporaryDir Dir;
     std::string Path;
+    double PathBytes = 0;
 };
 
-const TPlayList& PlayList() {
-    static const TPlayList list;
-    return list;
+const TPlayList& PlayList(int count) {
+    static std::map<int, std::unique_ptr<TPlayList>> lists;
+    auto& list = lists[count];
+    if (!list)
+        list = std::make_unique<TPlayList>(count);
+    return *list;
+}
+
+// The baseline: the file's bytes by read(), and one lstat for the second line of each pair
+// after the header line.
+int ReadAndStat(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    struct stat info {};
+    fstat(fd, &info);
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    close(fd);
+    int found = 0;
+    std::size_t line = 0;
+    std::size_t at = 0;
+    while (at < got) {
+        const char* end = static_cast<const char*>(std::memchr(bytes.data() + at, '\n', got - at));
+        const std::size_t stop = end ? static_cast<std::size_t>(end - bytes.data()) : got;
+        if (line > 0 && line % 2 == 0) {
+            std::size_t last = stop;
+            if (last > at && bytes[last - 1] == '\r')
+                --last;
+            bytes[last] = '\0';
+            struct stat entry {};
+            found += lstat(bytes.data() + at, &entry) == 0;
+        }
+        ++line;
+        at = stop + 1;
+    }
+    return found;
+}
+
+double PlainSeconds(const std::string& path) {
+    std::vector<double> runs;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = TClock::now();
+        benchmark::DoNotOptimize(ReadAndStat(path));
+        runs.push_back(std::chrono::duration<double>(TClock::now() - start).count());
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[1];
 }
 
 void BM_ReadAndStatEachPath(benchmark::State& state) {
-    const std::string path = PlayList().Path;
-    for (auto _ : state) {
-        TLineReader reader = TLineReader::FromFile(path);
-        int found = 0;
-        ReadPlayList(reader, [&found](const std::string&, const std::string& file) {
-            struct stat info {};
-            found += lstat(file.c_str(), &info) == 0;
-        });
-        benchmark::DoNotOptimize(found);
-    }
+    const std::string& path = PlayList(static_cast<int>(state.range(0))).Path;
+    int found = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(found = ReadAndStat(path));
+    state.counters["found"] = found;
     state.counters["entries/s"] =
-        benchmark::Counter(Entries, benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_ReadAndStatEachPath)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndStatEachPath)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// What the rows of a 1,000,000-entry load take over the empty window: run first, in a window
+// of its own, so nothing freed before can hide the growth.
+void BM_RowMemory(benchmark::State& state) {
+    const TPlayList& list = PlayList(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        TBenchWindow window;
+        window.Show();
+        const TMemory before = TMemory::Now();
+        window->LoadIt(list.Path);
+        QCoreApplication::processEvents();
+        const TMemory after = TMemory::Now();
+        const double rows = window->FileList->Items()->Count();
+        state.counters["rows"] = rows;
+        state.counters["path_bytes"] = list.PathBytes;
+        state.counters["heap_B/entry"] = (after.HeapBytes - before.HeapBytes) / rows;
+        state.counters["resident_B/entry"] = (after.ResidentBytes - before.ResidentBytes) / rows;
+    }
+}
+BENCHMARK(BM_RowMemory)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+double LoadSecondsPerEntry100k = 0;
 
 void BM_LoadPlayList(benchmark::State& state) {
-    const std::string path = PlayList().Path;
+    const int count = static_cast<int>(state.range(0));
+    const std::string& path = PlayList(count).Path;
     TBenchWindow window;
+    window.Show();
+    double spent = 0;
     for (auto _ : state) {
+        const auto start = TClock::now();
         window->LoadIt(path);
+        QCoreApplication::processEvents();
+        spent += std::chrono::duration<double>(TClock::now() - start).count();
         benchmark::DoNotOptimize(window->FileList->Items()->Count());
     }
-    state.counters["entries/s"] =
-        benchmark::Counter(Entries, benchmark::Counter::kIsIterationInvariantRate);
+    const double mean = spent / double(state.iterations());
+    const double plain = PlainSeconds(path);
+    const double perEntry = mean / count;
+    if (count == 100000)
+        LoadSecondsPerEntry100k = perEntry;
+    state.counters["rows"] = window->FileList->Items()->Count();
+    state.counters["plain_ms"] = plain * 1000;
+    // Goal: at most 1.3.
+    state.counters["vs_read_lstat"] = mean / plain;
+    state.counters["us/entry"] = perEntry * 1e6;
+    // Goal at 1,000,000: at most 1.2.
+    if (count != 100000 && LoadSecondsPerEntry100k > 0)
+        state.counters["per_entry_vs_100k"] = perEntry / LoadSecondsPerEntry100k;
 }
-BENCHMARK(BM_LoadPlayList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPlayList)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_SavePlayList(benchmark::State& state) {
+    const TPlayList& list = PlayList(static_cast<int>(state.range(0)));
     TBenchWindow window;
-    window->LoadIt(PlayList().Path);
-    const std::string target = PlayList().Dir.path().toStdString() + "/saved.mpl";
+    window.Show();
+    window->LoadIt(list.Path);
+    const std::string target = list.Dir.path().toStdString() + "/saved.mpl";
     for (auto _ : state) {
         window.Dialogs.FileNames.push_back(target);
         window->SavePlayList();
     }
 }
-BENCHMARK(BM_SavePlayList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePlayList)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-KESTROVA_BENCHMARK_MAIN(PlayList())
+KESTROVA_BENCHMARK_MAIN(QuietOffscreenHints())

@@ -7,6 +7,7 @@
 
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QUrl>
 
 namespace {
@@ -72,8 +73,10 @@ TListItem* TFileListView::AddFile(const std::string& path) {
 }
 
 // The walk's entries are taken as they come, without a look-up of each path: the listing has
-// said what they are.
+// said what they are. Its rows are one bulk change, told to the views and listeners once.
 TListItem* TFileListView::AddFolder(const std::string& path) {
+    Items()->BeginUpdate();
+    const auto endUpdate = qScopeGuard([this] { Items()->EndUpdate(); });
     TFolderWalk walk;
     std::size_t met = 0;
     const TWalkEnd end = walk.Run(path, [this, &met](const std::string& found, TWalkEntry kind) {

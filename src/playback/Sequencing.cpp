@@ -42,12 +42,15 @@ public:
         return first ? first->Index() : -1;
     }
     int NextSelected(int row) const override {
-        for (int i = row + 1; i < FItems.Count(); ++i)
-            if (FItems.Item(i)->Selected())
-                return i;
-        return -1;
+        const TListItem* next = FItems.NthSelected(FItems.SelectedBefore(row + 1));
+        return next ? next->Index() : -1;
     }
     bool Selected(int row) const override { return FItems.Item(row)->Selected(); }
+    int SelCount() const override { return FItems.SelCount(); }
+    int NthSelected(int k) const override {
+        const TListItem* row = FItems.NthSelected(k);
+        return row ? row->Index() : -1;
+    }
 
 private:
     const TListItems& FItems;

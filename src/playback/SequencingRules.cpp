@@ -16,7 +16,8 @@ int FirstSelectedAfter(const TPlaylistState& list, int unselected, int added) {
 TSequenceStep DrawUnplayed(const TPlaylistState& list, TShuffleDraw& draw, bool allSelected) {
     TSequenceStep step;
     step.SelectAll = allSelected;
-    const int row = draw.Draw(list.Count(), [&](int i) { return allSelected || list.Selected(i); });
+    const int row =
+        allSelected ? draw.Pick(list.Count()) : list.NthSelected(draw.Pick(list.SelCount()));
     step.MoveFocus = true;
     step.Focus = row;
     step.Changes.push_back({row, false});
@@ -25,6 +26,20 @@ TSequenceStep DrawUnplayed(const TPlaylistState& list, TShuffleDraw& draw, bool 
 }
 
 } // namespace
+
+int TPlaylistState::SelCount() const {
+    int count = 0;
+    for (int row = FirstSelected(); row >= 0; row = NextSelected(row))
+        ++count;
+    return count;
+}
+
+int TPlaylistState::NthSelected(int k) const {
+    int row = FirstSelected();
+    for (; row >= 0 && k > 0; --k)
+        row = NextSelected(row);
+    return row;
+}
 
 TSequenceStep NextStep(const TPlaylistState& list, TSequenceModes modes, TShuffleDraw& draw) {
     const int count = list.Count();

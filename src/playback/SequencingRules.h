@@ -19,6 +19,11 @@ public:
     // The lowest selected row above row, or -1.
     virtual int NextSelected(int row) const = 0;
     virtual bool Selected(int row) const = 0;
+    // How many rows are selected. By default counted through NextSelected.
+    virtual int SelCount() const;
+    // The selected row of rank k (0 = the lowest), k in 0 .. SelCount() - 1. By default found
+    // through NextSelected.
+    virtual int NthSelected(int k) const;
 };
 
 // The modes the choice depends on.

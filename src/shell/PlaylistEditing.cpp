@@ -16,6 +16,7 @@
 #include "platform/widgets/ToolbarButton97.h"
 
 #include <QAction>
+#include <QScopeGuard>
 
 void TKestrova::FileListChange() {
     const bool wasEnabled = Play->isEnabled();
@@ -171,6 +172,9 @@ void TKestrova::FileListFileDrop(const std::vector<std::string>& files, int, int
     FileList->SetShowHint(false);
     if (files.empty())
         return;
+    // The dropped entries are one bulk change, told once before the first of them plays.
+    FileList->Items()->BeginUpdate();
+    auto endUpdate = qScopeGuard([this] { FileList->Items()->EndUpdate(); });
     if (TListItem* first = FileList->AddFile(files.front())) {
         MediaPlayer1->SetFileName(files.front());
         first->SetSelected(true);
@@ -179,6 +183,8 @@ void TKestrova::FileListFileDrop(const std::vector<std::string>& files, int, int
     }
     for (std::size_t i = 1; i < files.size(); ++i)
         FileList->AddFile(files[i]);
+    endUpdate.dismiss();
+    FileList->Items()->EndUpdate();
     OpenAndPlay();
 }
 

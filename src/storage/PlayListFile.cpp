@@ -55,6 +55,10 @@ void TKestrova::LoadPlayList() {
 }
 
 void TKestrova::LoadIt(const std::string& path) {
+    // The old entries go and the new arrive as one bulk change: the views and the enablement
+    // rule hear of it once.
+    FileList->Items()->BeginUpdate();
+    auto endUpdate = qScopeGuard([this] { FileList->Items()->EndUpdate(); });
     FileList->Items()->Clear();
     if (!FileExists(path))
         return;
@@ -73,6 +77,8 @@ void TKestrova::LoadIt(const std::string& path) {
                              ReadPlaylistText(kind, ReadFileIfExists(path).value_or(std::string()),
                                               FolderPart(path)));
     }
+    endUpdate.dismiss();
+    FileList->Items()->EndUpdate();
     if (failed) {
         QString text = QString::fromLatin1(PlayListLoadFailedText);
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

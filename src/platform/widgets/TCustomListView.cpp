@@ -66,16 +66,26 @@ public:
     void Measure(const QFontMetrics& metrics, const QAbstractItemModel& model, int first,
                  int last) {
         int widest = FWidest;
-        for (int row = first; row <= last; ++row)
-            widest = std::max(widest, TextWidth(metrics, model.index(row, 0)));
+        for (int row = first; row <= last; ++row) {
+            const int width = TextWidth(metrics, model.index(row, 0));
+            if (width > widest) {
+                widest = width;
+                FWidestRows = 0;
+            }
+            FWidestRows += width == widest ? 1 : 0;
+        }
         if (widest != FWidest) {
             FWidest = widest;
             Q_EMIT sizeHintChanged(model.index(first, 0));
         }
     }
     // Starts the measure again from nothing, as after the widest row went.
-    void Forget() { FWidest = 0; }
+    void Forget() { FWidest = FWidestRows = 0; }
     int Widest() const { return FWidest; }
+    // A row as wide as the widest goes: whether it was the last such row. A row that became
+    // narrower by a new caption may still be counted, which at worst keeps the columns wider
+    // than they need be, never narrower.
+    bool LastWidestGoes() { return FWidestRows == 0 || --FWidestRows == 0; }
     static int TextWidth(const QFontMetrics& metrics, const QModelIndex& index) {
         return metrics.horizontalAdvance(
             index.data(Qt::DisplayRole).toString().left(MeasuredCaption));
@@ -117,6 +127,7 @@ private:
     const TListItem* const& FPlaying;
     QIcon FPlayGlyph;
     int FWidest = 0;
+    int FWidestRows = 0;
 };
 
 namespace {
@@ -187,17 +198,22 @@ TCustomListView::TCustomListView(QWidget* parent)
 // New and changed rows widen the columns at once; when rows go, the widest is found again in one
 // pass once the change is over, so a deletion of many rows measures the rest only once.
 void TCustomListView::FitListColumns(TRowStateDelegate* delegate) {
-    // Measured bold, as the playing row is drawn, so that its caption shows whole too.
-    const auto measure = [this, delegate](int first, int last) {
+    // Measured bold, as the playing row is drawn, so that its caption shows whole too; rows
+    // that come and rows that go are measured alike.
+    const auto metrics = [this] {
         QFont bold = FListView->font();
         bold.setBold(true);
-        delegate->Measure(QFontMetrics(bold), *FItems, first, last);
+        return QFontMetrics(bold);
+    };
+    const auto measure = [this, delegate, metrics](int first, int last) {
+        delegate->Measure(metrics(), *FItems, first, last);
     };
     connect(FItems, &QAbstractItemModel::rowsInserted, this,
             [measure](const QModelIndex&, int first, int last) { measure(first, last); });
+    // A change of selection or focus names its roles and leaves the captions as they were.
     connect(FItems, &QAbstractItemModel::dataChanged, this,
-            [measure](const QModelIndex& from, const QModelIndex& to) {
-                if (from.column() == 0)
+            [measure](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                if (from.column() == 0 && (roles.isEmpty() || roles.contains(Qt::DisplayRole)))
                     measure(from.row(), to.row());
             });
     auto* remeasure = new QTimer(this);
@@ -210,7 +226,24 @@ void TCustomListView::FitListColumns(TRowStateDelegate* delegate) {
         else
             FListView->doItemsLayout();
     });
-    connect(FItems, &QAbstractItemModel::rowsRemoved, remeasure, qOverload<>(&QTimer::start));
+    // A few rows going need the measure again only if one of them was as wide as the widest;
+    // many rows going, or a reset, cost one pass over the rest either way.
+    connect(FItems, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this, delegate, remeasure, metrics](const QModelIndex&, int first, int last) {
+                constexpr int FewRows = 64;
+                if (last - first >= FewRows) {
+                    remeasure->start();
+                    return;
+                }
+                const QFontMetrics rowMetrics = metrics();
+                for (int row = first; row <= last; ++row)
+                    if (TRowStateDelegate::TextWidth(rowMetrics, FItems->index(row, 0)) >=
+                            delegate->Widest() &&
+                        delegate->LastWidestGoes()) {
+                        remeasure->start();
+                        return;
+                    }
+            });
     connect(FItems, &QAbstractItemModel::modelReset, remeasure, qOverload<>(&QTimer::start));
 }
 

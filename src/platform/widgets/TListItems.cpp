@@ -1,6 +1,7 @@
 #include "platform/widgets/TListItems.h"
 
 #include "platform/OneLineText.h"
+#include "platform/widgets/RowTree.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -28,7 +29,9 @@ QString Shown(const std::string& text) {
 } // namespace
 
 void TListItem::SetCaption(std::string caption) {
-    FCaption = std::move(caption);
+    // A swap, not a move: moving a short text into a long one's place keeps the long one's
+    // memory, which a million rows renamed by a load would hold on to.
+    FCaption.swap(caption);
     FOwner->RowChanged(this);
     FOwner->Changed();
     FOwner->ItemChanged();
@@ -47,7 +50,8 @@ void TListItem::SetSubItems(std::vector<std::string> subItems) {
 }
 
 void TListItem::SetImageIndex(int imageIndex) {
-    FImageIndex = imageIndex;
+    FImageIndexPlusOne =
+        static_cast<std::uint64_t>(std::clamp(imageIndex, -1, MaxImageIndex) + 1) & 0x7FFFFF;
     FOwner->RowChanged(this);
     FOwner->ItemChanged();
 }
@@ -55,11 +59,16 @@ void TListItem::SetImageIndex(int imageIndex) {
 void TListItem::SetSelected(bool selected) {
     if (selected == FSelected)
         return;
-    FSelected = selected;
-    FOwner->FSelCount += selected ? 1 : -1;
-    FOwner->RowChanged(this);
+    TRowTree::SetSelected(this, selected);
+    FOwner->StateChanged(this);
     FOwner->SelectionChanged();
     FOwner->ItemChanged();
+}
+
+int TListItem::Index() const {
+    if (FOwner->FCursor == this)
+        return FOwner->FCursorIndex;
+    return static_cast<int>(TRowTree::IndexOf(this));
 }
 
 bool TListItem::Focused() const {
@@ -75,7 +84,40 @@ void TListItem::SetFocused(bool focused) {
 
 TListItems::TListItems(QObject* parent) : QAbstractTableModel(parent) {}
 
-TListItems::~TListItems() = default;
+TListItems::~TListItems() {
+    for (TListItem* row : Rows())
+        delete row;
+}
+
+int TListItems::Count() const {
+    return static_cast<int>(TRowTree::Size(FRoot));
+}
+
+int TListItems::SelCount() const {
+    return static_cast<int>(TRowTree::SelectedBelow(FRoot));
+}
+
+TListItem* TListItems::Item(int index) const {
+    const auto at = static_cast<std::uint32_t>(index);
+    if (FCursor && index == FCursorIndex + 1)
+        FCursor = TRowTree::Next(FCursor);
+    else if (FCursor && index == FCursorIndex - 1)
+        FCursor = TRowTree::Prev(FCursor);
+    else if (!FCursor || index != FCursorIndex)
+        FCursor = TRowTree::At(FRoot, at);
+    FCursorIndex = index;
+    return FCursor;
+}
+
+std::vector<TListItem*> TListItems::Rows() const {
+    return TRowTree::InOrder(FRoot);
+}
+
+// The rows go after every signal about them has been raised.
+void TListItems::DeleteAll(const std::vector<TListItem*>& rows) {
+    for (TListItem* row : rows)
+        delete row;
+}
 
 TListItem* TListItems::Add() {
     return Insert(Count());
@@ -86,11 +128,10 @@ TListItem* TListItems::Insert(int index) {
     const bool quiet = Detach();
     if (!quiet)
         beginInsertRows({}, index, index);
-    auto item = std::unique_ptr<TListItem>(new TListItem(this));
-    TListItem* row = item.get();
-    row->FSerial = ++FLastSerial;
-    FItems.insert(FItems.begin() + index, std::move(item));
-    Renumber(static_cast<std::size_t>(index));
+    auto* row = new TListItem(this);
+    row->FSerial = ++FLastSerial & TListItem::SerialMask;
+    FRoot = TRowTree::Insert(FRoot, row, static_cast<std::uint32_t>(index));
+    Restructured();
     if (!quiet)
         endInsertRows();
     Changed();
@@ -102,16 +143,16 @@ void TListItems::Delete(int index) {
         return;
     TListItem* row = Item(index);
     Q_EMIT OnDeletion(row);
-    const bool hadState = row->FSelected || row == FFocused;
-    if (row->FSelected)
-        --FSelCount;
+    const bool hadState = row->Selected() || row == FFocused;
     if (row == FFocused)
         FFocused = nullptr;
     const bool quiet = Detach();
     if (!quiet)
         beginRemoveRows({}, index, index);
-    FItems.erase(FItems.begin() + index);
-    Renumber(static_cast<std::size_t>(index));
+    TRowTree::SetSelected(row, false);
+    FRoot = TRowTree::Remove(FRoot, row);
+    Restructured();
+    delete row;
     if (!quiet)
         endRemoveRows();
     if (hadState)
@@ -120,32 +161,48 @@ void TListItems::Delete(int index) {
 }
 
 void TListItems::Clear() {
-    if (FItems.empty())
+    if (!FRoot)
         return;
-    for (const auto& item : FItems)
-        Q_EMIT OnDeletion(item.get());
+    const std::vector<TListItem*> rows = Rows();
+    for (TListItem* row : rows)
+        Q_EMIT OnDeletion(row);
     const bool quiet = Detach();
     if (!quiet)
         beginResetModel();
-    FItems.clear();
+    FRoot = nullptr;
+    Restructured();
     FFocused = nullptr;
-    FSelCount = 0;
     if (!quiet)
         endResetModel();
+    DeleteAll(rows);
     SelectionChanged();
     Changed();
 }
 
 void TListItems::DeleteSelected() {
-    if (FSelCount == 0)
+    const int selected = SelCount();
+    if (selected == 0)
         return;
+    // Few selected rows are taken out one by one, found through the selection counts; many,
+    // by building the tree again from the rows that stay, in one pass.
+    const bool few = std::int64_t{selected} * 32 < Count();
+    std::vector<TListItem*> doomed;
+    std::vector<TListItem*> kept;
+    if (few) {
+        for (int k = 0; k < selected; ++k)
+            doomed.push_back(NthSelected(k));
+    } else {
+        kept.reserve(static_cast<std::size_t>(Count() - selected));
+        doomed.reserve(static_cast<std::size_t>(selected));
+        for (TListItem* row : Rows())
+            (row->FSelected ? doomed : kept).push_back(row);
+    }
     // Runs of adjacent selected rows, each removed as one range; past a few dozen runs the
     // views are told to start afresh instead, which costs the same whatever the count.
     std::vector<std::pair<int, int>> runs;
-    for (int i = 0; i < Count(); ++i) {
-        if (!FItems[static_cast<std::size_t>(i)]->FSelected)
-            continue;
-        Q_EMIT OnDeletion(Item(i));
+    for (TListItem* row : doomed) {
+        const int i = row->Index();
+        Q_EMIT OnDeletion(row);
         if (!runs.empty() && runs.back().second == i - 1)
             runs.back().second = i;
         else
@@ -154,25 +211,30 @@ void TListItems::DeleteSelected() {
     if (FFocused && FFocused->FSelected)
         FFocused = nullptr;
     const bool quiet = Detach();
-    const bool reset = !quiet && runs.size() > 32;
-    if (quiet) {
-        std::erase_if(FItems,
-                      [](const std::unique_ptr<TListItem>& item) { return item->FSelected; });
-    } else if (reset) {
-        beginResetModel();
-        std::erase_if(FItems,
-                      [](const std::unique_ptr<TListItem>& item) { return item->FSelected; });
-    } else {
+    if (runs.size() <= 32) {
         for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-            beginRemoveRows({}, run->first, run->second);
-            FItems.erase(FItems.begin() + run->first, FItems.begin() + run->second + 1);
-            endRemoveRows();
+            if (!quiet)
+                beginRemoveRows({}, run->first, run->second);
+            TRowTree::Cut(FRoot, static_cast<std::uint32_t>(run->first),
+                          static_cast<std::uint32_t>(run->second - run->first + 1));
+            Restructured();
+            if (!quiet)
+                endRemoveRows();
         }
+    } else {
+        if (!quiet)
+            beginResetModel();
+        if (few) {
+            for (TListItem* row : doomed)
+                FRoot = TRowTree::Remove(FRoot, row);
+        } else {
+            FRoot = TRowTree::Build(kept);
+        }
+        Restructured();
+        if (!quiet)
+            endResetModel();
     }
-    FSelCount = 0;
-    Renumber(static_cast<std::size_t>(runs.front().first));
-    if (reset)
-        endResetModel();
+    DeleteAll(doomed);
     SelectionChanged();
     Changed();
 }
@@ -183,20 +245,25 @@ void TListItems::SetFocused(TListItem* item) {
     TListItem* old = FFocused;
     FFocused = item;
     if (old)
-        RowChanged(old);
+        StateChanged(old);
     if (item)
-        RowChanged(item);
+        StateChanged(item);
     SelectionChanged();
     ItemChanged();
 }
 
 TListItem* TListItems::FirstSelected() const {
-    if (FSelCount == 0)
-        return nullptr;
-    for (const auto& item : FItems)
-        if (item->FSelected)
-            return item.get();
-    return nullptr;
+    return TRowTree::NthSelected(FRoot, 0);
+}
+
+TListItem* TListItems::NthSelected(int k) const {
+    return k < 0 ? nullptr : TRowTree::NthSelected(FRoot, static_cast<std::uint32_t>(k));
+}
+
+int TListItems::SelectedBefore(int index) const {
+    if (index <= 0)
+        return 0;
+    return static_cast<int>(TRowTree::SelectedBefore(FRoot, static_cast<std::uint32_t>(index)));
 }
 
 void TListItems::SelectAll() {
@@ -204,32 +271,28 @@ void TListItems::SelectAll() {
 }
 
 void TListItems::ClearSelection() {
-    if (FSelCount == 0)
+    if (SelCount() == 0)
         return;
-    for (const auto& item : FItems)
-        item->FSelected = false;
-    FSelCount = 0;
-    AllRowsChanged();
+    // An empty range: every row is outside it.
+    std::vector<std::uint32_t> flipped;
+    TRowTree::SelectEach(FRoot, 1, 0, false, flipped);
+    StatesChanged(flipped);
     SelectionChanged();
     ItemChanged();
 }
 
 void TListItems::SelectRange(int first, int last, bool keepOthers) {
-    if (FItems.empty())
+    if (!FRoot)
         return;
     if (first > last)
         std::swap(first, last);
     first = std::max(first, 0);
     last = std::min(last, Count() - 1);
-    int count = 0;
-    for (int i = 0; i < Count(); ++i) {
-        TListItem* item = Item(i);
-        const bool inRange = i >= first && i <= last;
-        item->FSelected = inRange || (keepOthers && item->FSelected);
-        count += item->FSelected ? 1 : 0;
-    }
-    FSelCount = count;
-    AllRowsChanged();
+    std::vector<std::uint32_t> flipped;
+    if (first <= last)
+        TRowTree::SelectEach(FRoot, static_cast<std::uint32_t>(first),
+                             static_cast<std::uint32_t>(last), keepOthers, flipped);
+    StatesChanged(flipped);
     SelectionChanged();
     ItemChanged();
 }
@@ -242,7 +305,7 @@ void TListItems::SetColumns(std::vector<QString> titles) {
 
 void TListItems::SetColumnAlignments(std::vector<Qt::Alignment> alignments) {
     FAlignments = std::move(alignments);
-    if (!FDetached && !FItems.empty())
+    if (!FDetached && FRoot)
         Q_EMIT dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1),
                            {Qt::TextAlignmentRole});
 }
@@ -277,11 +340,11 @@ QVariant TListItems::data(const QModelIndex& index, int role) const {
         return {};
     }
     case Qt::DecorationRole:
-        if (index.column() == 0 && FIconProvider && item->FImageIndex >= 0)
-            return FIconProvider(item->FImageIndex);
+        if (index.column() == 0 && FIconProvider && item->ImageIndex() >= 0)
+            return FIconProvider(item->ImageIndex());
         return {};
     case SelectedRole:
-        return item->FSelected;
+        return item->Selected();
     case FocusedRole:
         return item == FFocused;
     default:
@@ -333,9 +396,14 @@ void TListItems::EndUpdate() {
         FDetached = false;
         endResetModel();
         FPendingData = false;
+        FPendingStates = false;
     } else if (FPendingData) {
         FPendingData = false;
+        FPendingStates = false;
         AllRowsChanged();
+    } else if (FPendingStates) {
+        FPendingStates = false;
+        AllStatesChanged();
     }
     if (FPendingSelection) {
         FPendingSelection = false;
@@ -384,7 +452,7 @@ void TListItems::SelectionChanged() {
 }
 
 void TListItems::Reorder(const std::vector<int>& order) {
-    const std::size_t count = FItems.size();
+    const std::size_t count = TRowTree::Size(FRoot);
     if (order.size() != count)
         throw std::invalid_argument("Reorder: the order must name every row once");
     std::vector<int> newRow(count, -1);
@@ -400,12 +468,13 @@ void TListItems::Reorder(const std::vector<int>& order) {
     const bool quiet = Detach();
     if (!quiet)
         Q_EMIT layoutAboutToBeChanged();
-    std::vector<std::unique_ptr<TListItem>> moved;
+    const std::vector<TListItem*> rows = Rows();
+    std::vector<TListItem*> moved;
     moved.reserve(count);
     for (const int from : order)
-        moved.push_back(std::move(FItems[static_cast<std::size_t>(from)]));
-    FItems = std::move(moved);
-    Renumber(0);
+        moved.push_back(rows[static_cast<std::size_t>(from)]);
+    FRoot = TRowTree::Build(moved);
+    Restructured();
     if (!quiet) {
         const QModelIndexList before = persistentIndexList();
         QModelIndexList after;
@@ -429,24 +498,63 @@ void TListItems::Move(int from, int to) {
     // The model counts the destination before the move: past the row itself when moving down.
     if (!quiet)
         beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
-    const auto first = FItems.begin();
-    if (from < to)
-        std::rotate(first + from, first + from + 1, first + to + 1);
-    else
-        std::rotate(first + to, first + from, first + from + 1);
-    for (int i = std::min(from, to); i <= std::max(from, to); ++i)
-        FItems[static_cast<std::size_t>(i)]->FIndex = i;
+    // The row leaves the order and comes back at its new place; its selection goes with it.
+    TListItem* row = Item(from);
+    FRoot = TRowTree::Remove(FRoot, row);
+    FRoot = TRowTree::Insert(FRoot, row, static_cast<std::uint32_t>(to));
+    Restructured();
     if (!quiet)
         endMoveRows();
     Changed();
 }
+
+namespace {
+// What a change of selection or focus alters in the views: nothing a row's size depends on.
+const QList<int> StateRoles{TListItems::SelectedRole, TListItems::FocusedRole};
+} // namespace
 
 void TListItems::RowChanged(const TListItem* item) {
     if (FUpdateCount > 0) {
         FPendingData = true;
         return;
     }
-    Q_EMIT dataChanged(index(item->FIndex, 0), index(item->FIndex, columnCount() - 1));
+    const int row = item->Index();
+    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void TListItems::StateChanged(const TListItem* item) {
+    if (FUpdateCount > 0) {
+        FPendingStates = true;
+        return;
+    }
+    const int row = item->Index();
+    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1), StateRoles);
+}
+
+// Runs of adjacent rows are told as one range each; past a handful the views hear of one
+// range over them all, which costs them the same as a few.
+void TListItems::StatesChanged(const std::vector<std::uint32_t>& rows) {
+    if (rows.empty())
+        return;
+    if (FUpdateCount > 0) {
+        FPendingStates = true;
+        return;
+    }
+    std::vector<std::pair<int, int>> runs;
+    for (const std::uint32_t place : rows) {
+        const int row = static_cast<int>(place);
+        if (!runs.empty() && runs.back().second == row - 1)
+            runs.back().second = row;
+        else
+            runs.emplace_back(row, row);
+        if (runs.size() > 16) {
+            Q_EMIT dataChanged(index(static_cast<int>(rows.front()), 0),
+                               index(static_cast<int>(rows.back()), columnCount() - 1), StateRoles);
+            return;
+        }
+    }
+    for (const auto& [first, last] : runs)
+        Q_EMIT dataChanged(index(first, 0), index(last, columnCount() - 1), StateRoles);
 }
 
 void TListItems::AllRowsChanged() {
@@ -454,11 +562,11 @@ void TListItems::AllRowsChanged() {
         FPendingData = true;
         return;
     }
-    if (!FItems.empty())
+    if (FRoot)
         Q_EMIT dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1));
 }
 
-void TListItems::Renumber(std::size_t from) {
-    for (std::size_t i = from; i < FItems.size(); ++i)
-        FItems[i]->FIndex = static_cast<int>(i);
+void TListItems::AllStatesChanged() {
+    if (FRoot)
+        Q_EMIT dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1), StateRoles);
 }

@@ -26,33 +26,43 @@ public:
     const std::string& SubItem(std::size_t index) const;
     void SetSubItems(std::vector<std::string> subItems);
 
-    int ImageIndex() const { return FImageIndex; }
+    int ImageIndex() const { return static_cast<int>(FImageIndexPlusOne) - 1; }
+    // imageIndex is -1 (none) or an index below MaxImageIndex.
     void SetImageIndex(int imageIndex);
+    static constexpr int MaxImageIndex = (1 << 23) - 2;
 
-    // A slot for the caller; the list never reads it.
-    void* Data = nullptr;
-
-    bool Selected() const { return FSelected; }
+    bool Selected() const { return FSelected != 0; }
     void SetSelected(bool selected);
 
     bool Focused() const;
     // Focusing moves the focus here and leaves the selection as it is.
     void SetFocused(bool focused);
 
-    int Index() const { return FIndex; }
+    // The row's place, found in O(log n): rows are never renumbered as others come and go.
+    int Index() const;
     TListItems* Owner() const { return FOwner; }
     // A number no other row of this list has had, 1 upwards; it stays with the row as it moves.
     std::uint64_t Serial() const { return FSerial; }
 
 private:
+    // Serials take 40 bits, enough for a million rows a second for twelve days; with the image
+    // index and the selection they share one word, as a million rows make every byte count.
+    static constexpr std::uint64_t SerialMask = (std::uint64_t{1} << 40) - 1;
+
     friend class TListItems;
+    friend struct TRowTree;
     explicit TListItem(TListItems* owner) : FOwner(owner) {}
 
     TListItems* FOwner;
-    int FIndex = 0;
-    std::uint64_t FSerial = 0;
-    bool FSelected = false;
-    int FImageIndex = -1;
+    // The row's links in its list's order tree (TRowTree), and the counts of its subtree.
+    TListItem* FLeft = nullptr;
+    TListItem* FRight = nullptr;
+    TListItem* FParent = nullptr;
+    std::uint64_t FSerial : 40 = 0;
+    std::uint64_t FImageIndexPlusOne : 23 = 0;
+    std::uint64_t FSelected : 1 = 0;
+    std::uint32_t FSize = 1;
+    std::uint32_t FSelectedBelow = 0;
     std::string FCaption;
     std::vector<std::string> FSubItems;
 };
@@ -67,12 +77,15 @@ public:
     explicit TListItems(QObject* parent = nullptr);
     ~TListItems() override;
 
-    int Count() const { return static_cast<int>(FItems.size()); }
-    // The row at index; index must be in 0 .. Count() - 1.
-    TListItem* Item(int index) const { return FItems[static_cast<std::size_t>(index)].get(); }
+    int Count() const;
+    // The row at index; index must be in 0 .. Count() - 1. O(log n), and amortised O(1) when
+    // each call asks for the row next to the one before, as a walk over the rows does.
+    TListItem* Item(int index) const;
+    // Every row, in order.
+    std::vector<TListItem*> Rows() const;
 
     TListItem* Add();
-    // Inserts a row before index (0 .. Count()); the rows from there on move one down.
+    // Inserts a row before index (0 .. Count()); the rows from there on move one down. O(log n).
     TListItem* Insert(int index);
     // Deletes the row at index; OnDeletion is raised while the row still exists.
     void Delete(int index);
@@ -84,12 +97,17 @@ public:
     TListItem* Focused() const { return FFocused; }
     void SetFocused(TListItem* item);
 
-    int SelCount() const { return FSelCount; }
-    // The selected row with the lowest index, or null.
+    int SelCount() const;
+    // The selected row with the lowest index, or null. O(log n).
     TListItem* FirstSelected() const;
+    // The selected row of rank k (0 = the lowest), or null when fewer are selected. O(log n).
+    TListItem* NthSelected(int k) const;
+    // How many selected rows lie before index. O(log n).
+    int SelectedBefore(int index) const;
     void SelectAll();
     void ClearSelection();
-    // Selects exactly the rows first .. last (in either order), unselecting the others.
+    // Selects the rows first .. last (in either order), and unselects the others unless
+    // keepOthers. The cost follows the rows whose selection changes.
     void SelectRange(int first, int last, bool keepOthers);
 
     // A bulk change: until the matching EndUpdate, changes reach the views and the OnChange and
@@ -112,11 +130,12 @@ public:
     // key and less(key, key) their order. One layout change, however many rows move.
     template <typename MakeKey, typename Less> void Sort(MakeKey makeKey, Less less) {
         using TKey = std::decay_t<std::invoke_result_t<MakeKey&, const TListItem&>>;
+        const std::vector<TListItem*> rows = Rows();
         std::vector<TKey> keys;
-        keys.reserve(FItems.size());
-        for (const auto& item : FItems)
-            keys.push_back(makeKey(static_cast<const TListItem&>(*item)));
-        std::vector<int> order(FItems.size());
+        keys.reserve(rows.size());
+        for (const TListItem* row : rows)
+            keys.push_back(makeKey(*row));
+        std::vector<int> order(rows.size());
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             return less(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]);
@@ -166,9 +185,16 @@ Q_SIGNALS:
 
 private:
     friend class TListItem;
+    // A row's texts or image changed; StateChanged: its selection or focus.
     void RowChanged(const TListItem* item);
+    void StateChanged(const TListItem* item);
     void AllRowsChanged();
-    void Renumber(std::size_t from);
+    void AllStatesChanged();
+    // The selection of the rows at these places (ascending) changed.
+    void StatesChanged(const std::vector<std::uint32_t>& rows);
+    // Structure changed: the remembered place of the last row asked for is no longer known.
+    void Restructured() { FCursor = nullptr; }
+    void DeleteAll(const std::vector<TListItem*>& rows);
     // Inside a bulk update, the first change of rows shows the views an empty list until the end,
     // so they never read rows they were not told of.
     bool Detach();
@@ -179,17 +205,22 @@ private:
     int FUpdateCount = 0;
     bool FDetached = false;
     bool FPendingData = false;
+    bool FPendingStates = false;
     bool FPendingChange = false;
     bool FPendingSelection = false;
     bool FPendingItemChange = false;
     std::vector<Qt::Alignment> FAlignments;
     std::function<const std::string&(const TListItem&, int)> FColumnText;
 
-    std::vector<std::unique_ptr<TListItem>> FItems;
+    // The root of the rows' order tree (TRowTree), null when there are none; the list owns them.
+    TListItem* FRoot = nullptr;
+    // The last row Item gave and its place, so that a walk over the rows steps instead of
+    // searching; null after any change of structure.
+    mutable TListItem* FCursor = nullptr;
+    mutable int FCursorIndex = 0;
     std::vector<QString> FColumns;
     TListItem* FFocused = nullptr;
     std::uint64_t FLastSerial = 0;
-    int FSelCount = 0;
     bool FEditable = false;
     std::function<QVariant(int)> FIconProvider;
 };
