@@ -6,6 +6,7 @@
 #include "fileviews/FileListView.h"
 #include "platform/Exceptions.h"
 #include "platform/app/GuardedConnect.h"
+#include "platform/app/LongWork.h"
 #include "platform/app/TApplication.h"
 #include "platform/app/TDialogs.h"
 #include "platform/desktop/ShellInfo.h"
@@ -176,6 +177,18 @@ void TKestrova::Exit2Click() {
 
 void TKestrova::TBExitClick() {
     Exit1Click();
+}
+
+std::unique_ptr<TLongWork> TKestrova::StartLongWork(const QString& what) {
+    auto work = std::make_unique<TLongWork>(
+        FileList, TrayIcon, what, [this] { return std::int64_t{FileList->Items()->Count()}; },
+        LongWorkClock);
+    TLongWork* running = work.get();
+    FileList->KeepWalking = [running](std::size_t) { return running->Step(); };
+    // A close asked for meanwhile is done once the list is whole again.
+    work->OnCloseHeldBack = [this] { QTimer::singleShot(0, this, [this] { close(); }); };
+    connect(work.get(), &QObject::destroyed, this, [this] { FileList->KeepWalking = nullptr; });
+    return work;
 }
 
 void TKestrova::CentreOnScreen() {

@@ -42,6 +42,7 @@ class TTrackBar;
 class TToolbarButton97;
 class TTrayIcon;
 class TWinRoller;
+class TLongWork;
 struct TSettingsValues;
 class TPanelHeightKeeper;
 class TVideoWindow;
@@ -430,6 +431,13 @@ public:
 
     const TKestrovaServices& Services() const { return FServices; }
     TShellInfo& ShellInfo() const { return *FShellInfo; }
+
+    // Long work on the playlist (a big load or folder add): once it runs for half a second it
+    // shows its progress and can be stopped with Escape, keeping what was done. The folder
+    // walks of the playlist's adds report to it while it lives. LongWorkClock stands in for the
+    // system's monotonic clock (milliseconds) where a test sets it.
+    std::unique_ptr<TLongWork> StartLongWork(const QString& what);
+    std::function<std::int64_t()> LongWorkClock;
 
     // Centres the window on its screen; used where the program has no stored place for it.
     // Does nothing where the desktop places windows itself.

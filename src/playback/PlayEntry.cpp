@@ -5,6 +5,7 @@
 
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
+#include "platform/app/LongWork.h"
 #include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/TAMAdvLed.h"
 #include "platform/widgets/TImage.h"
@@ -122,6 +123,10 @@ void TKestrova::FileListClick() {
 }
 
 void TKestrova::MediaPlayer1Notify() {
+    // An entry that ends while a long load or add fills the list stops there: the list is not
+    // whole, and the load or add starts what it starts once it is.
+    if (TLongWork::Running())
+        return;
     if (MediaPlayer1->NotifyValue() != nvSuccessful)
         return;
     TrayIcon->SetToolTip(QString::fromLatin1(ModeNames[MediaPlayer1->Mode()]));

@@ -3,6 +3,7 @@
 #include "app/MPlay.h"
 
 #include "platform/app/GuardedConnect.h"
+#include "platform/app/LongWork.h"
 #include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/TTrackBar.h"
@@ -12,6 +13,10 @@
 #include <QTimer>
 
 void TKestrova::TimerTimer(QObject* sender) {
+    // While a long load or add fills the list, the tray shows its progress and the preview
+    // clock waits: its Next would act on a list that is not whole.
+    if (TLongWork::Running())
+        return;
     if (sender == nullptr || MediaPlayer1->Mode() == mpPlaying) {
         const int position = MediaPlayer1->Position();
         TrackBar->SetPosition(position);

@@ -7,6 +7,7 @@
 #include "fileviews/FileList.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
+#include "platform/app/LongWork.h"
 #include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/Glyphs.h"
 #include "platform/widgets/TImage.h"
@@ -173,6 +174,7 @@ void TKestrova::FileListFileDrop(const std::vector<std::string>& files, int, int
     if (files.empty())
         return;
     // The dropped entries are one bulk change, told once before the first of them plays.
+    std::unique_ptr<TLongWork> work = StartLongWork(QStringLiteral("Adding"));
     FileList->Items()->BeginUpdate();
     auto endUpdate = qScopeGuard([this] { FileList->Items()->EndUpdate(); });
     if (TListItem* first = FileList->AddFile(files.front())) {
@@ -181,10 +183,11 @@ void TKestrova::FileListFileDrop(const std::vector<std::string>& files, int, int
         FileList->Items()->SetFocused(first);
         CurrentIndex = first->Index();
     }
-    for (std::size_t i = 1; i < files.size(); ++i)
+    for (std::size_t i = 1; i < files.size() && work->Step(); ++i)
         FileList->AddFile(files[i]);
     endUpdate.dismiss();
     FileList->Items()->EndUpdate();
+    work.reset();
     OpenAndPlay();
 }
 
@@ -355,7 +358,10 @@ void TKestrova::AddFilesClick() {
     if (directory.empty() || directory == "?")
         return;
     MediaPlayer1->SetFileName({});
-    FileList->AddFile(directory.substr(0, directory.size() - 1));
+    {
+        const std::unique_ptr<TLongWork> work = StartLongWork(QStringLiteral("Adding"));
+        FileList->AddFile(directory.substr(0, directory.size() - 1));
+    }
     OpenAndPlay();
 }
 

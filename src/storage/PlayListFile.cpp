@@ -5,6 +5,7 @@
 #include "fileviews/FileListView.h"
 #include "platform/OneLineText.h"
 #include "platform/app/GuardedConnect.h"
+#include "platform/app/LongWork.h"
 #include "platform/app/TApplication.h"
 #include "platform/app/TDialogs.h"
 #include "platform/desktop/ShellInfo.h"
@@ -30,9 +31,11 @@ namespace {
 
 // Adds the entries read from another player's playlist file; an entry keeps the display name
 // adding gave it unless the file offered a caption. Whether every entry gave a row.
-bool AddEntries(TFileListView& list, const TPlaylistRead& read) {
+bool AddEntries(TFileListView& list, const TPlaylistRead& read, TLongWork& work) {
     bool all = read.Skipped == 0;
     for (const TPlaylistEntry& entry : read.Entries) {
+        if (!work.Step())
+            break;
         TListItem* row = list.AddFile(entry.Path);
         if (row && !entry.Caption.empty())
             row->SetCaption(entry.Caption);
@@ -63,10 +66,14 @@ void TKestrova::LoadIt(const std::string& path) {
     if (!FileExists(path))
         return;
     bool failed = false;
+    std::unique_ptr<TLongWork> work = StartLongWork(QStringLiteral("Loading"));
     const TPlaylistKind kind = PlaylistKindToRead(path);
     if (kind == TPlaylistKind::Mpl) {
         TLineReader reader = TLineReader::FromFile(path);
-        ReadPlayList(reader, [this, &failed](std::string caption, std::string entryPath) {
+        ReadPlayList(reader, [this, &failed, &work](std::string caption, std::string entryPath) {
+            // Stopped by the user: what was read so far is kept, the rest is passed over.
+            if (!work->Step())
+                return;
             if (TListItem* row = FileList->AddFile(entryPath))
                 row->SetCaption(OneLineText(std::move(caption)));
             else
@@ -75,10 +82,13 @@ void TKestrova::LoadIt(const std::string& path) {
     } else {
         failed = !AddEntries(*FileList,
                              ReadPlaylistText(kind, ReadFileIfExists(path).value_or(std::string()),
-                                              FolderPart(path)));
+                                              FolderPart(path)),
+                             *work);
     }
     endUpdate.dismiss();
     FileList->Items()->EndUpdate();
+    // Over before anything asks the user: the message box must take keys again.
+    work.reset();
     if (failed) {
         QString text = QString::fromLatin1(PlayListLoadFailedText);
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -5,8 +5,10 @@
 #include "platform/widgets/ToolbarButton97.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -226,6 +228,37 @@ TEST_F(PlayListFile, AFailedSaveIsReportedWithTheSystemsText) {
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Dialogs.Boxes[0].Text, "File not found.");
     EXPECT_EQ(Window->PlayListDir, Dir() + "/no/such/folder/") << "set before the write failed";
+}
+
+} // namespace
+
+namespace {
+
+// A load of many entries, on a clock that moves a millisecond at each look: after half a
+// second it shows how far it has got, and Escape stops it with what was read kept.
+TEST_F(PlayListFile, ALongLoadShowsItsProgressAndEscapeStopsItKeepingWhatWasRead) {
+    std::string text = "h\r\n";
+    const std::string song = Media_("song.wav");
+    for (int i = 0; i < 200000; ++i)
+        text += "S" + std::to_string(i) + "\r\n" + song + "\r\n";
+    const std::string list = WritePlayList("long.mpl", text);
+    std::int64_t now = 0;
+    Window->LongWorkClock = [&now] { return ++now; };
+    // What the tray says once the window first gets to run its events, and then Escape, as a
+    // person would press it seeing the progress.
+    QString shown;
+    QTimer::singleShot(0, Window.get(), [&] { shown = Window->TrayIcon->ToolTip(); });
+    QCoreApplication::postEvent(Window.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+    const QString before = Window->TrayIcon->ToolTip();
+    Load(list);
+    EXPECT_TRUE(shown.contains(QStringLiteral("entries (Esc stops)"))) << shown.toStdString();
+    const int kept = Items().Count();
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 200000) << "stopped before the end";
+    EXPECT_TRUE(Dialogs.Boxes.empty()) << "a stop is no failure";
+    EXPECT_EQ(Playing(), "S0") << "what was kept starts as a load does";
+    EXPECT_FALSE(Window->TrayIcon->ToolTip().startsWith(QStringLiteral("Loading")));
+    EXPECT_FALSE(before.startsWith(QStringLiteral("Loading")));
 }
 
 } // namespace
