@@ -438,6 +438,9 @@ public:
     // system's monotonic clock (milliseconds) where a test sets it.
     std::unique_ptr<TLongWork> StartLongWork(const QString& what);
     std::function<std::int64_t()> LongWorkClock;
+    // After an add: files its folder walks could not reach are named by their count in a note
+    // over the playlist and in the tray's tooltip, so none is lost without a word.
+    void ReportSkipped();
 
     // Centres the window on its screen; used where the program has no stored place for it.
     // Does nothing where the desktop places windows itself.

@@ -13,6 +13,7 @@
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/TTrackBar.h"
+#include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/Tdirtree.h"
 #include "platform/widgets/ToolbarButton97.h"
 
@@ -189,6 +190,18 @@ void TKestrova::FileListFileDrop(const std::vector<std::string>& files, int, int
     FileList->Items()->EndUpdate();
     work.reset();
     OpenAndPlay();
+    ReportSkipped();
+}
+
+void TKestrova::ReportSkipped() {
+    const std::size_t lost = FileList->Skipped().Unreachable;
+    FileList->ClearSkipped();
+    if (lost == 0)
+        return;
+    const QString text = QStringLiteral("%1 file(s) below the folder could not be reached")
+                             .arg(static_cast<qulonglong>(lost));
+    ShowNote(FileList, text, 8000);
+    TrayIcon->SetToolTip(text);
 }
 
 void TKestrova::ConnectDrops() {
@@ -363,6 +376,7 @@ void TKestrova::AddFilesClick() {
         FileList->AddFile(directory.substr(0, directory.size() - 1));
     }
     OpenAndPlay();
+    ReportSkipped();
 }
 
 // Whatever is dragged may land on the playlist; the answer stays at its preset yes.

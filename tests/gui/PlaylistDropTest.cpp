@@ -6,6 +6,9 @@
 #include <QAction>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -102,6 +105,27 @@ TEST_F(PlaylistDrop, OnlyRejectedFilesStopWhatPlayed) {
     Drop({Playable("readme.txt")});
     EXPECT_EQ(Items().Count(), 1);
     EXPECT_EQ(Playing(), "");
+}
+
+} // namespace
+
+namespace {
+
+// A folder whose names can be read but whose files cannot be reached: the add says how many were
+// left out instead of dropping them without a word.
+TEST_F(PlaylistDrop, FilesAFolderAddCouldNotReachAreCountedInTheTray) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reaches every file";
+    Playable("album/one.wav");
+    Playable("album/locked/two.wav");
+    Playable("album/locked/three.wav");
+    const std::string locked = Files.path().toStdString() + "/album/locked";
+    ASSERT_EQ(chmod(locked.c_str(), S_IRUSR), 0); // listable, not searchable
+    Drop({Files.path().toStdString() + "/album"});
+    chmod(locked.c_str(), S_IRWXU);
+    EXPECT_EQ(Items().Count(), 1);
+    EXPECT_TRUE(ToolTip().startsWith(QStringLiteral("2 file(s)"))) << ToolTip().toStdString();
+    EXPECT_EQ(Window->FileList->Skipped().Total(), 0u) << "told once";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QTimer>
 
 namespace {
 
@@ -37,7 +38,27 @@ bool IsInput(QEvent::Type type) {
     }
 }
 
+QLabel* OverlayLabel(QWidget* host) {
+    auto* label = new QLabel(host);
+    label->setAutoFillBackground(true);
+    label->setBackgroundRole(QPalette::ToolTipBase);
+    label->setForegroundRole(QPalette::ToolTipText);
+    label->setMargin(4);
+    label->move(4, 4);
+    return label;
+}
+
 } // namespace
+
+QLabel* ShowNote(QWidget* host, const QString& text, int ms) {
+    QLabel* note = OverlayLabel(host);
+    note->setText(text);
+    note->adjustSize();
+    note->show();
+    note->raise();
+    QTimer::singleShot(ms, note, &QObject::deleteLater);
+    return note;
+}
 
 TLongWork::TLongWork(QWidget* host, TTrayIcon* tray, QString what,
                      std::function<std::int64_t()> count, std::function<std::int64_t()> clock)
@@ -70,12 +91,7 @@ bool TLongWork::Step() {
 
 void TLongWork::Show() {
     if (!FLabel && FHost) {
-        FLabel = new QLabel(FHost);
-        FLabel->setAutoFillBackground(true);
-        FLabel->setBackgroundRole(QPalette::ToolTipBase);
-        FLabel->setForegroundRole(QPalette::ToolTipText);
-        FLabel->setMargin(4);
-        FLabel->move(4, 4);
+        FLabel = OverlayLabel(FHost);
         if (FTray)
             FToolTip = FTray->ToolTip();
     }

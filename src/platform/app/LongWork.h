@@ -12,6 +12,9 @@ class QLabel;
 class QWidget;
 class TTrayIcon;
 
+// A short note over host, in the style of the progress, gone after ms (or with host).
+QLabel* ShowNote(QWidget* host, const QString& text, int ms);
+
 // A load or folder add that may take long. Once it has run for half a second it shows how far
 // it has got over the view it fills and in the tray's tooltip, keeps the window painting, and
 // stops when the user presses Escape, keeping what was done. While it runs no other input
