@@ -37,8 +37,9 @@ done >"$expected"
 # Starts the player on the compositor alone: no X display, and no session bus unless $bus names
 # one. $@ go before the binary (more environment, say).
 bus=
+keep_config=
 start_player() {
-    rm -rf "$work/config"
+    [ -n "$keep_config" ] || rm -rf "$work/config"
     env -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS ${bus:+DBUS_SESSION_BUS_ADDRESS=$bus} \
         --default-signal=TERM WAYLAND_DISPLAY="$socket" \
         QT_QPA_PLATFORM=wayland XDG_CONFIG_HOME="$work/config" "$@" "$binary" \
@@ -78,6 +79,15 @@ sleep 2
 kill -0 "$player" 2>/dev/null || fail "the player ended by itself: $(cat "$work/err.log")"
 end_with_term
 [ ! -s "$work/err.log" ] || fail "standard error: $(cat "$work/err.log")"
+
+echo "case: without a tray a window stored hidden starts shown"
+ini="$work/config/kestrova/Kesto.ini"
+[ "$(tr -cd '\n' <"$ini" | wc -c)" -eq 40 ] || fail "no 40-line Kesto.ini after SIGTERM"
+sed -i '27s/^[A-Za-z]*\r$/FormHidden\r/' "$ini"
+[ "$(sed -n 27p "$ini" | tr -d '\r')" = "FormHidden" ] || fail "line 27 is not the window state"
+keep_config=1 start_player WAYLAND_DEBUG=1
+wait_for 150 mapped || fail "a window stored hidden stayed hidden without a tray"
+keep_config=1 end_with_term
 
 # A private session bus, and on it a tray as desktops offer one.
 dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" >/dev/null 2>&1 &
