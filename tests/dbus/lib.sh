@@ -1,28 +1,14 @@
 # What the session-bus scripts share: they run inside `dbus-run-session`, start the real player on
 # Qt's offscreen platform with fake audio sinks and their own config folder, and drive it with the
 # desktop's own clients. Source it with the player binary as $1.
-binary=$(readlink -f "$1")
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script_base.sh"
+# A failure here also shows what the player printed.
 fail() {
     echo "FAIL: $*" >&2
     [ -f "$work/player.log" ] && sed 's/^/player: /' "$work/player.log" >&2
     exit 1
 }
 source "$(dirname "${BASH_SOURCE[0]}")/../support/write_wav.sh"
-
-# Polls a condition for up to $1 tenths of a second.
-wait_for() {
-    local tries=$1; shift
-    for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
 
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "not inside dbus-run-session"
 export QT_QPA_PLATFORM=offscreen GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX

@@ -4,21 +4,7 @@
 # desktop's app_id, its window is shown (nothing could bring back a hidden one), and SIGTERM ends
 # it with the filter file written whole.
 set -euo pipefail
-binary=$(readlink -f "$1")
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-wait_for() {
-    local tries=$1; shift
-    for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
+source "$(dirname "$0")/../support/script_base.sh"
 
 mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
