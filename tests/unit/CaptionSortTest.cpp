@@ -40,7 +40,7 @@ TEST(CaptionCollation, LettersComeBeforeCaseInEveryLocaleWeTry) {
                   [&](const auto& x, const auto& y) { return collation.Compare(x, y) < 0; });
         EXPECT_EQ(captions, sorted) << locale.name().toStdString();
         std::sort(captions.begin(), captions.end(), [&](const auto& x, const auto& y) {
-            return TCaptionCollation::Less(collation.Key(x), collation.Key(y));
+            return collation.Less(collation.Key(x), collation.Key(y));
         });
         EXPECT_EQ(captions, sorted) << "by keys, " << locale.name().toStdString();
     }

@@ -41,7 +41,9 @@ void TCaptionSort::ListChanged() {
 
 void TCaptionSort::SortAll() {
     FItems.Sort([this](const TListItem& row) { return FCollation.Key(row.Caption()); },
-                &TCaptionCollation::Less);
+                [this](const TCaptionCollation::TKey& a, const TCaptionCollation::TKey& b) {
+                    return FCollation.Less(a, b);
+                });
 }
 
 // The other rows are in order, so the row's place is found by halving the side it must go to.
