@@ -100,7 +100,7 @@ TCaptionAsciiOrder::TCaptionAsciiOrder(const QCollator& collator) {
     FApplies = !ranked.empty();
 }
 
-std::size_t TCaptionAsciiOrder::Trusted(const std::string& caption) const {
+std::size_t TCaptionAsciiOrder::Trusted(std::string_view caption) const {
     if (!FApplies)
         return 0;
     std::size_t run = 0;
@@ -109,7 +109,7 @@ std::size_t TCaptionAsciiOrder::Trusted(const std::string& caption) const {
     return run == caption.size() || run == 0 ? run : run - 1;
 }
 
-int TCaptionAsciiOrder::Compare(const std::string& a, std::size_t trustedA, const std::string& b,
+int TCaptionAsciiOrder::Compare(std::string_view a, std::size_t trustedA, std::string_view b,
                                 std::size_t trustedB) const {
     const std::size_t common = std::min(a.size(), b.size());
     const std::size_t same = static_cast<std::size_t>(
@@ -133,4 +133,15 @@ int TCaptionAsciiOrder::Compare(const std::string& a, std::size_t trustedA, cons
     if (trustedB == b.size() && trustedB < trustedA)
         return 1;
     return Undecided;
+}
+
+TCaptionAsciiOrder::TPrefix TCaptionAsciiOrder::Prefix(std::string_view caption,
+                                                       std::size_t trusted) const {
+    constexpr std::size_t perWord = PrefixLength / PrefixWords;
+    const std::size_t ranked = std::min(trusted, PrefixLength);
+    TPrefix prefix{};
+    for (std::size_t i = 0; i < ranked; ++i)
+        prefix[i / perWord] |= std::uint64_t{FRank[Byte(caption[i])]}
+                               << (perWord - 1 - i % perWord) * 7;
+    return prefix;
 }

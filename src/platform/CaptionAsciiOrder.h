@@ -3,8 +3,10 @@
 #include <QCollator>
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <memory>
-#include <string>
+#include <string_view>
 
 // A shortcut through a collation for captions made of printable ASCII, which most playlists are
 // full of: the collator's own order of those characters, ranked once with letter case set aside,
@@ -19,19 +21,49 @@ public:
     // case-sensitive one whose order this stands for. Safe from any thread.
     static std::shared_ptr<const TCaptionAsciiOrder> For(const QCollator& collator);
 
-    // Which the result of Compare is.
+    // What Compare gives when the ranks cannot tell.
     static constexpr int Undecided = 2;
 
     // How many leading bytes of caption the ranks may be trusted for: the run of ranked
     // characters from the start, less its last one when something unranked follows, which may
     // be joined to it (a combining accent, a byte that is no text).
-    std::size_t Trusted(const std::string& caption) const;
+    std::size_t Trusted(std::string_view caption) const;
 
     // Negative, zero or positive as the collator orders a before, with or after b, or Undecided
     // when the ranks cannot tell (captions equal but for letter case, unranked bytes where they
     // differ). trustedA and trustedB are Trusted(a) and Trusted(b).
-    int Compare(const std::string& a, std::size_t trustedA, const std::string& b,
+    int Compare(std::string_view a, std::size_t trustedA, std::string_view b,
                 std::size_t trustedB) const;
+
+    // The ranks of a caption's first PrefixLength trusted characters, seven bits each and the
+    // first highest, zero past the trusted ones: a few numbers that sort a whole list with little
+    // more than comparisons of numbers.
+    static constexpr std::size_t PrefixWords = 3;
+    static constexpr std::size_t PrefixLength = PrefixWords * 9;
+    using TPrefix = std::array<std::uint64_t, PrefixWords>;
+    TPrefix Prefix(std::string_view caption, std::size_t trusted) const;
+
+    // As Compare, from the prefixes of two captions and whether each is trusted whole.
+    static int Compare(const TPrefix& a, bool wholeA, const TPrefix& b, bool wholeB) {
+        std::size_t word = 0;
+        while (a[word] == b[word])
+            if (++word == PrefixWords)
+                return Undecided;
+        if (wholeA && wholeB)
+            return a[word] < b[word] ? -1 : 1;
+        // The first character whose ranks differ; a zero there is the end of what is trusted,
+        // which decides only for a caption that ends there.
+        const auto shift = (std::bit_width(a[word] ^ b[word]) - 1) / 7 * 7;
+        const std::uint64_t rankA = a[word] >> shift & 127U;
+        const std::uint64_t rankB = b[word] >> shift & 127U;
+        if (rankA != 0 && rankB != 0)
+            return rankA < rankB ? -1 : 1;
+        if (rankA == 0 && wholeA)
+            return -1;
+        if (rankB == 0 && wholeB)
+            return 1;
+        return Undecided;
+    }
 
     // Whether the collator passed the check, so that Compare decides anything.
     bool Applies() const { return FApplies; }

@@ -39,7 +39,8 @@ int PlainOrder(const QCollator& plain, const std::string& a, const std::string& 
     return Sign(key(a).compare(key(b)));
 }
 
-// Few pieces and short captions, so that shared beginnings and near ties are common.
+// Few pieces and short captions, so that shared beginnings and near ties are common; some begin
+// alike for longer than the prefixes the shortcut sorts by.
 std::vector<std::string> Captions(unsigned seed, int count) {
     static const std::vector<std::string> pieces{
         "a",    "A",       "b",    "B",    "c",    "C",    "e",
@@ -53,7 +54,7 @@ std::vector<std::string> Captions(unsigned seed, int count) {
     std::mt19937 random(seed);
     std::vector<std::string> captions;
     for (int i = 0; i < count; ++i) {
-        std::string caption;
+        std::string caption = random() % 3 == 0 ? "01 - Come Together " : "";
         const auto length = random() % 6;
         for (std::size_t p = 0; p < length; ++p)
             caption += pieces[random() % pieces.size()];
@@ -101,44 +102,39 @@ TEST(CaptionCollation, OrdersEveryPairAsThePlainCollatorDoes) {
     for (const QLocale& locale : Locales) {
         const TCaptionCollation collation(locale);
         const QCollator plain = Plain(locale);
-        std::vector<TCaptionCollation::TKey> keys;
-        for (const std::string& caption : captions)
-            keys.push_back(collation.Key(caption));
         int wrong = 0;
-        for (std::size_t i = 0; i < captions.size(); ++i)
-            for (std::size_t j = 0; j < captions.size(); ++j) {
-                const int expected = PlainOrder(plain, captions[i], captions[j]);
-                const bool right = Sign(collation.Compare(captions[i], captions[j])) == expected &&
-                                   collation.Less(keys[i], keys[j]) == (expected < 0);
-                if (!right && ++wrong <= 5)
-                    ADD_FAILURE() << locale.name().toStdString() << ": " << captions[i] << " / "
-                                  << captions[j];
-            }
+        for (const std::string& a : captions)
+            for (const std::string& b : captions)
+                if (Sign(collation.Compare(a, b)) != PlainOrder(plain, a, b) && ++wrong <= 5)
+                    ADD_FAILURE() << locale.name().toStdString() << ": " << a << " / " << b;
         EXPECT_EQ(wrong, 0) << locale.name().toStdString();
     }
 }
 
 TEST(CaptionCollation, SortsManyCaptionsAsThePlainCollatorDoes) {
     for (const QLocale& locale : Locales) {
-        std::vector<std::string> byPlain = Captions(2, 5000);
-        std::vector<std::string> byKeys = byPlain;
+        const std::vector<std::string> captions = Captions(2, 5000);
+        std::vector<std::string> byPlain = captions;
         const QCollator plain = Plain(locale);
         std::stable_sort(byPlain.begin(), byPlain.end(),
                          [&](const auto& a, const auto& b) { return PlainOrder(plain, a, b) < 0; });
-        const TCaptionCollation collation(locale);
-        std::vector<TCaptionCollation::TKey> keys;
-        for (const std::string& caption : byKeys)
-            keys.push_back(collation.Key(caption));
-        std::vector<std::size_t> order(keys.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return collation.Less(keys[a], keys[b]);
-        });
+        std::vector<const std::string*> pointers;
+        for (const std::string& caption : captions)
+            pointers.push_back(&caption);
         std::vector<std::string> sorted;
-        for (std::size_t i : order)
-            sorted.push_back(byKeys[i]);
+        for (int i : TCaptionCollation(locale).Order(pointers))
+            sorted.push_back(captions[static_cast<std::size_t>(i)]);
         EXPECT_EQ(sorted, byPlain) << locale.name().toStdString();
     }
+}
+
+TEST(CaptionCollation, EqualCaptionsKeepTheirOrder) {
+    const std::vector<std::string> captions{"b", "a", "b", "a\xff", "a", "a\xff", "b"};
+    std::vector<const std::string*> pointers;
+    for (const std::string& caption : captions)
+        pointers.push_back(&caption);
+    EXPECT_EQ(TCaptionCollation(QLocale(QLocale::English)).Order(pointers),
+              (std::vector<int>{1, 4, 3, 5, 0, 2, 6}));
 }
 
 } // namespace
