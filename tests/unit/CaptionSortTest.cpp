@@ -39,10 +39,14 @@ TEST(CaptionCollation, LettersComeBeforeCaseInEveryLocaleWeTry) {
         std::sort(captions.begin(), captions.end(),
                   [&](const auto& x, const auto& y) { return collation.Compare(x, y) < 0; });
         EXPECT_EQ(captions, sorted) << locale.name().toStdString();
-        std::sort(captions.begin(), captions.end(), [&](const auto& x, const auto& y) {
-            return TCaptionCollation::Less(collation.Key(x), collation.Key(y));
-        });
-        EXPECT_EQ(captions, sorted) << "by keys, " << locale.name().toStdString();
+        std::reverse(captions.begin(), captions.end());
+        std::vector<const std::string*> pointers;
+        for (const std::string& caption : captions)
+            pointers.push_back(&caption);
+        std::vector<std::string> ordered;
+        for (int i : collation.Order(pointers))
+            ordered.push_back(captions[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(ordered, sorted) << "as a list, " << locale.name().toStdString();
     }
 }
 

@@ -40,8 +40,12 @@ void TCaptionSort::ListChanged() {
 }
 
 void TCaptionSort::SortAll() {
-    FItems.Sort([this](const TListItem& row) { return FCollation.Key(row.Caption()); },
-                &TCaptionCollation::Less);
+    const std::vector<TListItem*> rows = FItems.Rows();
+    std::vector<const std::string*> captions;
+    captions.reserve(rows.size());
+    for (const TListItem* row : rows)
+        captions.push_back(&row->Caption());
+    FItems.Reorder(FCollation.Order(captions));
 }
 
 // The other rows are in order, so the row's place is found by halving the side it must go to.
