@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 TListItems& Filled(TListItems& items, int count) {
@@ -170,4 +172,55 @@ TEST(ListItems, SerialsStayWithTheirRowsAndAreNeverReused) {
     EXPECT_EQ(items.Item(2)->Serial(), last);
     items.Clear();
     EXPECT_GT(items.Add()->Serial(), last + 1);
+}
+
+// Each way of deleting tells its rows once, all together and in order, while they are still rows
+// of the list; a batch large enough to be freed off the GUI thread leaves a list that works on.
+TEST(ListItems, EveryDeletionTellsItsRowsOnceTogetherWhileTheyExist) {
+    struct TCase {
+        int Count;
+        std::function<void(TListItems&)> Delete;
+        std::vector<int> Doomed;
+    };
+    const std::vector<TCase> cases{
+        {4, [](TListItems& items) { items.Delete(2); }, {2}},
+        {6,
+         [](TListItems& items) {
+             for (const int i : {1, 2, 4})
+                 items.Item(i)->SetSelected(true);
+             items.DeleteSelected();
+         },
+         {1, 2, 4}},
+        {3, [](TListItems& items) { items.Clear(); }, {0, 1, 2}},
+        {50000, [](TListItems& items) { items.Clear(); }, {}},
+    };
+    for (const TCase& test : cases) {
+        TListItems items;
+        Filled(items, test.Count);
+        std::vector<std::string> expected;
+        for (const int i : test.Doomed)
+            expected.push_back(items.Item(i)->Caption());
+        int batches = 0;
+        std::size_t told = 0;
+        std::vector<std::string> seen;
+        QObject::connect(&items, &TListItems::OnDeletions,
+                         [&](const std::vector<TListItem*>& rows) {
+                             ++batches;
+                             told = rows.size();
+                             for (TListItem* row : rows) {
+                                 EXPECT_EQ(items.Item(row->Index()), row);
+                                 if (seen.size() < 8)
+                                     seen.push_back(row->Caption());
+                             }
+                         });
+        const int before = items.Count();
+        test.Delete(items);
+        EXPECT_EQ(batches, 1) << test.Count;
+        EXPECT_EQ(static_cast<int>(told), before - items.Count()) << test.Count;
+        if (!expected.empty()) {
+            EXPECT_EQ(seen, expected) << test.Count;
+        }
+        Filled(items, 2);
+        EXPECT_EQ(items.Item(items.Count() - 1)->Caption(), "row1");
+    }
 }

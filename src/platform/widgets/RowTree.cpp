@@ -161,7 +161,8 @@ TListItem* TRowTree::Remove(TListItem* root, TListItem* node) {
 }
 
 // Each new row goes down the right spine past the rows of lower priority, which become its left
-// subtree: every row is pushed and popped once.
+// subtree: every row is pushed and popped once. A row leaves the spine with its subtree whole,
+// so its counts are made then, while it is at hand.
 TListItem* TRowTree::Build(const std::vector<TListItem*>& rows) {
     std::vector<TListItem*> spine;
     for (TListItem* row : rows) {
@@ -171,6 +172,7 @@ TListItem* TRowTree::Build(const std::vector<TListItem*>& rows) {
         while (!spine.empty() && Priority(spine.back()->FSerial) < priority) {
             last = spine.back();
             spine.pop_back();
+            Pull(last);
         }
         row->FLeft = last;
         if (last)
@@ -183,28 +185,57 @@ TListItem* TRowTree::Build(const std::vector<TListItem*>& rows) {
     }
     if (spine.empty())
         return nullptr;
-    PullAll(spine.front());
+    for (auto node = spine.rbegin(); node != spine.rend(); ++node)
+        Pull(*node);
     return spine.front();
 }
 
-void TRowTree::PullAll(TListItem* node) {
-    if (!node)
-        return;
-    PullAll(node->FLeft);
-    PullAll(node->FRight);
-    Pull(node);
+void TRowTree::Partition(TListItem* root, std::vector<TListItem*>& selected,
+                         std::vector<TListItem*>& others,
+                         std::vector<std::pair<std::uint32_t, std::uint32_t>>& selectedRuns) {
+    std::uint32_t place = 0;
+    std::vector<TListItem*> path;
+    TListItem* node = root;
+    while (node || !path.empty()) {
+        for (; node; node = node->FLeft) {
+            if (node->FRight)
+                __builtin_prefetch(node->FRight);
+            path.push_back(node);
+        }
+        node = path.back();
+        path.pop_back();
+        if (node->FSelected) {
+            selected.push_back(node);
+            if (!selectedRuns.empty() && selectedRuns.back().second + 1 == place)
+                selectedRuns.back().second = place;
+            else
+                selectedRuns.emplace_back(place, place);
+        } else {
+            others.push_back(node);
+        }
+        ++place;
+        node = node->FRight;
+    }
 }
 
+// A walk with its own stack that asks for each right subtree's root as it passes its parent, so
+// that the memory of the next rows is on its way while the left ones are walked.
 std::vector<TListItem*> TRowTree::InOrder(TListItem* root) {
     std::vector<TListItem*> rows;
     rows.reserve(Size(root));
-    if (!root)
-        return rows;
+    std::vector<TListItem*> path;
     TListItem* node = root;
-    while (node->FLeft)
-        node = node->FLeft;
-    for (; node; node = Next(node))
+    while (node || !path.empty()) {
+        for (; node; node = node->FLeft) {
+            if (node->FRight)
+                __builtin_prefetch(node->FRight);
+            path.push_back(node);
+        }
+        node = path.back();
+        path.pop_back();
         rows.push_back(node);
+        node = node->FRight;
+    }
     return rows;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class TListItem;
@@ -34,6 +35,11 @@ struct TRowTree {
     static TListItem* Build(const std::vector<TListItem*>& rows);
     // Every row in order.
     static std::vector<TListItem*> InOrder(TListItem* root);
+    // Every row in order, to selected or others by its selection, in one walk; the places of the
+    // selected rows go to selectedRuns as runs (first, last) of adjacent places, ascending.
+    static void Partition(TListItem* root, std::vector<TListItem*>& selected,
+                          std::vector<TListItem*>& others,
+                          std::vector<std::pair<std::uint32_t, std::uint32_t>>& selectedRuns);
 
     // Sets a row's own selection and the counts above it.
     static void SetSelected(TListItem* node, bool selected);
@@ -52,7 +58,6 @@ private:
     static void Pull(TListItem* node);
     static void Split(TListItem* node, std::uint32_t count, TListItem*& left, TListItem*& right);
     static TListItem* Merge(TListItem* left, TListItem* right);
-    static void PullAll(TListItem* node);
     struct TSelectPass {
         std::uint32_t First;
         std::uint32_t Last;

@@ -3,6 +3,8 @@
 #include "platform/OneLineText.h"
 #include "platform/widgets/RowTree.h"
 
+#include <QMetaMethod>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -85,6 +87,8 @@ void TListItem::SetFocused(bool focused) {
 TListItems::TListItems(QObject* parent) : QAbstractTableModel(parent) {}
 
 TListItems::~TListItems() {
+    if (FDisposal.joinable())
+        FDisposal.join();
     for (TListItem* row : Rows())
         delete row;
 }
@@ -113,10 +117,29 @@ std::vector<TListItem*> TListItems::Rows() const {
     return TRowTree::InOrder(FRoot);
 }
 
-// The rows go after every signal about them has been raised.
-void TListItems::DeleteAll(const std::vector<TListItem*>& rows) {
-    for (TListItem* row : rows)
-        delete row;
+void TListItems::Deleting(const std::vector<TListItem*>& rows) {
+    Q_EMIT OnDeletions(rows);
+    if (isSignalConnected(QMetaMethod::fromSignal(&TListItems::OnDeletion)))
+        for (TListItem* row : rows)
+            Q_EMIT OnDeletion(row);
+}
+
+// Unlinked and told of, the rows are plain data that nothing reaches any more: a large batch
+// is freed by a thread of its own, which the next batch and the list's end wait for, so that a
+// clear of a million rows does not keep the window waiting on a few million frees.
+void TListItems::DeleteAll(std::vector<TListItem*> rows) {
+    constexpr std::size_t ManyRows = 20000;
+    if (FDisposal.joinable())
+        FDisposal.join();
+    if (rows.size() < ManyRows) {
+        for (TListItem* row : rows)
+            delete row;
+        return;
+    }
+    FDisposal = std::thread([doomed = std::move(rows)] {
+        for (TListItem* row : doomed)
+            delete row;
+    });
 }
 
 TListItem* TListItems::Add() {
@@ -142,7 +165,7 @@ void TListItems::Delete(int index) {
     if (index < 0 || index >= Count())
         return;
     TListItem* row = Item(index);
-    Q_EMIT OnDeletion(row);
+    Deleting({row});
     const bool hadState = row->Selected() || row == FFocused;
     if (row == FFocused)
         FFocused = nullptr;
@@ -163,9 +186,8 @@ void TListItems::Delete(int index) {
 void TListItems::Clear() {
     if (!FRoot)
         return;
-    const std::vector<TListItem*> rows = Rows();
-    for (TListItem* row : rows)
-        Q_EMIT OnDeletion(row);
+    std::vector<TListItem*> rows = Rows();
+    Deleting(rows);
     const bool quiet = Detach();
     if (!quiet)
         beginResetModel();
@@ -174,7 +196,7 @@ void TListItems::Clear() {
     FFocused = nullptr;
     if (!quiet)
         endResetModel();
-    DeleteAll(rows);
+    DeleteAll(std::move(rows));
     SelectionChanged();
     Changed();
 }
@@ -183,34 +205,38 @@ void TListItems::DeleteSelected() {
     const int selected = SelCount();
     if (selected == 0)
         return;
-    // Few selected rows are taken out one by one, found through the selection counts; many,
-    // by building the tree again from the rows that stay, in one pass.
+    // Few selected rows are found through the selection counts; many, in one walk over all,
+    // whose places the walk gives. Runs of adjacent selected rows are noted as they are found.
     const bool few = std::int64_t{selected} * 32 < Count();
     std::vector<TListItem*> doomed;
     std::vector<TListItem*> kept;
-    if (few) {
-        for (int k = 0; k < selected; ++k)
-            doomed.push_back(NthSelected(k));
-    } else {
-        kept.reserve(static_cast<std::size_t>(Count() - selected));
-        doomed.reserve(static_cast<std::size_t>(selected));
-        for (TListItem* row : Rows())
-            (row->FSelected ? doomed : kept).push_back(row);
-    }
-    // Runs of adjacent selected rows, each removed as one range; past a few dozen runs the
-    // views are told to start afresh instead, which costs the same whatever the count.
     std::vector<std::pair<int, int>> runs;
-    for (TListItem* row : doomed) {
-        const int i = row->Index();
-        Q_EMIT OnDeletion(row);
+    const auto note = [&runs](int i) {
         if (!runs.empty() && runs.back().second == i - 1)
             runs.back().second = i;
         else
             runs.emplace_back(i, i);
+    };
+    doomed.reserve(static_cast<std::size_t>(selected));
+    if (few) {
+        for (int k = 0; k < selected; ++k) {
+            doomed.push_back(NthSelected(k));
+            note(doomed.back()->Index());
+        }
+    } else {
+        kept.reserve(static_cast<std::size_t>(Count() - selected));
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> places;
+        TRowTree::Partition(FRoot, doomed, kept, places);
+        runs.reserve(places.size());
+        for (const auto& [first, last] : places)
+            runs.emplace_back(static_cast<int>(first), static_cast<int>(last));
     }
+    Deleting(doomed);
     if (FFocused && FFocused->FSelected)
         FFocused = nullptr;
     const bool quiet = Detach();
+    // Past a few dozen runs the views are told to start afresh, which costs the same whatever
+    // the count.
     if (runs.size() <= 32) {
         for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
             if (!quiet)
@@ -234,7 +260,7 @@ void TListItems::DeleteSelected() {
         if (!quiet)
             endResetModel();
     }
-    DeleteAll(doomed);
+    DeleteAll(std::move(doomed));
     SelectionChanged();
     Changed();
 }
@@ -318,6 +344,12 @@ int TListItems::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : std::max<int>(1, static_cast<int>(FColumns.size()));
 }
 
+const std::string& TListItems::ShownText(const TListItem& item, int column) const {
+    if (FColumnText)
+        return FColumnText(item, column);
+    return column == 0 ? item.FCaption : item.SubItem(static_cast<std::size_t>(column - 1));
+}
+
 QVariant TListItems::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || FDetached || index.row() >= Count())
         return {};
@@ -325,10 +357,10 @@ QVariant TListItems::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: {
-        const std::string& text =
-            FColumnText && role == Qt::DisplayRole ? FColumnText(*item, index.column())
-            : index.column() == 0                  ? item->FCaption
-                                  : item->SubItem(static_cast<std::size_t>(index.column() - 1));
+        const std::string& text = role == Qt::DisplayRole ? ShownText(*item, index.column())
+                                  : index.column() == 0
+                                      ? item->FCaption
+                                      : item->SubItem(static_cast<std::size_t>(index.column() - 1));
         if (role == Qt::DisplayRole)
             return Shown(text);
         return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

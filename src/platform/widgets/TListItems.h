@@ -8,6 +8,7 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -87,11 +88,12 @@ public:
     TListItem* Add();
     // Inserts a row before index (0 .. Count()); the rows from there on move one down. O(log n).
     TListItem* Insert(int index);
-    // Deletes the row at index; OnDeletion is raised while the row still exists.
+    // Deletes the row at index; OnDeletions and OnDeletion are raised while the row still exists.
     void Delete(int index);
+    // Deletes every row, told by one OnDeletions while they still exist.
     void Clear();
-    // Deletes every selected row in one pass, raising OnDeletion for each while they exist; the
-    // rows keep their order. A list that only removes rows one by one is quadratic in its length.
+    // Deletes every selected row in one pass, told by one OnDeletions while they exist; the
+    // rows left keep their order. A list that removes rows one by one is quadratic in its length.
     void DeleteSelected();
 
     TListItem* Focused() const { return FFocused; }
@@ -154,6 +156,9 @@ public:
         FColumnText = std::move(text);
     }
 
+    // The text a row shows in a column of the report style (the caption in the list styles).
+    const std::string& ShownText(const TListItem& item, int column) const;
+
     // Supplies the icon of an image index (QIcon in a QVariant); unset, rows show no icon.
     void SetIconProvider(std::function<QVariant(int)> provider) {
         FIconProvider = std::move(provider);
@@ -171,6 +176,11 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 Q_SIGNALS:
+    // Rows about to go, all of one deletion at once, in order, while they still exist: whoever
+    // holds a row lets go of it here. Raised for every deletion, of one row or of many.
+    void OnDeletions(const std::vector<TListItem*>& rows);
+    // The same, row by row, for listeners that take one row at a time; raised only while one is
+    // connected, as a million calls would cost more than the deletion.
     void OnDeletion(TListItem* item);
     // The selection or the focus changed.
     void OnSelectionChanged();
@@ -194,7 +204,10 @@ private:
     void StatesChanged(const std::vector<std::uint32_t>& rows);
     // Structure changed: the remembered place of the last row asked for is no longer known.
     void Restructured() { FCursor = nullptr; }
-    void DeleteAll(const std::vector<TListItem*>& rows);
+    // Raises OnDeletions, and OnDeletion for each row while anyone listens to it.
+    void Deleting(const std::vector<TListItem*>& rows);
+    // The rows go after every signal about them has been raised; many go off the GUI thread.
+    void DeleteAll(std::vector<TListItem*> rows);
     // Inside a bulk update, the first change of rows shows the views an empty list until the end,
     // so they never read rows they were not told of.
     bool Detach();
@@ -223,4 +236,6 @@ private:
     std::uint64_t FLastSerial = 0;
     bool FEditable = false;
     std::function<QVariant(int)> FIconProvider;
+    // Frees the rows of the last large deletion while the GUI thread goes on.
+    std::thread FDisposal;
 };
