@@ -224,3 +224,30 @@ TEST(ListItems, EveryDeletionTellsItsRowsOnceTogetherWhileTheyExist) {
         EXPECT_EQ(items.Item(items.Count() - 1)->Caption(), "row1");
     }
 }
+
+// Rows added at the end of a bulk update are rows at once: found by place, placed, selected and
+// inserted among, before and after the update ends.
+TEST(ListItems, RowsAddedInABulkUpdateAreInTheirPlacesThroughout) {
+    TListItems items;
+    Filled(items, 2);
+    items.BeginUpdate();
+    TListItem* third = items.Add();
+    third->SetCaption("third");
+    TListItem* fourth = items.Add();
+    EXPECT_EQ(items.Count(), 4);
+    EXPECT_EQ(fourth->Index(), 3);
+    items.Add()->SetCaption("fifth");
+    EXPECT_EQ(items.Item(2), third);
+    third->SetSelected(true);
+    EXPECT_EQ(items.FirstSelected(), third);
+    items.Insert(1)->SetCaption("between");
+    items.Add()->SetCaption("sixth");
+    items.EndUpdate();
+    std::vector<std::string> captions;
+    for (TListItem* row : items.Rows())
+        captions.push_back(row->Caption());
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"row0", "between", "row1", "third", "", "fifth", "sixth"}));
+    EXPECT_EQ(items.SelCount(), 1);
+    EXPECT_EQ(fourth->Index(), 4);
+}

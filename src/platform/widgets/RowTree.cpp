@@ -143,6 +143,13 @@ TListItem* TRowTree::Cut(TListItem*& root, std::uint32_t first, std::uint32_t co
     return cut;
 }
 
+TListItem* TRowTree::Join(TListItem* left, TListItem* right) {
+    TListItem* joined = Merge(left, right);
+    if (joined)
+        joined->FParent = nullptr;
+    return joined;
+}
+
 TListItem* TRowTree::Remove(TListItem* root, TListItem* node) {
     TListItem* parent = node->FParent;
     TListItem* below = Merge(node->FLeft, node->FRight);

@@ -28,6 +28,8 @@ struct TRowTree {
     // Takes the count rows from first on out of the tree at root, which it updates; returns
     // the root of the tree they now form on their own.
     static TListItem* Cut(TListItem*& root, std::uint32_t first, std::uint32_t count);
+    // The rows of left, then those of right, as one tree; returns its root.
+    static TListItem* Join(TListItem* left, TListItem* right);
     // Takes node out of its tree (it stays allocated); returns the new root.
     static TListItem* Remove(TListItem* root, TListItem* node);
 

@@ -61,6 +61,7 @@ void TListItem::SetImageIndex(int imageIndex) {
 void TListItem::SetSelected(bool selected) {
     if (selected == FSelected)
         return;
+    FOwner->Flush();
     TRowTree::SetSelected(this, selected);
     FOwner->StateChanged(this);
     FOwner->SelectionChanged();
@@ -70,6 +71,7 @@ void TListItem::SetSelected(bool selected) {
 int TListItem::Index() const {
     if (FOwner->FCursor == this)
         return FOwner->FCursorIndex;
+    FOwner->Flush();
     return static_cast<int>(TRowTree::IndexOf(this));
 }
 
@@ -94,27 +96,28 @@ TListItems::~TListItems() {
 }
 
 int TListItems::Count() const {
-    return static_cast<int>(TRowTree::Size(FRoot));
+    return static_cast<int>(TRowTree::Size(Root()) + FTail.size());
 }
 
 int TListItems::SelCount() const {
-    return static_cast<int>(TRowTree::SelectedBelow(FRoot));
+    return static_cast<int>(TRowTree::SelectedBelow(Root()));
 }
 
 TListItem* TListItems::Item(int index) const {
+    Flush();
     const auto at = static_cast<std::uint32_t>(index);
     if (FCursor && index == FCursorIndex + 1)
         FCursor = TRowTree::Next(FCursor);
     else if (FCursor && index == FCursorIndex - 1)
         FCursor = TRowTree::Prev(FCursor);
     else if (!FCursor || index != FCursorIndex)
-        FCursor = TRowTree::At(FRoot, at);
+        FCursor = TRowTree::At(Root(), at);
     FCursorIndex = index;
     return FCursor;
 }
 
 std::vector<TListItem*> TListItems::Rows() const {
-    return TRowTree::InOrder(FRoot);
+    return TRowTree::InOrder(Root());
 }
 
 void TListItems::Deleting(const std::vector<TListItem*>& rows) {
@@ -149,11 +152,19 @@ TListItem* TListItems::Add() {
 TListItem* TListItems::Insert(int index) {
     index = std::clamp(index, 0, Count());
     const bool quiet = Detach();
+    // Inside a bulk update rows added at the end wait in line, to join the order in one pass.
+    if (quiet && index == Count()) {
+        auto* row = new TListItem(this);
+        row->FSerial = ++FLastSerial & TListItem::SerialMask;
+        FTail.push_back(row);
+        Changed();
+        return row;
+    }
     if (!quiet)
         beginInsertRows({}, index, index);
     auto* row = new TListItem(this);
     row->FSerial = ++FLastSerial & TListItem::SerialMask;
-    FRoot = TRowTree::Insert(FRoot, row, static_cast<std::uint32_t>(index));
+    FRoot = TRowTree::Insert(Root(), row, static_cast<std::uint32_t>(index));
     Restructured();
     if (!quiet)
         endInsertRows();
@@ -173,7 +184,7 @@ void TListItems::Delete(int index) {
     if (!quiet)
         beginRemoveRows({}, index, index);
     TRowTree::SetSelected(row, false);
-    FRoot = TRowTree::Remove(FRoot, row);
+    FRoot = TRowTree::Remove(Root(), row);
     Restructured();
     delete row;
     if (!quiet)
@@ -184,7 +195,7 @@ void TListItems::Delete(int index) {
 }
 
 void TListItems::Clear() {
-    if (!FRoot)
+    if (!Root())
         return;
     std::vector<TListItem*> rows = Rows();
     Deleting(rows);
@@ -226,7 +237,7 @@ void TListItems::DeleteSelected() {
     } else {
         kept.reserve(static_cast<std::size_t>(Count() - selected));
         std::vector<std::pair<std::uint32_t, std::uint32_t>> places;
-        TRowTree::Partition(FRoot, doomed, kept, places);
+        TRowTree::Partition(Root(), doomed, kept, places);
         runs.reserve(places.size());
         for (const auto& [first, last] : places)
             runs.emplace_back(static_cast<int>(first), static_cast<int>(last));
@@ -252,7 +263,7 @@ void TListItems::DeleteSelected() {
             beginResetModel();
         if (few) {
             for (TListItem* row : doomed)
-                FRoot = TRowTree::Remove(FRoot, row);
+                FRoot = TRowTree::Remove(Root(), row);
         } else {
             FRoot = TRowTree::Build(kept);
         }
@@ -279,17 +290,17 @@ void TListItems::SetFocused(TListItem* item) {
 }
 
 TListItem* TListItems::FirstSelected() const {
-    return TRowTree::NthSelected(FRoot, 0);
+    return TRowTree::NthSelected(Root(), 0);
 }
 
 TListItem* TListItems::NthSelected(int k) const {
-    return k < 0 ? nullptr : TRowTree::NthSelected(FRoot, static_cast<std::uint32_t>(k));
+    return k < 0 ? nullptr : TRowTree::NthSelected(Root(), static_cast<std::uint32_t>(k));
 }
 
 int TListItems::SelectedBefore(int index) const {
     if (index <= 0)
         return 0;
-    return static_cast<int>(TRowTree::SelectedBefore(FRoot, static_cast<std::uint32_t>(index)));
+    return static_cast<int>(TRowTree::SelectedBefore(Root(), static_cast<std::uint32_t>(index)));
 }
 
 void TListItems::SelectAll() {
@@ -301,14 +312,14 @@ void TListItems::ClearSelection() {
         return;
     // An empty range: every row is outside it.
     std::vector<std::uint32_t> flipped;
-    TRowTree::SelectEach(FRoot, 1, 0, false, flipped);
+    TRowTree::SelectEach(Root(), 1, 0, false, flipped);
     StatesChanged(flipped);
     SelectionChanged();
     ItemChanged();
 }
 
 void TListItems::SelectRange(int first, int last, bool keepOthers) {
-    if (!FRoot)
+    if (!Root())
         return;
     if (first > last)
         std::swap(first, last);
@@ -316,7 +327,7 @@ void TListItems::SelectRange(int first, int last, bool keepOthers) {
     last = std::min(last, Count() - 1);
     std::vector<std::uint32_t> flipped;
     if (first <= last)
-        TRowTree::SelectEach(FRoot, static_cast<std::uint32_t>(first),
+        TRowTree::SelectEach(Root(), static_cast<std::uint32_t>(first),
                              static_cast<std::uint32_t>(last), keepOthers, flipped);
     StatesChanged(flipped);
     SelectionChanged();
@@ -331,7 +342,7 @@ void TListItems::SetColumns(std::vector<QString> titles) {
 
 void TListItems::SetColumnAlignments(std::vector<Qt::Alignment> alignments) {
     FAlignments = std::move(alignments);
-    if (!FDetached && FRoot)
+    if (!FDetached && Root())
         Q_EMIT dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1),
                            {Qt::TextAlignmentRole});
 }
@@ -416,6 +427,15 @@ bool TListItems::setData(const QModelIndex& index, const QVariant& value, int ro
     return true;
 }
 
+void TListItems::Flush() const {
+    if (FTail.empty())
+        return;
+    FRoot = TRowTree::Join(FRoot, TRowTree::Build(FTail));
+    // Given back, not kept: a million rows' line would be eight bytes each for nothing.
+    std::vector<TListItem*>().swap(FTail);
+    FCursor = nullptr;
+}
+
 void TListItems::BeginUpdate() {
     ++FUpdateCount;
 }
@@ -423,6 +443,7 @@ void TListItems::BeginUpdate() {
 void TListItems::EndUpdate() {
     if (FUpdateCount == 0 || --FUpdateCount > 0)
         return;
+    Flush();
     if (FDetached) {
         beginResetModel();
         FDetached = false;
@@ -484,7 +505,7 @@ void TListItems::SelectionChanged() {
 }
 
 void TListItems::Reorder(const std::vector<int>& order) {
-    const std::size_t count = TRowTree::Size(FRoot);
+    const std::size_t count = TRowTree::Size(Root());
     if (order.size() != count)
         throw std::invalid_argument("Reorder: the order must name every row once");
     std::vector<int> newRow(count, -1);
@@ -532,8 +553,8 @@ void TListItems::Move(int from, int to) {
         beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
     // The row leaves the order and comes back at its new place; its selection goes with it.
     TListItem* row = Item(from);
-    FRoot = TRowTree::Remove(FRoot, row);
-    FRoot = TRowTree::Insert(FRoot, row, static_cast<std::uint32_t>(to));
+    FRoot = TRowTree::Remove(Root(), row);
+    FRoot = TRowTree::Insert(Root(), row, static_cast<std::uint32_t>(to));
     Restructured();
     if (!quiet)
         endMoveRows();
@@ -594,11 +615,11 @@ void TListItems::AllRowsChanged() {
         FPendingData = true;
         return;
     }
-    if (FRoot)
+    if (Root())
         Q_EMIT dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1));
 }
 
 void TListItems::AllStatesChanged() {
-    if (FRoot)
+    if (Root())
         Q_EMIT dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1), StateRoles);
 }

@@ -226,7 +226,15 @@ private:
     std::function<const std::string&(const TListItem&, int)> FColumnText;
 
     // The root of the rows' order tree (TRowTree), null when there are none; the list owns them.
-    TListItem* FRoot = nullptr;
+    // Rows added at the end during a bulk update wait in FTail, after the tree's, and join it in
+    // one pass (Flush) at the end of the update or as soon as anything but adding needs them.
+    mutable TListItem* FRoot = nullptr;
+    mutable std::vector<TListItem*> FTail;
+    void Flush() const;
+    TListItem* Root() const {
+        Flush();
+        return FRoot;
+    }
     // The last row Item gave and its place, so that a walk over the rows steps instead of
     // searching; null after any change of structure.
     mutable TListItem* FCursor = nullptr;
