@@ -96,7 +96,7 @@ TListItems::~TListItems() {
 }
 
 int TListItems::Count() const {
-    return static_cast<int>(TRowTree::Size(Root()) + FTail.size());
+    return static_cast<int>(TRowTree::Size(FRoot) + FTail.size());
 }
 
 int TListItems::SelCount() const {
