@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -250,4 +252,76 @@ TEST(ListItems, RowsAddedInABulkUpdateAreInTheirPlacesThroughout) {
               (std::vector<std::string>{"row0", "between", "row1", "third", "", "fifth", "sixth"}));
     EXPECT_EQ(items.SelCount(), 1);
     EXPECT_EQ(fourth->Index(), 4);
+}
+
+// The selection a list keeps for its rows, by ranges, single rows and rows that come, go and
+// move, is always the one a plain list of flags would give: row by row, counted, and ranked.
+TEST(ListItems, SelectionsOfRangesRowsAndMovesMatchAPlainListOfFlags) {
+    TListItems items;
+    Filled(items, 300);
+    std::vector<TListItem*> rows = items.Rows();
+    std::vector<bool> flags(rows.size(), false);
+    std::mt19937 random(23);
+    const auto any = [&](int count) {
+        return std::uniform_int_distribution<int>(0, count - 1)(random);
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const int count = items.Count();
+        const int a = any(count);
+        const int b = any(count);
+        switch (any(6)) {
+        case 0: {
+            const bool keep = any(2) == 1;
+            items.SelectRange(a, b, keep);
+            for (int i = 0; i < count; ++i)
+                if (i >= std::min(a, b) && i <= std::max(a, b))
+                    flags[static_cast<std::size_t>(i)] = true;
+                else if (!keep)
+                    flags[static_cast<std::size_t>(i)] = false;
+            break;
+        }
+        case 1:
+            items.Item(a)->SetSelected(!flags[static_cast<std::size_t>(a)]);
+            flags[static_cast<std::size_t>(a)] = !flags[static_cast<std::size_t>(a)];
+            break;
+        case 2:
+            items.Move(a, b);
+            {
+                const bool moved = flags[static_cast<std::size_t>(a)];
+                flags.erase(flags.begin() + a);
+                flags.insert(flags.begin() + b, moved);
+            }
+            break;
+        case 3:
+            items.Insert(a);
+            flags.insert(flags.begin() + a, false);
+            break;
+        case 4:
+            if (count > 50) {
+                items.Delete(a);
+                flags.erase(flags.begin() + a);
+            }
+            break;
+        default:
+            if (any(4) == 0) {
+                items.ClearSelection();
+                flags.assign(flags.size(), false);
+            }
+        }
+        const auto selected = static_cast<int>(std::count(flags.begin(), flags.end(), true));
+        ASSERT_EQ(items.SelCount(), selected) << step;
+        if (step % 50 == 0) {
+            int rank = 0;
+            for (int i = 0; i < items.Count(); ++i) {
+                ASSERT_EQ(items.Item(i)->Selected(), flags[static_cast<std::size_t>(i)]) << step;
+                if (flags[static_cast<std::size_t>(i)]) {
+                    ASSERT_EQ(items.NthSelected(rank++), items.Item(i)) << step;
+                }
+                ASSERT_EQ(items.SelectedBefore(i + 1), rank) << step;
+            }
+        }
+    }
+    items.DeleteSelected();
+    EXPECT_EQ(items.Count(), static_cast<int>(std::count(flags.begin(), flags.end(), false)));
+    EXPECT_EQ(items.SelCount(), 0);
 }

@@ -29,6 +29,37 @@ void TRowTree::Pull(TListItem* node) {
         (node->FSelected ? 1U : 0U) + SelectedBelow(node->FLeft) + SelectedBelow(node->FRight);
 }
 
+// A subtree that took one selection as a whole hands it to its two children, whose own subtrees
+// take it in turn when something looks below them.
+void TRowTree::Push(TListItem* node) {
+    if (!node->FPending)
+        return;
+    node->FPending = 0;
+    for (TListItem* child : {node->FLeft, node->FRight}) {
+        if (!child)
+            continue;
+        child->FSelected = node->FSelected;
+        child->FSelectedBelow = node->FSelected ? child->FSize : 0;
+        child->FPending = child->FLeft || child->FRight;
+    }
+}
+
+void TRowTree::PushPath(TListItem* node) {
+    std::vector<TListItem*> path;
+    for (TListItem* up = node; up; up = up->FParent)
+        path.push_back(up);
+    for (auto down = path.rbegin(); down != path.rend(); ++down)
+        Push(*down);
+}
+
+bool TRowTree::SelectedInTree(const TListItem* node) {
+    bool selected = node->FSelected;
+    for (const TListItem* up = node->FParent; up; up = up->FParent)
+        if (up->FPending)
+            selected = up->FSelected;
+    return selected;
+}
+
 TListItem* TRowTree::At(TListItem* root, std::uint32_t index) {
     TListItem* node = root;
     while (node) {
@@ -82,6 +113,7 @@ void TRowTree::Split(TListItem* node, std::uint32_t count, TListItem*& left, TLi
         left = right = nullptr;
         return;
     }
+    Push(node);
     const std::uint32_t before = Size(node->FLeft);
     if (count <= before) {
         TListItem* rest = nullptr;
@@ -107,6 +139,8 @@ TListItem* TRowTree::Merge(TListItem* left, TListItem* right) {
         return right;
     if (!right)
         return left;
+    Push(left);
+    Push(right);
     if (Priority(left->FSerial) > Priority(right->FSerial)) {
         left->FRight = Merge(left->FRight, right);
         left->FRight->FParent = left;
@@ -121,6 +155,7 @@ TListItem* TRowTree::Merge(TListItem* left, TListItem* right) {
 
 TListItem* TRowTree::Insert(TListItem* root, TListItem* node, std::uint32_t index) {
     node->FLeft = node->FRight = node->FParent = nullptr;
+    node->FPending = 0;
     Pull(node);
     TListItem* left = nullptr;
     TListItem* right = nullptr;
@@ -151,6 +186,7 @@ TListItem* TRowTree::Join(TListItem* left, TListItem* right) {
 }
 
 TListItem* TRowTree::Remove(TListItem* root, TListItem* node) {
+    PushPath(node);
     TListItem* parent = node->FParent;
     TListItem* below = Merge(node->FLeft, node->FRight);
     if (below)
@@ -174,6 +210,7 @@ TListItem* TRowTree::Build(const std::vector<TListItem*>& rows) {
     std::vector<TListItem*> spine;
     for (TListItem* row : rows) {
         row->FLeft = row->FRight = row->FParent = nullptr;
+        row->FPending = 0;
         const std::uint64_t priority = Priority(row->FSerial);
         TListItem* last = nullptr;
         while (!spine.empty() && Priority(spine.back()->FSerial) < priority) {
@@ -205,6 +242,7 @@ void TRowTree::Partition(TListItem* root, std::vector<TListItem*>& selected,
     TListItem* node = root;
     while (node || !path.empty()) {
         for (; node; node = node->FLeft) {
+            Push(node);
             if (node->FRight)
                 __builtin_prefetch(node->FRight);
             path.push_back(node);
@@ -234,6 +272,7 @@ std::vector<TListItem*> TRowTree::InOrder(TListItem* root) {
     TListItem* node = root;
     while (node || !path.empty()) {
         for (; node; node = node->FLeft) {
+            Push(node);
             if (node->FRight)
                 __builtin_prefetch(node->FRight);
             path.push_back(node);
@@ -247,7 +286,8 @@ std::vector<TListItem*> TRowTree::InOrder(TListItem* root) {
 }
 
 void TRowTree::SetSelected(TListItem* node, bool selected) {
-    if (node->Selected() == selected)
+    PushPath(node);
+    if (node->FSelected == selected)
         return;
     node->FSelected = selected;
     for (TListItem* up = node; up; up = up->FParent)
@@ -257,10 +297,11 @@ void TRowTree::SetSelected(TListItem* node, bool selected) {
 TListItem* TRowTree::NthSelected(TListItem* root, std::uint32_t k) {
     TListItem* node = root;
     while (node) {
+        Push(node);
         const std::uint32_t left = SelectedBelow(node->FLeft);
         if (k < left) {
             node = node->FLeft;
-        } else if (k == left && node->Selected()) {
+        } else if (k == left && node->FSelected) {
             return node;
         } else {
             k -= left + (node->FSelected ? 1U : 0U);
@@ -274,6 +315,7 @@ std::uint32_t TRowTree::SelectedBefore(TListItem* root, std::uint32_t index) {
     std::uint32_t count = 0;
     TListItem* node = root;
     while (node) {
+        Push(node);
         const std::uint32_t left = Size(node->FLeft);
         if (index <= left) {
             node = node->FLeft;
@@ -287,7 +329,7 @@ std::uint32_t TRowTree::SelectedBefore(TListItem* root, std::uint32_t index) {
 }
 
 void TRowTree::SelectEach(TListItem* root, std::uint32_t first, std::uint32_t last, bool keepOthers,
-                          std::vector<std::uint32_t>& flipped) {
+                          std::vector<std::pair<std::uint32_t, std::uint32_t>>& flipped) {
     SelectBelow(root, 0, {first, last, keepOthers, flipped});
 }
 
@@ -305,12 +347,21 @@ void TRowTree::SelectBelow(TListItem* node, std::uint32_t offset, const TSelectP
     const bool outside = end < first || offset > last;
     if (outside && keepOthers)
         return;
-    if ((inside || outside) && node->FSelectedBelow == (inside ? node->FSize : 0U))
+    // A subtree set alike throughout takes the selection as a whole, told to its rows later.
+    if (inside || outside) {
+        if (node->FSelectedBelow == (inside ? node->FSize : 0U))
+            return;
+        node->FSelected = inside;
+        node->FSelectedBelow = inside ? node->FSize : 0U;
+        node->FPending = node->FLeft || node->FRight;
+        pass.Flipped.emplace_back(offset, end);
         return;
+    }
+    Push(node);
     SelectBelow(node->FLeft, offset, pass);
-    const bool selected = (index >= first && index <= last) || (keepOthers && node->Selected());
-    if (selected != node->Selected())
-        pass.Flipped.push_back(index);
+    const bool selected = (index >= first && index <= last) || (keepOthers && node->FSelected);
+    if (selected != static_cast<bool>(node->FSelected))
+        pass.Flipped.emplace_back(index, index);
     node->FSelected = selected;
     SelectBelow(node->FRight, index + 1, pass);
     Pull(node);

@@ -43,6 +43,8 @@ struct TRowTree {
                           std::vector<TListItem*>& others,
                           std::vector<std::pair<std::uint32_t, std::uint32_t>>& selectedRuns);
 
+    // Whether a row is selected, its subtrees' pending selections taken into account.
+    static bool SelectedInTree(const TListItem* node);
     // Sets a row's own selection and the counts above it.
     static void SetSelected(TListItem* node, bool selected);
     // The selected row of rank k (0 = lowest place), k below SelectedBelow(root).
@@ -50,21 +52,26 @@ struct TRowTree {
     // How many selected rows lie before index.
     static std::uint32_t SelectedBefore(TListItem* root, std::uint32_t index);
     // The rows first .. last become selected and the others keep their selection (keepOthers)
-    // or lose it. Only subtrees holding a row that changes are entered, so the cost follows the
-    // rows that change, never more than one visit of each row; their places go to flipped in
-    // ascending order.
+    // or lose it. A subtree set alike throughout takes it as a whole, told to its rows only when
+    // something looks below it, so the cost is O(log n) for a range and follows the rows that
+    // change otherwise. The places that may have changed go to flipped as ranges (first, last),
+    // ascending.
     static void SelectEach(TListItem* root, std::uint32_t first, std::uint32_t last,
-                           bool keepOthers, std::vector<std::uint32_t>& flipped);
+                           bool keepOthers,
+                           std::vector<std::pair<std::uint32_t, std::uint32_t>>& flipped);
 
 private:
     static void Pull(TListItem* node);
+    static void Push(TListItem* node);
+    // Pushes every pending selection above node and node's own down, from the root.
+    static void PushPath(TListItem* node);
     static void Split(TListItem* node, std::uint32_t count, TListItem*& left, TListItem*& right);
     static TListItem* Merge(TListItem* left, TListItem* right);
     struct TSelectPass {
         std::uint32_t First;
         std::uint32_t Last;
         bool KeepOthers;
-        std::vector<std::uint32_t>& Flipped;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>>& Flipped;
     };
     static void SelectBelow(TListItem* node, std::uint32_t offset, const TSelectPass& pass);
 };

@@ -59,13 +59,17 @@ void TListItem::SetImageIndex(int imageIndex) {
 }
 
 void TListItem::SetSelected(bool selected) {
-    if (selected == FSelected)
+    if (selected == Selected())
         return;
     FOwner->Flush();
     TRowTree::SetSelected(this, selected);
     FOwner->StateChanged(this);
     FOwner->SelectionChanged();
     FOwner->ItemChanged();
+}
+
+bool TListItem::Selected() const {
+    return TRowTree::SelectedInTree(this);
 }
 
 int TListItem::Index() const {
@@ -243,7 +247,7 @@ void TListItems::DeleteSelected() {
             runs.emplace_back(static_cast<int>(first), static_cast<int>(last));
     }
     Deleting(doomed);
-    if (FFocused && FFocused->FSelected)
+    if (FFocused && FFocused->Selected())
         FFocused = nullptr;
     const bool quiet = Detach();
     // Past a few dozen runs the views are told to start afresh, which costs the same whatever
@@ -311,7 +315,7 @@ void TListItems::ClearSelection() {
     if (SelCount() == 0)
         return;
     // An empty range: every row is outside it.
-    std::vector<std::uint32_t> flipped;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> flipped;
     TRowTree::SelectEach(Root(), 1, 0, false, flipped);
     StatesChanged(flipped);
     SelectionChanged();
@@ -325,7 +329,7 @@ void TListItems::SelectRange(int first, int last, bool keepOthers) {
         std::swap(first, last);
     first = std::max(first, 0);
     last = std::min(last, Count() - 1);
-    std::vector<std::uint32_t> flipped;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> flipped;
     if (first <= last)
         TRowTree::SelectEach(Root(), static_cast<std::uint32_t>(first),
                              static_cast<std::uint32_t>(last), keepOthers, flipped);
@@ -586,23 +590,23 @@ void TListItems::StateChanged(const TListItem* item) {
 
 // Runs of adjacent rows are told as one range each; past a handful the views hear of one
 // range over them all, which costs them the same as a few.
-void TListItems::StatesChanged(const std::vector<std::uint32_t>& rows) {
-    if (rows.empty())
+void TListItems::StatesChanged(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& ranges) {
+    if (ranges.empty())
         return;
     if (FUpdateCount > 0) {
         FPendingStates = true;
         return;
     }
     std::vector<std::pair<int, int>> runs;
-    for (const std::uint32_t place : rows) {
-        const int row = static_cast<int>(place);
-        if (!runs.empty() && runs.back().second == row - 1)
-            runs.back().second = row;
+    for (const auto& [from, to] : ranges) {
+        if (!runs.empty() && runs.back().second == static_cast<int>(from) - 1)
+            runs.back().second = static_cast<int>(to);
         else
-            runs.emplace_back(row, row);
+            runs.emplace_back(static_cast<int>(from), static_cast<int>(to));
         if (runs.size() > 16) {
-            Q_EMIT dataChanged(index(static_cast<int>(rows.front()), 0),
-                               index(static_cast<int>(rows.back()), columnCount() - 1), StateRoles);
+            Q_EMIT dataChanged(index(static_cast<int>(ranges.front().first), 0),
+                               index(static_cast<int>(ranges.back().second), columnCount() - 1),
+                               StateRoles);
             return;
         }
     }

@@ -32,7 +32,7 @@ public:
     void SetImageIndex(int imageIndex);
     static constexpr int MaxImageIndex = (1 << 23) - 2;
 
-    bool Selected() const { return FSelected != 0; }
+    bool Selected() const;
     void SetSelected(bool selected);
 
     bool Focused() const;
@@ -46,9 +46,10 @@ public:
     std::uint64_t Serial() const { return FSerial; }
 
 private:
-    // Serials take 40 bits, enough for a million rows a second for twelve days; with the image
-    // index and the selection they share one word, as a million rows make every byte count.
-    static constexpr std::uint64_t SerialMask = (std::uint64_t{1} << 40) - 1;
+    // Serials take 39 bits, enough for a million rows a second for six days; with the image
+    // index, the selection and the pending mark they share one word, as a million rows make
+    // every byte count.
+    static constexpr std::uint64_t SerialMask = (std::uint64_t{1} << 39) - 1;
 
     friend class TListItems;
     friend struct TRowTree;
@@ -59,9 +60,12 @@ private:
     TListItem* FLeft = nullptr;
     TListItem* FRight = nullptr;
     TListItem* FParent = nullptr;
-    std::uint64_t FSerial : 40 = 0;
+    std::uint64_t FSerial : 39 = 0;
     std::uint64_t FImageIndexPlusOne : 23 = 0;
     std::uint64_t FSelected : 1 = 0;
+    // Set when the whole subtree below took this row's selection and its rows were not told yet
+    // (TRowTree pushes it down before it looks below).
+    std::uint64_t FPending : 1 = 0;
     std::uint32_t FSize = 1;
     std::uint32_t FSelectedBelow = 0;
     std::string FCaption;
@@ -200,8 +204,8 @@ private:
     void StateChanged(const TListItem* item);
     void AllRowsChanged();
     void AllStatesChanged();
-    // The selection of the rows at these places (ascending) changed.
-    void StatesChanged(const std::vector<std::uint32_t>& rows);
+    // The selection of rows in these ranges (first, last; ascending) changed.
+    void StatesChanged(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& ranges);
     // Structure changed: the remembered place of the last row asked for is no longer known.
     void Restructured() { FCursor = nullptr; }
     // Raises OnDeletions, and OnDeletion for each row while anyone listens to it.
