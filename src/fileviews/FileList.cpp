@@ -35,7 +35,10 @@ TFileList::TFileList(TShellInfo& shell, QWidget* parent) : TFileListView(shell, 
     Items()->SetColumnText([this](const TListItem& row, int column) -> const std::string& {
         return ColumnText(row, column);
     });
-    connect(Items(), &TListItems::OnDeletion, this, [this](TListItem* row) { FFacts.erase(row); });
+    connect(Items(), &TListItems::OnDeletions, this, [this](const std::vector<TListItem*>& rows) {
+        for (TListItem* row : rows)
+            FFacts.erase(row);
+    });
     // The report style's header belongs to the view the base class keeps; its clicks sort.
     if (auto* report = findChild<QTreeView*>()) {
         connect(report->header(), &QHeaderView::sectionClicked, this,

@@ -20,6 +20,8 @@
 #include <QAction>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 void TKestrova::FileListChange() {
     const bool wasEnabled = Play->isEnabled();
     if (FileList->Items()->Count() == 0) {
@@ -162,10 +164,11 @@ void TKestrova::ConnectEditing() {
     On(FileList, &TCustomListView::OnMouseMove, this, &TKestrova::FileListMouseMove);
     On(FileList, &TCustomListView::OnMouseUp, this, &TKestrova::FileListMouseUp);
     // A held entry never outlives its row, whichever way the row goes.
-    connect(FileList->Items(), &TListItems::OnDeletion, this, [this](TListItem* item) {
-        if (item == DragItem)
-            DragItem = nullptr;
-    });
+    connect(FileList->Items(), &TListItems::OnDeletions, this,
+            [this](const std::vector<TListItem*>& rows) {
+                if (std::find(rows.begin(), rows.end(), DragItem) != rows.end())
+                    DragItem = nullptr;
+            });
 }
 
 // Files and folders dropped on the playlist from a file manager.

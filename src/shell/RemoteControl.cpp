@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QTimer>
 
+#include <algorithm>
+
 TRemoteControl::TRemoteControl(TKestrova& window) : FWindow(window) {
     // Every way the window's state moves ends in one of these: a command of a menu, key or button,
     // a row coming or going, a title naming a new entry, a notice from the player, a move of the
@@ -23,8 +25,8 @@ TRemoteControl::TRemoteControl(TKestrova& window) : FWindow(window) {
     TListItems* items = window.FileList->Items();
     connect(items, &TListItems::OnChange, this, &TRemoteControl::Notice);
     connect(items, &TListItems::OnSelectionChanged, this, &TRemoteControl::Notice);
-    connect(items, &TListItems::OnDeletion, this, [this](TListItem* item) {
-        if (item == FPlayingRow)
+    connect(items, &TListItems::OnDeletions, this, [this](const std::vector<TListItem*>& rows) {
+        if (std::find(rows.begin(), rows.end(), FPlayingRow) != rows.end())
             FPlayingRow = nullptr;
     });
     connect(&window, &QWidget::windowTitleChanged, this, &TRemoteControl::Notice);

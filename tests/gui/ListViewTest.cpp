@@ -1,4 +1,7 @@
 #include "platform/widgets/TCustomListView.h"
+#include "platform/widgets/TextWidths.h"
+
+#include <QApplication>
 
 #include <QAbstractItemView>
 #include <QSignalSpy>
@@ -116,6 +119,27 @@ TEST(ListViewColumns, TheListStyleFitsItsColumnsToTheWidestCaption) {
     view.Items()->Delete(1);
     // The widest went, and the columns narrow again.
     EXPECT_TRUE(QTest::qWaitFor([&] { return width(0) < needed; })) << width(0);
+}
+
+} // namespace
+
+namespace {
+
+// A caption is never taken as narrower than it is drawn, kerned pairs and all, and at most a
+// tenth wider; a text beyond plain ASCII is shaped.
+TEST(ListViewColumns, CaptionWidthsAreNeverBelowTheDrawnWidth) {
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const TTextWidths widths(font);
+    const QFontMetrics metrics(font);
+    for (const std::string text :
+         {"AVAWAY To Ta Wa Yo LT", "05 Track with a long and winding title.ogg",
+          "iiiiiiiiiiiiiiiiiiii", "WWWWWWWWWWWWWWWWWWWW", "Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC",
+          ""}) {
+        const int drawn = metrics.horizontalAdvance(QString::fromStdString(text));
+        EXPECT_GE(widths.Width(text), drawn) << text;
+        EXPECT_LE(widths.Width(text), drawn + 4 + drawn / 10) << text;
+    }
 }
 
 } // namespace

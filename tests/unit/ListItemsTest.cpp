@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <random>
+
 namespace {
 
 TListItems& Filled(TListItems& items, int count) {
@@ -170,4 +174,154 @@ TEST(ListItems, SerialsStayWithTheirRowsAndAreNeverReused) {
     EXPECT_EQ(items.Item(2)->Serial(), last);
     items.Clear();
     EXPECT_GT(items.Add()->Serial(), last + 1);
+}
+
+// Each way of deleting tells its rows once, all together and in order, while they are still rows
+// of the list; a batch large enough to be freed off the GUI thread leaves a list that works on.
+TEST(ListItems, EveryDeletionTellsItsRowsOnceTogetherWhileTheyExist) {
+    struct TCase {
+        int Count;
+        std::function<void(TListItems&)> Delete;
+        std::vector<int> Doomed;
+    };
+    const std::vector<TCase> cases{
+        {4, [](TListItems& items) { items.Delete(2); }, {2}},
+        {6,
+         [](TListItems& items) {
+             for (const int i : {1, 2, 4})
+                 items.Item(i)->SetSelected(true);
+             items.DeleteSelected();
+         },
+         {1, 2, 4}},
+        {3, [](TListItems& items) { items.Clear(); }, {0, 1, 2}},
+        {50000, [](TListItems& items) { items.Clear(); }, {}},
+    };
+    for (const TCase& test : cases) {
+        TListItems items;
+        Filled(items, test.Count);
+        std::vector<std::string> expected;
+        for (const int i : test.Doomed)
+            expected.push_back(items.Item(i)->Caption());
+        int batches = 0;
+        std::size_t told = 0;
+        std::vector<std::string> seen;
+        QObject::connect(&items, &TListItems::OnDeletions,
+                         [&](const std::vector<TListItem*>& rows) {
+                             ++batches;
+                             told = rows.size();
+                             for (TListItem* row : rows) {
+                                 EXPECT_EQ(items.Item(row->Index()), row);
+                                 if (seen.size() < 8)
+                                     seen.push_back(row->Caption());
+                             }
+                         });
+        const int before = items.Count();
+        test.Delete(items);
+        EXPECT_EQ(batches, 1) << test.Count;
+        EXPECT_EQ(static_cast<int>(told), before - items.Count()) << test.Count;
+        if (!expected.empty()) {
+            EXPECT_EQ(seen, expected) << test.Count;
+        }
+        Filled(items, 2);
+        EXPECT_EQ(items.Item(items.Count() - 1)->Caption(), "row1");
+    }
+}
+
+// Rows added at the end of a bulk update are rows at once: found by place, placed, selected and
+// inserted among, before and after the update ends.
+TEST(ListItems, RowsAddedInABulkUpdateAreInTheirPlacesThroughout) {
+    TListItems items;
+    Filled(items, 2);
+    items.BeginUpdate();
+    TListItem* third = items.Add();
+    third->SetCaption("third");
+    TListItem* fourth = items.Add();
+    EXPECT_EQ(items.Count(), 4);
+    EXPECT_EQ(fourth->Index(), 3);
+    items.Add()->SetCaption("fifth");
+    EXPECT_EQ(items.Item(2), third);
+    third->SetSelected(true);
+    EXPECT_EQ(items.FirstSelected(), third);
+    items.Insert(1)->SetCaption("between");
+    items.Add()->SetCaption("sixth");
+    items.EndUpdate();
+    std::vector<std::string> captions;
+    for (TListItem* row : items.Rows())
+        captions.push_back(row->Caption());
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"row0", "between", "row1", "third", "", "fifth", "sixth"}));
+    EXPECT_EQ(items.SelCount(), 1);
+    EXPECT_EQ(fourth->Index(), 4);
+}
+
+// The selection a list keeps for its rows, by ranges, single rows and rows that come, go and
+// move, is always the one a plain list of flags would give: row by row, counted, and ranked.
+TEST(ListItems, SelectionsOfRangesRowsAndMovesMatchAPlainListOfFlags) {
+    TListItems items;
+    Filled(items, 300);
+    std::vector<TListItem*> rows = items.Rows();
+    std::vector<bool> flags(rows.size(), false);
+    std::mt19937 random(23);
+    const auto any = [&](int count) {
+        return std::uniform_int_distribution<int>(0, count - 1)(random);
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const int count = items.Count();
+        const int a = any(count);
+        const int b = any(count);
+        switch (any(6)) {
+        case 0: {
+            const bool keep = any(2) == 1;
+            items.SelectRange(a, b, keep);
+            for (int i = 0; i < count; ++i)
+                if (i >= std::min(a, b) && i <= std::max(a, b))
+                    flags[static_cast<std::size_t>(i)] = true;
+                else if (!keep)
+                    flags[static_cast<std::size_t>(i)] = false;
+            break;
+        }
+        case 1:
+            items.Item(a)->SetSelected(!flags[static_cast<std::size_t>(a)]);
+            flags[static_cast<std::size_t>(a)] = !flags[static_cast<std::size_t>(a)];
+            break;
+        case 2:
+            items.Move(a, b);
+            {
+                const bool moved = flags[static_cast<std::size_t>(a)];
+                flags.erase(flags.begin() + a);
+                flags.insert(flags.begin() + b, moved);
+            }
+            break;
+        case 3:
+            items.Insert(a);
+            flags.insert(flags.begin() + a, false);
+            break;
+        case 4:
+            if (count > 50) {
+                items.Delete(a);
+                flags.erase(flags.begin() + a);
+            }
+            break;
+        default:
+            if (any(4) == 0) {
+                items.ClearSelection();
+                flags.assign(flags.size(), false);
+            }
+        }
+        const auto selected = static_cast<int>(std::count(flags.begin(), flags.end(), true));
+        ASSERT_EQ(items.SelCount(), selected) << step;
+        if (step % 50 == 0) {
+            int rank = 0;
+            for (int i = 0; i < items.Count(); ++i) {
+                ASSERT_EQ(items.Item(i)->Selected(), flags[static_cast<std::size_t>(i)]) << step;
+                if (flags[static_cast<std::size_t>(i)]) {
+                    ASSERT_EQ(items.NthSelected(rank++), items.Item(i)) << step;
+                }
+                ASSERT_EQ(items.SelectedBefore(i + 1), rank) << step;
+            }
+        }
+    }
+    items.DeleteSelected();
+    EXPECT_EQ(items.Count(), static_cast<int>(std::count(flags.begin(), flags.end(), false)));
+    EXPECT_EQ(items.SelCount(), 0);
 }

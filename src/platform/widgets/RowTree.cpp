@@ -29,6 +29,37 @@ void TRowTree::Pull(TListItem* node) {
         (node->FSelected ? 1U : 0U) + SelectedBelow(node->FLeft) + SelectedBelow(node->FRight);
 }
 
+// A subtree that took one selection as a whole hands it to its two children, whose own subtrees
+// take it in turn when something looks below them.
+void TRowTree::Push(TListItem* node) {
+    if (!node->FPending)
+        return;
+    node->FPending = 0;
+    for (TListItem* child : {node->FLeft, node->FRight}) {
+        if (!child)
+            continue;
+        child->FSelected = node->FSelected;
+        child->FSelectedBelow = node->FSelected ? child->FSize : 0;
+        child->FPending = child->FLeft || child->FRight;
+    }
+}
+
+void TRowTree::PushPath(TListItem* node) {
+    std::vector<TListItem*> path;
+    for (TListItem* up = node; up; up = up->FParent)
+        path.push_back(up);
+    for (auto down = path.rbegin(); down != path.rend(); ++down)
+        Push(*down);
+}
+
+bool TRowTree::SelectedInTree(const TListItem* node) {
+    bool selected = node->FSelected;
+    for (const TListItem* up = node->FParent; up; up = up->FParent)
+        if (up->FPending)
+            selected = up->FSelected;
+    return selected;
+}
+
 TListItem* TRowTree::At(TListItem* root, std::uint32_t index) {
     TListItem* node = root;
     while (node) {
@@ -82,6 +113,7 @@ void TRowTree::Split(TListItem* node, std::uint32_t count, TListItem*& left, TLi
         left = right = nullptr;
         return;
     }
+    Push(node);
     const std::uint32_t before = Size(node->FLeft);
     if (count <= before) {
         TListItem* rest = nullptr;
@@ -107,6 +139,8 @@ TListItem* TRowTree::Merge(TListItem* left, TListItem* right) {
         return right;
     if (!right)
         return left;
+    Push(left);
+    Push(right);
     if (Priority(left->FSerial) > Priority(right->FSerial)) {
         left->FRight = Merge(left->FRight, right);
         left->FRight->FParent = left;
@@ -121,6 +155,7 @@ TListItem* TRowTree::Merge(TListItem* left, TListItem* right) {
 
 TListItem* TRowTree::Insert(TListItem* root, TListItem* node, std::uint32_t index) {
     node->FLeft = node->FRight = node->FParent = nullptr;
+    node->FPending = 0;
     Pull(node);
     TListItem* left = nullptr;
     TListItem* right = nullptr;
@@ -143,7 +178,15 @@ TListItem* TRowTree::Cut(TListItem*& root, std::uint32_t first, std::uint32_t co
     return cut;
 }
 
+TListItem* TRowTree::Join(TListItem* left, TListItem* right) {
+    TListItem* joined = Merge(left, right);
+    if (joined)
+        joined->FParent = nullptr;
+    return joined;
+}
+
 TListItem* TRowTree::Remove(TListItem* root, TListItem* node) {
+    PushPath(node);
     TListItem* parent = node->FParent;
     TListItem* below = Merge(node->FLeft, node->FRight);
     if (below)
@@ -161,16 +204,19 @@ TListItem* TRowTree::Remove(TListItem* root, TListItem* node) {
 }
 
 // Each new row goes down the right spine past the rows of lower priority, which become its left
-// subtree: every row is pushed and popped once.
+// subtree: every row is pushed and popped once. A row leaves the spine with its subtree whole,
+// so its counts are made then, while it is at hand.
 TListItem* TRowTree::Build(const std::vector<TListItem*>& rows) {
     std::vector<TListItem*> spine;
     for (TListItem* row : rows) {
         row->FLeft = row->FRight = row->FParent = nullptr;
+        row->FPending = 0;
         const std::uint64_t priority = Priority(row->FSerial);
         TListItem* last = nullptr;
         while (!spine.empty() && Priority(spine.back()->FSerial) < priority) {
             last = spine.back();
             spine.pop_back();
+            Pull(last);
         }
         row->FLeft = last;
         if (last)
@@ -183,33 +229,65 @@ TListItem* TRowTree::Build(const std::vector<TListItem*>& rows) {
     }
     if (spine.empty())
         return nullptr;
-    PullAll(spine.front());
+    for (auto node = spine.rbegin(); node != spine.rend(); ++node)
+        Pull(*node);
     return spine.front();
 }
 
-void TRowTree::PullAll(TListItem* node) {
-    if (!node)
-        return;
-    PullAll(node->FLeft);
-    PullAll(node->FRight);
-    Pull(node);
+void TRowTree::Partition(TListItem* root, std::vector<TListItem*>& selected,
+                         std::vector<TListItem*>& others,
+                         std::vector<std::pair<std::uint32_t, std::uint32_t>>& selectedRuns) {
+    std::uint32_t place = 0;
+    std::vector<TListItem*> path;
+    TListItem* node = root;
+    while (node || !path.empty()) {
+        for (; node; node = node->FLeft) {
+            Push(node);
+            if (node->FRight)
+                __builtin_prefetch(node->FRight);
+            path.push_back(node);
+        }
+        node = path.back();
+        path.pop_back();
+        if (node->FSelected) {
+            selected.push_back(node);
+            if (!selectedRuns.empty() && selectedRuns.back().second + 1 == place)
+                selectedRuns.back().second = place;
+            else
+                selectedRuns.emplace_back(place, place);
+        } else {
+            others.push_back(node);
+        }
+        ++place;
+        node = node->FRight;
+    }
 }
 
+// A walk with its own stack that asks for each right subtree's root as it passes its parent, so
+// that the memory of the next rows is on its way while the left ones are walked.
 std::vector<TListItem*> TRowTree::InOrder(TListItem* root) {
     std::vector<TListItem*> rows;
     rows.reserve(Size(root));
-    if (!root)
-        return rows;
+    std::vector<TListItem*> path;
     TListItem* node = root;
-    while (node->FLeft)
-        node = node->FLeft;
-    for (; node; node = Next(node))
+    while (node || !path.empty()) {
+        for (; node; node = node->FLeft) {
+            Push(node);
+            if (node->FRight)
+                __builtin_prefetch(node->FRight);
+            path.push_back(node);
+        }
+        node = path.back();
+        path.pop_back();
         rows.push_back(node);
+        node = node->FRight;
+    }
     return rows;
 }
 
 void TRowTree::SetSelected(TListItem* node, bool selected) {
-    if (node->Selected() == selected)
+    PushPath(node);
+    if (node->FSelected == selected)
         return;
     node->FSelected = selected;
     for (TListItem* up = node; up; up = up->FParent)
@@ -219,10 +297,11 @@ void TRowTree::SetSelected(TListItem* node, bool selected) {
 TListItem* TRowTree::NthSelected(TListItem* root, std::uint32_t k) {
     TListItem* node = root;
     while (node) {
+        Push(node);
         const std::uint32_t left = SelectedBelow(node->FLeft);
         if (k < left) {
             node = node->FLeft;
-        } else if (k == left && node->Selected()) {
+        } else if (k == left && node->FSelected) {
             return node;
         } else {
             k -= left + (node->FSelected ? 1U : 0U);
@@ -236,6 +315,7 @@ std::uint32_t TRowTree::SelectedBefore(TListItem* root, std::uint32_t index) {
     std::uint32_t count = 0;
     TListItem* node = root;
     while (node) {
+        Push(node);
         const std::uint32_t left = Size(node->FLeft);
         if (index <= left) {
             node = node->FLeft;
@@ -249,7 +329,7 @@ std::uint32_t TRowTree::SelectedBefore(TListItem* root, std::uint32_t index) {
 }
 
 void TRowTree::SelectEach(TListItem* root, std::uint32_t first, std::uint32_t last, bool keepOthers,
-                          std::vector<std::uint32_t>& flipped) {
+                          std::vector<std::pair<std::uint32_t, std::uint32_t>>& flipped) {
     SelectBelow(root, 0, {first, last, keepOthers, flipped});
 }
 
@@ -267,12 +347,21 @@ void TRowTree::SelectBelow(TListItem* node, std::uint32_t offset, const TSelectP
     const bool outside = end < first || offset > last;
     if (outside && keepOthers)
         return;
-    if ((inside || outside) && node->FSelectedBelow == (inside ? node->FSize : 0U))
+    // A subtree set alike throughout takes the selection as a whole, told to its rows later.
+    if (inside || outside) {
+        if (node->FSelectedBelow == (inside ? node->FSize : 0U))
+            return;
+        node->FSelected = inside;
+        node->FSelectedBelow = inside ? node->FSize : 0U;
+        node->FPending = node->FLeft || node->FRight;
+        pass.Flipped.emplace_back(offset, end);
         return;
+    }
+    Push(node);
     SelectBelow(node->FLeft, offset, pass);
-    const bool selected = (index >= first && index <= last) || (keepOthers && node->Selected());
-    if (selected != node->Selected())
-        pass.Flipped.push_back(index);
+    const bool selected = (index >= first && index <= last) || (keepOthers && node->FSelected);
+    if (selected != static_cast<bool>(node->FSelected))
+        pass.Flipped.emplace_back(index, index);
     node->FSelected = selected;
     SelectBelow(node->FRight, index + 1, pass);
     Pull(node);

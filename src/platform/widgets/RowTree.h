@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class TListItem;
@@ -27,6 +28,8 @@ struct TRowTree {
     // Takes the count rows from first on out of the tree at root, which it updates; returns
     // the root of the tree they now form on their own.
     static TListItem* Cut(TListItem*& root, std::uint32_t first, std::uint32_t count);
+    // The rows of left, then those of right, as one tree; returns its root.
+    static TListItem* Join(TListItem* left, TListItem* right);
     // Takes node out of its tree (it stays allocated); returns the new root.
     static TListItem* Remove(TListItem* root, TListItem* node);
 
@@ -34,7 +37,14 @@ struct TRowTree {
     static TListItem* Build(const std::vector<TListItem*>& rows);
     // Every row in order.
     static std::vector<TListItem*> InOrder(TListItem* root);
+    // Every row in order, to selected or others by its selection, in one walk; the places of the
+    // selected rows go to selectedRuns as runs (first, last) of adjacent places, ascending.
+    static void Partition(TListItem* root, std::vector<TListItem*>& selected,
+                          std::vector<TListItem*>& others,
+                          std::vector<std::pair<std::uint32_t, std::uint32_t>>& selectedRuns);
 
+    // Whether a row is selected, its subtrees' pending selections taken into account.
+    static bool SelectedInTree(const TListItem* node);
     // Sets a row's own selection and the counts above it.
     static void SetSelected(TListItem* node, bool selected);
     // The selected row of rank k (0 = lowest place), k below SelectedBelow(root).
@@ -42,22 +52,26 @@ struct TRowTree {
     // How many selected rows lie before index.
     static std::uint32_t SelectedBefore(TListItem* root, std::uint32_t index);
     // The rows first .. last become selected and the others keep their selection (keepOthers)
-    // or lose it. Only subtrees holding a row that changes are entered, so the cost follows the
-    // rows that change, never more than one visit of each row; their places go to flipped in
-    // ascending order.
+    // or lose it. A subtree set alike throughout takes it as a whole, told to its rows only when
+    // something looks below it, so the cost is O(log n) for a range and follows the rows that
+    // change otherwise. The places that may have changed go to flipped as ranges (first, last),
+    // ascending.
     static void SelectEach(TListItem* root, std::uint32_t first, std::uint32_t last,
-                           bool keepOthers, std::vector<std::uint32_t>& flipped);
+                           bool keepOthers,
+                           std::vector<std::pair<std::uint32_t, std::uint32_t>>& flipped);
 
 private:
     static void Pull(TListItem* node);
+    static void Push(TListItem* node);
+    // Pushes every pending selection above node and node's own down, from the root.
+    static void PushPath(TListItem* node);
     static void Split(TListItem* node, std::uint32_t count, TListItem*& left, TListItem*& right);
     static TListItem* Merge(TListItem* left, TListItem* right);
-    static void PullAll(TListItem* node);
     struct TSelectPass {
         std::uint32_t First;
         std::uint32_t Last;
         bool KeepOthers;
-        std::vector<std::uint32_t>& Flipped;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>>& Flipped;
     };
     static void SelectBelow(TListItem* node, std::uint32_t offset, const TSelectPass& pass);
 };

@@ -1,5 +1,7 @@
 #include "platform/widgets/TCustomListView.h"
 
+#include "platform/widgets/TextWidths.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -11,6 +13,10 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeView>
+
+#include <algorithm>
+#include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -39,10 +45,6 @@ QIcon PlayingGlyph() {
 
 } // namespace
 
-// A caption is measured by this many characters at most, so a huge one costs no more than a
-// long one; what lies beyond is elided anyway.
-constexpr qsizetype MeasuredCaption = 512;
-
 // Draws selection and focus from the rows themselves instead of a selection model. In the list
 // style every column is as wide as the widest caption, as the platform's list view makes it.
 class TRowStateDelegate : public QStyledItemDelegate {
@@ -63,11 +65,11 @@ public:
     }
 
     // Takes the captions of rows first .. last into account; the columns widen when needed.
-    void Measure(const QFontMetrics& metrics, const QAbstractItemModel& model, int first,
-                 int last) {
+    void Measure(int first, int last) {
+        const TTextWidths& widths = Widths();
         int widest = FWidest;
         for (int row = first; row <= last; ++row) {
-            const int width = TextWidth(metrics, model.index(row, 0));
+            const int width = widths.Width(FItems.ShownText(*FItems.Item(row), 0));
             if (width > widest) {
                 widest = width;
                 FWidestRows = 0;
@@ -76,9 +78,11 @@ public:
         }
         if (widest != FWidest) {
             FWidest = widest;
-            Q_EMIT sizeHintChanged(model.index(first, 0));
+            Q_EMIT sizeHintChanged(FItems.index(first, 0));
         }
     }
+    // How wide the caption of the row is taken to be.
+    int CaptionWidth(int row) { return Widths().Width(FItems.ShownText(*FItems.Item(row), 0)); }
     // Starts the measure again from nothing, as after the widest row went.
     void Forget() { FWidest = FWidestRows = 0; }
     int Widest() const { return FWidest; }
@@ -88,7 +92,7 @@ public:
     bool LastWidestGoes() { return FWidestRows == 0 || --FWidestRows == 0; }
     static int TextWidth(const QFontMetrics& metrics, const QModelIndex& index) {
         return metrics.horizontalAdvance(
-            index.data(Qt::DisplayRole).toString().left(MeasuredCaption));
+            index.data(Qt::DisplayRole).toString().left(TTextWidths::MeasuredBytes));
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -121,6 +125,16 @@ protected:
     }
 
 private:
+    // Captions are measured bold, as the playing row is drawn, so that its caption shows whole
+    // too; rows that come and rows that go are measured alike.
+    const TTextWidths& Widths() {
+        QFont bold = FListView->font();
+        bold.setBold(true);
+        if (!FWidths || FWidths->Font() != bold)
+            FWidths.emplace(bold);
+        return *FWidths;
+    }
+
     const bool& FHideSelection;
     const QListView* FListView;
     const TListItems& FItems;
@@ -128,9 +142,43 @@ private:
     QIcon FPlayGlyph;
     int FWidest = 0;
     int FWidestRows = 0;
+    std::optional<TTextWidths> FWidths;
 };
 
 namespace {
+
+// A view of the rows, which are drawn from their own selection and focus. A change of those
+// alters nothing a row's size depends on: a repaint of what shows is all it needs. For other
+// changes Qt finds the part of the viewport they cover row by row, so a change of many rows
+// repaints what shows instead, unless an editor is open to take the new text. The list style's
+// rows all share one size, which the delegate tells of (sizeHintChanged) when the widest caption
+// grows; its base class would lay every row out again at each change, a million rows each time.
+template <typename TView> class TRowsView : public TView {
+public:
+    using TView::TView;
+
+protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles) override {
+        constexpr int FewRows = 64;
+        const bool statesOnly =
+            !roles.isEmpty() && std::all_of(roles.begin(), roles.end(), [](int role) {
+                return role == TListItems::SelectedRole || role == TListItems::FocusedRole;
+            });
+        if (statesOnly || (bottomRight.row() - topLeft.row() >= FewRows &&
+                           this->state() != QAbstractItemView::EditingState)) {
+            this->viewport()->update();
+            return;
+        }
+        if constexpr (std::is_same_v<TView, QListView>) {
+            if (this->viewMode() == QListView::ListMode && this->uniformItemSizes()) {
+                QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+                return;
+            }
+        }
+        TView::dataChanged(topLeft, bottomRight, roles);
+    }
+};
 
 void PrepareView(QAbstractItemView* view, QAbstractItemModel* model, QAbstractItemDelegate* d) {
     view->setModel(model);
@@ -145,7 +193,7 @@ void PrepareView(QAbstractItemView* view, QAbstractItemModel* model, QAbstractIt
 
 TCustomListView::TCustomListView(QWidget* parent)
     : QWidget(parent), FItems(new TListItems(this)), FSort(new TCaptionSort(*FItems, this)),
-      FListView(new QListView(this)), FReportView(new QTreeView(this)),
+      FListView(new TRowsView<QListView>(this)), FReportView(new TRowsView<QTreeView>(this)),
       FStack(new QStackedLayout(this)), FEditTimer(new QTimer(this)),
       FHoverTimer(new QTimer(this)) {
     FEditTimer->setSingleShot(true);
@@ -158,15 +206,17 @@ TCustomListView::TCustomListView(QWidget* parent)
     FHoverTimer->setSingleShot(true);
     FHoverTimer->setInterval(400);
     connect(FHoverTimer, &QTimer::timeout, this, &TCustomListView::HoverSelect);
-    connect(FItems, &TListItems::OnDeletion, this, [this](TListItem* item) {
-        if (item == FEditCandidate)
-            FEditCandidate = nullptr;
-        if (item == FAnchor)
-            FAnchor = nullptr;
-        if (item == FNarrowOnClick)
-            FNarrowOnClick = nullptr;
-        if (item == FPlaying)
-            SetPlayingItem(nullptr);
+    connect(FItems, &TListItems::OnDeletions, this, [this](const std::vector<TListItem*>& rows) {
+        for (const TListItem* item : rows) {
+            if (item == FEditCandidate)
+                FEditCandidate = nullptr;
+            if (item == FAnchor)
+                FAnchor = nullptr;
+            if (item == FNarrowOnClick)
+                FNarrowOnClick = nullptr;
+            if (item == FPlaying)
+                SetPlayingItem(nullptr);
+        }
     });
     auto* delegate = new TRowStateDelegate(FHideSelection, FListView, *FItems, FPlaying, this);
     FitListColumns(delegate);
@@ -198,16 +248,7 @@ TCustomListView::TCustomListView(QWidget* parent)
 // New and changed rows widen the columns at once; when rows go, the widest is found again in one
 // pass once the change is over, so a deletion of many rows measures the rest only once.
 void TCustomListView::FitListColumns(TRowStateDelegate* delegate) {
-    // Measured bold, as the playing row is drawn, so that its caption shows whole too; rows
-    // that come and rows that go are measured alike.
-    const auto metrics = [this] {
-        QFont bold = FListView->font();
-        bold.setBold(true);
-        return QFontMetrics(bold);
-    };
-    const auto measure = [this, delegate, metrics](int first, int last) {
-        delegate->Measure(metrics(), *FItems, first, last);
-    };
+    const auto measure = [delegate](int first, int last) { delegate->Measure(first, last); };
     connect(FItems, &QAbstractItemModel::rowsInserted, this,
             [measure](const QModelIndex&, int first, int last) { measure(first, last); });
     // A change of selection or focus names its roles and leaves the captions as they were.
@@ -229,16 +270,14 @@ void TCustomListView::FitListColumns(TRowStateDelegate* delegate) {
     // A few rows going need the measure again only if one of them was as wide as the widest;
     // many rows going, or a reset, cost one pass over the rest either way.
     connect(FItems, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [this, delegate, remeasure, metrics](const QModelIndex&, int first, int last) {
+            [delegate, remeasure](const QModelIndex&, int first, int last) {
                 constexpr int FewRows = 64;
                 if (last - first >= FewRows) {
                     remeasure->start();
                     return;
                 }
-                const QFontMetrics rowMetrics = metrics();
                 for (int row = first; row <= last; ++row)
-                    if (TRowStateDelegate::TextWidth(rowMetrics, FItems->index(row, 0)) >=
-                            delegate->Widest() &&
+                    if (delegate->CaptionWidth(row) >= delegate->Widest() &&
                         delegate->LastWidestGoes()) {
                         remeasure->start();
                         return;

@@ -3,6 +3,8 @@
 #include "platform/OneLineText.h"
 #include "platform/widgets/RowTree.h"
 
+#include <QMetaMethod>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -57,17 +59,23 @@ void TListItem::SetImageIndex(int imageIndex) {
 }
 
 void TListItem::SetSelected(bool selected) {
-    if (selected == FSelected)
+    if (selected == Selected())
         return;
+    FOwner->Flush();
     TRowTree::SetSelected(this, selected);
     FOwner->StateChanged(this);
     FOwner->SelectionChanged();
     FOwner->ItemChanged();
 }
 
+bool TListItem::Selected() const {
+    return TRowTree::SelectedInTree(this);
+}
+
 int TListItem::Index() const {
     if (FOwner->FCursor == this)
         return FOwner->FCursorIndex;
+    FOwner->Flush();
     return static_cast<int>(TRowTree::IndexOf(this));
 }
 
@@ -85,38 +93,60 @@ void TListItem::SetFocused(bool focused) {
 TListItems::TListItems(QObject* parent) : QAbstractTableModel(parent) {}
 
 TListItems::~TListItems() {
+    if (FDisposal.joinable())
+        FDisposal.join();
     for (TListItem* row : Rows())
         delete row;
 }
 
 int TListItems::Count() const {
-    return static_cast<int>(TRowTree::Size(FRoot));
+    return static_cast<int>(TRowTree::Size(FRoot) + FTail.size());
 }
 
 int TListItems::SelCount() const {
-    return static_cast<int>(TRowTree::SelectedBelow(FRoot));
+    return static_cast<int>(TRowTree::SelectedBelow(Root()));
 }
 
 TListItem* TListItems::Item(int index) const {
+    Flush();
     const auto at = static_cast<std::uint32_t>(index);
     if (FCursor && index == FCursorIndex + 1)
         FCursor = TRowTree::Next(FCursor);
     else if (FCursor && index == FCursorIndex - 1)
         FCursor = TRowTree::Prev(FCursor);
     else if (!FCursor || index != FCursorIndex)
-        FCursor = TRowTree::At(FRoot, at);
+        FCursor = TRowTree::At(Root(), at);
     FCursorIndex = index;
     return FCursor;
 }
 
 std::vector<TListItem*> TListItems::Rows() const {
-    return TRowTree::InOrder(FRoot);
+    return TRowTree::InOrder(Root());
 }
 
-// The rows go after every signal about them has been raised.
-void TListItems::DeleteAll(const std::vector<TListItem*>& rows) {
-    for (TListItem* row : rows)
-        delete row;
+void TListItems::Deleting(const std::vector<TListItem*>& rows) {
+    Q_EMIT OnDeletions(rows);
+    if (isSignalConnected(QMetaMethod::fromSignal(&TListItems::OnDeletion)))
+        for (TListItem* row : rows)
+            Q_EMIT OnDeletion(row);
+}
+
+// Unlinked and told of, the rows are plain data that nothing reaches any more: a large batch
+// is freed by a thread of its own, which the next batch and the list's end wait for, so that a
+// clear of a million rows does not keep the window waiting on a few million frees.
+void TListItems::DeleteAll(std::vector<TListItem*> rows) {
+    constexpr std::size_t ManyRows = 20000;
+    if (FDisposal.joinable())
+        FDisposal.join();
+    if (rows.size() < ManyRows) {
+        for (TListItem* row : rows)
+            delete row;
+        return;
+    }
+    FDisposal = std::thread([doomed = std::move(rows)] {
+        for (TListItem* row : doomed)
+            delete row;
+    });
 }
 
 TListItem* TListItems::Add() {
@@ -126,11 +156,19 @@ TListItem* TListItems::Add() {
 TListItem* TListItems::Insert(int index) {
     index = std::clamp(index, 0, Count());
     const bool quiet = Detach();
+    // Inside a bulk update rows added at the end wait in line, to join the order in one pass.
+    if (quiet && index == Count()) {
+        auto* row = new TListItem(this);
+        row->FSerial = ++FLastSerial & TListItem::SerialMask;
+        FTail.push_back(row);
+        Changed();
+        return row;
+    }
     if (!quiet)
         beginInsertRows({}, index, index);
     auto* row = new TListItem(this);
     row->FSerial = ++FLastSerial & TListItem::SerialMask;
-    FRoot = TRowTree::Insert(FRoot, row, static_cast<std::uint32_t>(index));
+    FRoot = TRowTree::Insert(Root(), row, static_cast<std::uint32_t>(index));
     Restructured();
     if (!quiet)
         endInsertRows();
@@ -142,7 +180,7 @@ void TListItems::Delete(int index) {
     if (index < 0 || index >= Count())
         return;
     TListItem* row = Item(index);
-    Q_EMIT OnDeletion(row);
+    Deleting({row});
     const bool hadState = row->Selected() || row == FFocused;
     if (row == FFocused)
         FFocused = nullptr;
@@ -150,7 +188,7 @@ void TListItems::Delete(int index) {
     if (!quiet)
         beginRemoveRows({}, index, index);
     TRowTree::SetSelected(row, false);
-    FRoot = TRowTree::Remove(FRoot, row);
+    FRoot = TRowTree::Remove(Root(), row);
     Restructured();
     delete row;
     if (!quiet)
@@ -161,11 +199,10 @@ void TListItems::Delete(int index) {
 }
 
 void TListItems::Clear() {
-    if (!FRoot)
+    if (!Root())
         return;
-    const std::vector<TListItem*> rows = Rows();
-    for (TListItem* row : rows)
-        Q_EMIT OnDeletion(row);
+    std::vector<TListItem*> rows = Rows();
+    Deleting(rows);
     const bool quiet = Detach();
     if (!quiet)
         beginResetModel();
@@ -174,7 +211,7 @@ void TListItems::Clear() {
     FFocused = nullptr;
     if (!quiet)
         endResetModel();
-    DeleteAll(rows);
+    DeleteAll(std::move(rows));
     SelectionChanged();
     Changed();
 }
@@ -183,34 +220,38 @@ void TListItems::DeleteSelected() {
     const int selected = SelCount();
     if (selected == 0)
         return;
-    // Few selected rows are taken out one by one, found through the selection counts; many,
-    // by building the tree again from the rows that stay, in one pass.
+    // Few selected rows are found through the selection counts; many, in one walk over all,
+    // whose places the walk gives. Runs of adjacent selected rows are noted as they are found.
     const bool few = std::int64_t{selected} * 32 < Count();
     std::vector<TListItem*> doomed;
     std::vector<TListItem*> kept;
-    if (few) {
-        for (int k = 0; k < selected; ++k)
-            doomed.push_back(NthSelected(k));
-    } else {
-        kept.reserve(static_cast<std::size_t>(Count() - selected));
-        doomed.reserve(static_cast<std::size_t>(selected));
-        for (TListItem* row : Rows())
-            (row->FSelected ? doomed : kept).push_back(row);
-    }
-    // Runs of adjacent selected rows, each removed as one range; past a few dozen runs the
-    // views are told to start afresh instead, which costs the same whatever the count.
     std::vector<std::pair<int, int>> runs;
-    for (TListItem* row : doomed) {
-        const int i = row->Index();
-        Q_EMIT OnDeletion(row);
+    const auto note = [&runs](int i) {
         if (!runs.empty() && runs.back().second == i - 1)
             runs.back().second = i;
         else
             runs.emplace_back(i, i);
+    };
+    doomed.reserve(static_cast<std::size_t>(selected));
+    if (few) {
+        for (int k = 0; k < selected; ++k) {
+            doomed.push_back(NthSelected(k));
+            note(doomed.back()->Index());
+        }
+    } else {
+        kept.reserve(static_cast<std::size_t>(Count() - selected));
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> places;
+        TRowTree::Partition(Root(), doomed, kept, places);
+        runs.reserve(places.size());
+        for (const auto& [first, last] : places)
+            runs.emplace_back(static_cast<int>(first), static_cast<int>(last));
     }
-    if (FFocused && FFocused->FSelected)
+    Deleting(doomed);
+    if (FFocused && FFocused->Selected())
         FFocused = nullptr;
     const bool quiet = Detach();
+    // Past a few dozen runs the views are told to start afresh, which costs the same whatever
+    // the count.
     if (runs.size() <= 32) {
         for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
             if (!quiet)
@@ -226,7 +267,7 @@ void TListItems::DeleteSelected() {
             beginResetModel();
         if (few) {
             for (TListItem* row : doomed)
-                FRoot = TRowTree::Remove(FRoot, row);
+                FRoot = TRowTree::Remove(Root(), row);
         } else {
             FRoot = TRowTree::Build(kept);
         }
@@ -234,7 +275,7 @@ void TListItems::DeleteSelected() {
         if (!quiet)
             endResetModel();
     }
-    DeleteAll(doomed);
+    DeleteAll(std::move(doomed));
     SelectionChanged();
     Changed();
 }
@@ -253,17 +294,17 @@ void TListItems::SetFocused(TListItem* item) {
 }
 
 TListItem* TListItems::FirstSelected() const {
-    return TRowTree::NthSelected(FRoot, 0);
+    return TRowTree::NthSelected(Root(), 0);
 }
 
 TListItem* TListItems::NthSelected(int k) const {
-    return k < 0 ? nullptr : TRowTree::NthSelected(FRoot, static_cast<std::uint32_t>(k));
+    return k < 0 ? nullptr : TRowTree::NthSelected(Root(), static_cast<std::uint32_t>(k));
 }
 
 int TListItems::SelectedBefore(int index) const {
     if (index <= 0)
         return 0;
-    return static_cast<int>(TRowTree::SelectedBefore(FRoot, static_cast<std::uint32_t>(index)));
+    return static_cast<int>(TRowTree::SelectedBefore(Root(), static_cast<std::uint32_t>(index)));
 }
 
 void TListItems::SelectAll() {
@@ -274,23 +315,23 @@ void TListItems::ClearSelection() {
     if (SelCount() == 0)
         return;
     // An empty range: every row is outside it.
-    std::vector<std::uint32_t> flipped;
-    TRowTree::SelectEach(FRoot, 1, 0, false, flipped);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> flipped;
+    TRowTree::SelectEach(Root(), 1, 0, false, flipped);
     StatesChanged(flipped);
     SelectionChanged();
     ItemChanged();
 }
 
 void TListItems::SelectRange(int first, int last, bool keepOthers) {
-    if (!FRoot)
+    if (!Root())
         return;
     if (first > last)
         std::swap(first, last);
     first = std::max(first, 0);
     last = std::min(last, Count() - 1);
-    std::vector<std::uint32_t> flipped;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> flipped;
     if (first <= last)
-        TRowTree::SelectEach(FRoot, static_cast<std::uint32_t>(first),
+        TRowTree::SelectEach(Root(), static_cast<std::uint32_t>(first),
                              static_cast<std::uint32_t>(last), keepOthers, flipped);
     StatesChanged(flipped);
     SelectionChanged();
@@ -305,7 +346,7 @@ void TListItems::SetColumns(std::vector<QString> titles) {
 
 void TListItems::SetColumnAlignments(std::vector<Qt::Alignment> alignments) {
     FAlignments = std::move(alignments);
-    if (!FDetached && FRoot)
+    if (!FDetached && Root())
         Q_EMIT dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1),
                            {Qt::TextAlignmentRole});
 }
@@ -318,6 +359,12 @@ int TListItems::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : std::max<int>(1, static_cast<int>(FColumns.size()));
 }
 
+const std::string& TListItems::ShownText(const TListItem& item, int column) const {
+    if (FColumnText)
+        return FColumnText(item, column);
+    return column == 0 ? item.FCaption : item.SubItem(static_cast<std::size_t>(column - 1));
+}
+
 QVariant TListItems::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || FDetached || index.row() >= Count())
         return {};
@@ -325,10 +372,10 @@ QVariant TListItems::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: {
-        const std::string& text =
-            FColumnText && role == Qt::DisplayRole ? FColumnText(*item, index.column())
-            : index.column() == 0                  ? item->FCaption
-                                  : item->SubItem(static_cast<std::size_t>(index.column() - 1));
+        const std::string& text = role == Qt::DisplayRole ? ShownText(*item, index.column())
+                                  : index.column() == 0
+                                      ? item->FCaption
+                                      : item->SubItem(static_cast<std::size_t>(index.column() - 1));
         if (role == Qt::DisplayRole)
             return Shown(text);
         return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -384,6 +431,15 @@ bool TListItems::setData(const QModelIndex& index, const QVariant& value, int ro
     return true;
 }
 
+void TListItems::Flush() const {
+    if (FTail.empty())
+        return;
+    FRoot = TRowTree::Join(FRoot, TRowTree::Build(FTail));
+    // Given back, not kept: a million rows' line would be eight bytes each for nothing.
+    std::vector<TListItem*>().swap(FTail);
+    FCursor = nullptr;
+}
+
 void TListItems::BeginUpdate() {
     ++FUpdateCount;
 }
@@ -391,6 +447,7 @@ void TListItems::BeginUpdate() {
 void TListItems::EndUpdate() {
     if (FUpdateCount == 0 || --FUpdateCount > 0)
         return;
+    Flush();
     if (FDetached) {
         beginResetModel();
         FDetached = false;
@@ -452,7 +509,7 @@ void TListItems::SelectionChanged() {
 }
 
 void TListItems::Reorder(const std::vector<int>& order) {
-    const std::size_t count = TRowTree::Size(FRoot);
+    const std::size_t count = TRowTree::Size(Root());
     if (order.size() != count)
         throw std::invalid_argument("Reorder: the order must name every row once");
     std::vector<int> newRow(count, -1);
@@ -500,8 +557,8 @@ void TListItems::Move(int from, int to) {
         beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
     // The row leaves the order and comes back at its new place; its selection goes with it.
     TListItem* row = Item(from);
-    FRoot = TRowTree::Remove(FRoot, row);
-    FRoot = TRowTree::Insert(FRoot, row, static_cast<std::uint32_t>(to));
+    FRoot = TRowTree::Remove(Root(), row);
+    FRoot = TRowTree::Insert(Root(), row, static_cast<std::uint32_t>(to));
     Restructured();
     if (!quiet)
         endMoveRows();
@@ -533,23 +590,23 @@ void TListItems::StateChanged(const TListItem* item) {
 
 // Runs of adjacent rows are told as one range each; past a handful the views hear of one
 // range over them all, which costs them the same as a few.
-void TListItems::StatesChanged(const std::vector<std::uint32_t>& rows) {
-    if (rows.empty())
+void TListItems::StatesChanged(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& ranges) {
+    if (ranges.empty())
         return;
     if (FUpdateCount > 0) {
         FPendingStates = true;
         return;
     }
     std::vector<std::pair<int, int>> runs;
-    for (const std::uint32_t place : rows) {
-        const int row = static_cast<int>(place);
-        if (!runs.empty() && runs.back().second == row - 1)
-            runs.back().second = row;
+    for (const auto& [from, to] : ranges) {
+        if (!runs.empty() && runs.back().second == static_cast<int>(from) - 1)
+            runs.back().second = static_cast<int>(to);
         else
-            runs.emplace_back(row, row);
+            runs.emplace_back(static_cast<int>(from), static_cast<int>(to));
         if (runs.size() > 16) {
-            Q_EMIT dataChanged(index(static_cast<int>(rows.front()), 0),
-                               index(static_cast<int>(rows.back()), columnCount() - 1), StateRoles);
+            Q_EMIT dataChanged(index(static_cast<int>(ranges.front().first), 0),
+                               index(static_cast<int>(ranges.back().second), columnCount() - 1),
+                               StateRoles);
             return;
         }
     }
@@ -562,11 +619,11 @@ void TListItems::AllRowsChanged() {
         FPendingData = true;
         return;
     }
-    if (FRoot)
+    if (Root())
         Q_EMIT dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1));
 }
 
 void TListItems::AllStatesChanged() {
-    if (FRoot)
+    if (Root())
         Q_EMIT dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1), StateRoles);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -31,7 +32,7 @@ public:
     void SetImageIndex(int imageIndex);
     static constexpr int MaxImageIndex = (1 << 23) - 2;
 
-    bool Selected() const { return FSelected != 0; }
+    bool Selected() const;
     void SetSelected(bool selected);
 
     bool Focused() const;
@@ -45,9 +46,10 @@ public:
     std::uint64_t Serial() const { return FSerial; }
 
 private:
-    // Serials take 40 bits, enough for a million rows a second for twelve days; with the image
-    // index and the selection they share one word, as a million rows make every byte count.
-    static constexpr std::uint64_t SerialMask = (std::uint64_t{1} << 40) - 1;
+    // Serials take 39 bits, enough for a million rows a second for six days; with the image
+    // index, the selection and the pending mark they share one word, as a million rows make
+    // every byte count.
+    static constexpr std::uint64_t SerialMask = (std::uint64_t{1} << 39) - 1;
 
     friend class TListItems;
     friend struct TRowTree;
@@ -58,9 +60,12 @@ private:
     TListItem* FLeft = nullptr;
     TListItem* FRight = nullptr;
     TListItem* FParent = nullptr;
-    std::uint64_t FSerial : 40 = 0;
+    std::uint64_t FSerial : 39 = 0;
     std::uint64_t FImageIndexPlusOne : 23 = 0;
     std::uint64_t FSelected : 1 = 0;
+    // Set when the whole subtree below took this row's selection and its rows were not told yet
+    // (TRowTree pushes it down before it looks below).
+    std::uint64_t FPending : 1 = 0;
     std::uint32_t FSize = 1;
     std::uint32_t FSelectedBelow = 0;
     std::string FCaption;
@@ -87,11 +92,12 @@ public:
     TListItem* Add();
     // Inserts a row before index (0 .. Count()); the rows from there on move one down. O(log n).
     TListItem* Insert(int index);
-    // Deletes the row at index; OnDeletion is raised while the row still exists.
+    // Deletes the row at index; OnDeletions and OnDeletion are raised while the row still exists.
     void Delete(int index);
+    // Deletes every row, told by one OnDeletions while they still exist.
     void Clear();
-    // Deletes every selected row in one pass, raising OnDeletion for each while they exist; the
-    // rows keep their order. A list that only removes rows one by one is quadratic in its length.
+    // Deletes every selected row in one pass, told by one OnDeletions while they exist; the
+    // rows left keep their order. A list that removes rows one by one is quadratic in its length.
     void DeleteSelected();
 
     TListItem* Focused() const { return FFocused; }
@@ -154,6 +160,9 @@ public:
         FColumnText = std::move(text);
     }
 
+    // The text a row shows in a column of the report style (the caption in the list styles).
+    const std::string& ShownText(const TListItem& item, int column) const;
+
     // Supplies the icon of an image index (QIcon in a QVariant); unset, rows show no icon.
     void SetIconProvider(std::function<QVariant(int)> provider) {
         FIconProvider = std::move(provider);
@@ -171,6 +180,11 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 Q_SIGNALS:
+    // Rows about to go, all of one deletion at once, in order, while they still exist: whoever
+    // holds a row lets go of it here. Raised for every deletion, of one row or of many.
+    void OnDeletions(const std::vector<TListItem*>& rows);
+    // The same, row by row, for listeners that take one row at a time; raised only while one is
+    // connected, as a million calls would cost more than the deletion.
     void OnDeletion(TListItem* item);
     // The selection or the focus changed.
     void OnSelectionChanged();
@@ -190,11 +204,14 @@ private:
     void StateChanged(const TListItem* item);
     void AllRowsChanged();
     void AllStatesChanged();
-    // The selection of the rows at these places (ascending) changed.
-    void StatesChanged(const std::vector<std::uint32_t>& rows);
+    // The selection of rows in these ranges (first, last; ascending) changed.
+    void StatesChanged(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& ranges);
     // Structure changed: the remembered place of the last row asked for is no longer known.
     void Restructured() { FCursor = nullptr; }
-    void DeleteAll(const std::vector<TListItem*>& rows);
+    // Raises OnDeletions, and OnDeletion for each row while anyone listens to it.
+    void Deleting(const std::vector<TListItem*>& rows);
+    // The rows go after every signal about them has been raised; many go off the GUI thread.
+    void DeleteAll(std::vector<TListItem*> rows);
     // Inside a bulk update, the first change of rows shows the views an empty list until the end,
     // so they never read rows they were not told of.
     bool Detach();
@@ -213,7 +230,15 @@ private:
     std::function<const std::string&(const TListItem&, int)> FColumnText;
 
     // The root of the rows' order tree (TRowTree), null when there are none; the list owns them.
-    TListItem* FRoot = nullptr;
+    // Rows added at the end during a bulk update wait in FTail, after the tree's, and join it in
+    // one pass (Flush) at the end of the update or as soon as anything but adding needs them.
+    mutable TListItem* FRoot = nullptr;
+    mutable std::vector<TListItem*> FTail;
+    void Flush() const;
+    TListItem* Root() const {
+        Flush();
+        return FRoot;
+    }
     // The last row Item gave and its place, so that a walk over the rows steps instead of
     // searching; null after any change of structure.
     mutable TListItem* FCursor = nullptr;
@@ -223,4 +248,6 @@ private:
     std::uint64_t FLastSerial = 0;
     bool FEditable = false;
     std::function<QVariant(int)> FIconProvider;
+    // Frees the rows of the last large deletion while the GUI thread goes on.
+    std::thread FDisposal;
 };
