@@ -10,7 +10,6 @@ export GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX
 ctl() { playerctl -p kestrova "$@" 2>/dev/null; }
 ctl_gives() { local want=$1; shift; [ "$(ctl "$@")" = "$want" ]; }
 is_status() { [ "$(ctl status)" = "$1" ]; }
-title_is() { [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ]; }
 
 write_wav 800 "$work/first.wav"
 write_wav 800 "$work/second.wav"
@@ -22,14 +21,7 @@ wait_for 50 is_status Stopped || fail "the player did not appear on the bus"
 ctl loop None
 wait_for 20 ctl_gives None loop || fail "loop None gave $(ctl loop)"
 
-xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers ctrl+l
-wait_for 50 xdotool search --onlyvisible --name '^Open PlayList$' >/dev/null ||
-    fail "Ctrl+L opened no 'Open PlayList' dialog"
-sleep 0.3
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 5 "$work/two.mpl"
-xdotool key Return
+load_playlist "$work/two.mpl"
 wait_for 30 title_is "Kestrova v1.1 [First Song]" || fail "the loaded playlist did not start"
 wait_for 40 title_is "Kestrova v1.1 [Second Song]" || fail "the second entry did not follow"
 wait_for 40 is_status Stopped || fail "the playlist did not end (status $(ctl status))"

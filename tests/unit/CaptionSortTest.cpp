@@ -1,6 +1,7 @@
 #include "platform/CaptionCollation.h"
 #include "platform/widgets/TCaptionSort.h"
 #include "platform/widgets/TListItems.h"
+#include "support/ListItemsCaptions.h"
 
 #include <QPersistentModelIndex>
 #include <QSignalSpy>
@@ -10,18 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-std::vector<std::string> Captions(const TListItems& items) {
-    std::vector<std::string> captions;
-    for (int i = 0; i < items.Count(); ++i)
-        captions.push_back(items.Item(i)->Caption());
-    return captions;
-}
-
-void Fill(TListItems& items, const std::vector<std::string>& captions) {
-    for (const std::string& caption : captions)
-        items.Add()->SetCaption(caption);
-}
 
 bool IndexesRight(const TListItems& items) {
     for (int i = 0; i < items.Count(); ++i)

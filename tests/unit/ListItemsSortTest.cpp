@@ -1,4 +1,5 @@
 #include "platform/widgets/TListItems.h"
+#include "support/ListItemsCaptions.h"
 
 #include <QPersistentModelIndex>
 #include <QSignalSpy>
@@ -7,21 +8,7 @@
 
 #include <stdexcept>
 
-namespace {
-
-std::vector<std::string> Captions(const TListItems& items) {
-    std::vector<std::string> captions;
-    for (int i = 0; i < items.Count(); ++i)
-        captions.push_back(items.Item(i)->Caption());
-    return captions;
-}
-
-void Fill(TListItems& items, const std::vector<std::string>& captions) {
-    for (const std::string& caption : captions)
-        items.Add()->SetCaption(caption);
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(ListItemsSort, SortsWithOneKeyPerRowInOneLayoutChange) {
     TListItems items;

@@ -234,10 +234,9 @@ TListItem* TRowTree::Build(const std::vector<TListItem*>& rows) {
     return spine.front();
 }
 
-void TRowTree::Partition(TListItem* root, std::vector<TListItem*>& selected,
-                         std::vector<TListItem*>& others,
-                         std::vector<std::pair<std::uint32_t, std::uint32_t>>& selectedRuns) {
-    std::uint32_t place = 0;
+// A walk in row order with its own stack that asks for each right subtree's root as it passes
+// its parent, so that the memory of the next rows is on its way while the left ones are walked.
+template <typename Visit> void TRowTree::VisitInOrder(TListItem* root, Visit visit) {
     std::vector<TListItem*> path;
     TListItem* node = root;
     while (node || !path.empty()) {
@@ -249,6 +248,16 @@ void TRowTree::Partition(TListItem* root, std::vector<TListItem*>& selected,
         }
         node = path.back();
         path.pop_back();
+        visit(node);
+        node = node->FRight;
+    }
+}
+
+void TRowTree::Partition(TListItem* root, std::vector<TListItem*>& selected,
+                         std::vector<TListItem*>& others,
+                         std::vector<std::pair<std::uint32_t, std::uint32_t>>& selectedRuns) {
+    std::uint32_t place = 0;
+    VisitInOrder(root, [&](TListItem* node) {
         if (node->FSelected) {
             selected.push_back(node);
             if (!selectedRuns.empty() && selectedRuns.back().second + 1 == place)
@@ -259,29 +268,13 @@ void TRowTree::Partition(TListItem* root, std::vector<TListItem*>& selected,
             others.push_back(node);
         }
         ++place;
-        node = node->FRight;
-    }
+    });
 }
 
-// A walk with its own stack that asks for each right subtree's root as it passes its parent, so
-// that the memory of the next rows is on its way while the left ones are walked.
 std::vector<TListItem*> TRowTree::InOrder(TListItem* root) {
     std::vector<TListItem*> rows;
     rows.reserve(Size(root));
-    std::vector<TListItem*> path;
-    TListItem* node = root;
-    while (node || !path.empty()) {
-        for (; node; node = node->FLeft) {
-            Push(node);
-            if (node->FRight)
-                __builtin_prefetch(node->FRight);
-            path.push_back(node);
-        }
-        node = path.back();
-        path.pop_back();
-        rows.push_back(node);
-        node = node->FRight;
-    }
+    VisitInOrder(root, [&rows](TListItem* node) { rows.push_back(node); });
     return rows;
 }
 

@@ -63,6 +63,8 @@ struct TRowTree {
 private:
     static void Pull(TListItem* node);
     static void Push(TListItem* node);
+    // Calls visit for each row of the tree, in row order, settling pending selections on the way.
+    template <typename Visit> static void VisitInOrder(TListItem* root, Visit visit);
     // Pushes every pending selection above node and node's own down, from the root.
     static void PushPath(TListItem* node);
     static void Split(TListItem* node, std::uint32_t count, TListItem*& left, TListItem*& right);
