@@ -113,6 +113,103 @@ TEST(ListItemsOrder, RandomEditsKeepPlacesAndSelectionAsAVectorWould) {
     }
 }
 
+// The same agreement on lists of thousands of rows, whose order is kept in many blocks: batches
+// of rows come in anywhere (blocks fill and are cut in two), rows move across blocks, ranges and
+// scattered rows go (blocks empty, shrink and join), and ranges are selected block by block.
+TEST(ListItemsOrder, EditsAcrossManyBlocksKeepPlacesAndSelectionAsAVectorWould) {
+    std::mt19937 random(77);
+    TListItems items;
+    TModel model;
+    const auto pick = [&random](int below) {
+        return std::uniform_int_distribution<int>(0, below - 1)(random);
+    };
+    const auto forget = [&model](bool selected) {
+        TModel kept;
+        for (std::size_t i = 0; i < model.Rows.size(); ++i) {
+            if (model.Selected[i] != selected) {
+                kept.Rows.push_back(model.Rows[i]);
+                kept.Selected.push_back(model.Selected[i]);
+            }
+        }
+        model = kept;
+    };
+    int widest = 0;
+    for (int step = 0; step < 400; ++step) {
+        const int count = items.Count();
+        switch (count < 2 ? 0 : pick(6)) {
+        case 0: { // a batch of rows at one place, some of them selected
+            const int at = pick(count + 1);
+            const int batch = 1 + pick(1500);
+            for (int i = 0; i < batch; ++i) {
+                TListItem* row = items.Insert(at + i);
+                const bool selected = pick(3) == 0;
+                row->SetSelected(selected);
+                model.Rows.insert(model.Rows.begin() + at + i, row);
+                model.Selected.insert(model.Selected.begin() + at + i, selected);
+            }
+            break;
+        }
+        case 1: { // a row moves far
+            const int from = pick(count);
+            const int to = pick(count);
+            items.Move(from, to);
+            TListItem* row = model.Rows[static_cast<std::size_t>(from)];
+            const bool selected = model.Selected[static_cast<std::size_t>(from)];
+            model.Rows.erase(model.Rows.begin() + from);
+            model.Selected.erase(model.Selected.begin() + from);
+            model.Rows.insert(model.Rows.begin() + to, row);
+            model.Selected.insert(model.Selected.begin() + to, selected);
+            break;
+        }
+        case 2: { // a range alone is selected and goes: a few runs, cut out of the blocks
+            const int first = pick(count);
+            const int last = std::min(count - 1, first + pick(3000));
+            items.SelectRange(first, last, false);
+            for (int i = 0; i < count; ++i)
+                model.Selected[static_cast<std::size_t>(i)] = i >= first && i <= last;
+            ExpectSame(items, model, step);
+            items.DeleteSelected();
+            forget(true);
+            break;
+        }
+        case 3: { // scattered rows go: the blocks are made anew
+            if (items.SelCount() * 2 > count) {
+                items.DeleteSelected();
+                forget(true);
+            }
+            break;
+        }
+        case 4: { // a range joins the selection, whole blocks at once
+            const int first = pick(count);
+            const int last = pick(count);
+            items.SelectRange(first, last, true);
+            for (int i = std::min(first, last); i <= std::max(first, last); ++i)
+                model.Selected[static_cast<std::size_t>(i)] = true;
+            break;
+        }
+        default: { // single rows flip and go
+            for (int n = 0; n < 20 && items.Count() > 0; ++n) {
+                const int at = pick(items.Count());
+                if (pick(2) == 0) {
+                    const bool now = !model.Selected[static_cast<std::size_t>(at)];
+                    items.Item(at)->SetSelected(now);
+                    model.Selected[static_cast<std::size_t>(at)] = now;
+                } else {
+                    items.Delete(at);
+                    model.Rows.erase(model.Rows.begin() + at);
+                    model.Selected.erase(model.Selected.begin() + at);
+                }
+            }
+            break;
+        }
+        }
+        ExpectSame(items, model, step);
+        widest = std::max(widest, items.Count());
+    }
+    // The run must have spanned several blocks, or it proved nothing about them.
+    EXPECT_GT(widest, 4 * static_cast<int>(TRowIndex::MaxBlock));
+}
+
 TEST(ListItemsOrder, AChangeOfSelectionTellsTheViewsOnlyOfTheRowsThatChanged) {
     TListItems items;
     for (int i = 0; i < 1000; ++i)

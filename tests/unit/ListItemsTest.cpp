@@ -195,6 +195,12 @@ TEST(ListItems, EveryDeletionTellsItsRowsOnceTogetherWhileTheyExist) {
          {1, 2, 4}},
         {3, [](TListItems& items) { items.Clear(); }, {0, 1, 2}},
         {50000, [](TListItems& items) { items.Clear(); }, {}},
+        {50000,
+         [](TListItems& items) {
+             items.SelectAll();
+             items.DeleteSelected();
+         },
+         {}},
     };
     for (const TCase& test : cases) {
         TListItems items;
@@ -225,6 +231,31 @@ TEST(ListItems, EveryDeletionTellsItsRowsOnceTogetherWhileTheyExist) {
         Filled(items, 2);
         EXPECT_EQ(items.Item(items.Count() - 1)->Caption(), "row1");
     }
+}
+
+// The storage of a large deletion's rows serves the rows that come after it, while the rows left
+// and the new ones keep their own texts, also once the list was emptied and filled again.
+TEST(ListItems, RowsLeftAndAddedAfterLargeDeletionsKeepTheirTexts) {
+    TListItems items;
+    Filled(items, 60000);
+    for (int i = 1; i < items.Count(); i += 2)
+        items.Item(i)->SetSelected(true);
+    items.DeleteSelected();
+    Filled(items, 40000);
+    ASSERT_EQ(items.Count(), 70000);
+    const auto expect = [&items](int index, int number) {
+        const TListItem* row = items.Item(index);
+        EXPECT_EQ(row->Caption(), "row" + std::to_string(number)) << index;
+        EXPECT_EQ(row->SubItem(0), "/music/row" + std::to_string(number) + ".mp3") << index;
+    };
+    for (int i = 0; i < 30000; ++i)
+        expect(i, 2 * i);
+    for (int i = 0; i < 40000; ++i)
+        expect(30000 + i, i);
+    items.Clear();
+    Filled(items, 3);
+    for (int i = 0; i < 3; ++i)
+        expect(i, i);
 }
 
 // Rows added at the end of a bulk update are rows at once: found by place, placed, selected and

@@ -1,11 +1,11 @@
 #include "platform/widgets/TListItems.h"
 
 #include "platform/OneLineText.h"
-#include "platform/widgets/RowTree.h"
 
 #include <QMetaMethod>
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -61,22 +61,20 @@ void TListItem::SetImageIndex(int imageIndex) {
 void TListItem::SetSelected(bool selected) {
     if (selected == Selected())
         return;
-    FOwner->Flush();
-    TRowTree::SetSelected(this, selected);
+    FOwner->FIndex.SetSelected(this, selected);
     FOwner->StateChanged(this);
     FOwner->SelectionChanged();
     FOwner->ItemChanged();
 }
 
 bool TListItem::Selected() const {
-    return TRowTree::SelectedInTree(this);
+    return TRowIndex::Selected(this);
 }
 
 int TListItem::Index() const {
     if (FOwner->FCursor == this)
         return FOwner->FCursorIndex;
-    FOwner->Flush();
-    return static_cast<int>(TRowTree::IndexOf(this));
+    return static_cast<int>(FOwner->FIndex.IndexOf(this));
 }
 
 bool TListItem::Focused() const {
@@ -93,35 +91,41 @@ void TListItem::SetFocused(bool focused) {
 TListItems::TListItems(QObject* parent) : QAbstractTableModel(parent) {}
 
 TListItems::~TListItems() {
-    if (FDisposal.joinable())
-        FDisposal.join();
+    Reclaim();
     for (TListItem* row : Rows())
-        delete row;
+        row->~TListItem();
 }
 
 int TListItems::Count() const {
-    return static_cast<int>(TRowTree::Size(FRoot) + FTail.size());
+    return static_cast<int>(FIndex.Size());
 }
 
 int TListItems::SelCount() const {
-    return static_cast<int>(TRowTree::SelectedBelow(Root()));
+    return static_cast<int>(FIndex.SelectedCount());
 }
 
 TListItem* TListItems::Item(int index) const {
-    Flush();
+    if (FCursor && index == FCursorIndex)
+        return FCursor;
     const auto at = static_cast<std::uint32_t>(index);
-    if (FCursor && index == FCursorIndex + 1)
-        FCursor = TRowTree::Next(FCursor);
-    else if (FCursor && index == FCursorIndex - 1)
-        FCursor = TRowTree::Prev(FCursor);
-    else if (!FCursor || index != FCursorIndex)
-        FCursor = TRowTree::At(Root(), at);
+    // Within the block of the row before, or the next one, as a walk goes; else a search.
+    const TRowBlock* block = FCursorBlock;
+    if (block && at >= block->Start + block->Rows.size() && at < FIndex.Size() &&
+        block->Ordinal + 1 < FIndex.Blocks().size())
+        block = FIndex.Blocks()[block->Ordinal + 1].get();
+    if (block && at >= block->Start && at < block->Start + block->Rows.size()) {
+        FCursor = block->Rows[at - block->Start];
+    } else {
+        FCursor = FIndex.At(at);
+        block = FCursor->FBlock;
+    }
+    FCursorBlock = block;
     FCursorIndex = index;
     return FCursor;
 }
 
 std::vector<TListItem*> TListItems::Rows() const {
-    return TRowTree::InOrder(Root());
+    return FIndex.Rows();
 }
 
 void TListItems::Deleting(const std::vector<TListItem*>& rows) {
@@ -132,21 +136,55 @@ void TListItems::Deleting(const std::vector<TListItem*>& rows) {
 }
 
 // Unlinked and told of, the rows are plain data that nothing reaches any more: a large batch
-// is freed by a thread of its own, which the next batch and the list's end wait for, so that a
-// clear of a million rows does not keep the window waiting on a few million frees.
+// is destroyed by a thread of its own, which the next batch, a row that needs storage and the
+// list's end wait for, so that a clear of a million rows does not keep the window waiting on a
+// few million frees. A list left empty gives its slabs up with its rows.
 void TListItems::DeleteAll(std::vector<TListItem*> rows) {
     constexpr std::size_t ManyRows = 20000;
-    if (FDisposal.joinable())
-        FDisposal.join();
+    Reclaim();
+    const bool emptied = Count() == 0;
     if (rows.size() < ManyRows) {
         for (TListItem* row : rows)
-            delete row;
+            FreeRow(row);
+        if (emptied)
+            FPool.Release();
         return;
     }
-    FDisposal = std::thread([doomed = std::move(rows)] {
-        for (TListItem* row : doomed)
-            delete row;
+    FDisposal = std::make_unique<TDisposal>();
+    TSlabPool<TListItem>::TSlabs slabs;
+    if (emptied)
+        slabs = FPool.Release();
+    FDisposal->Thread = std::thread([disposal = FDisposal.get(), doomed = std::move(rows),
+                                     slabs = std::move(slabs), emptied]() mutable {
+        for (TListItem* row : doomed) {
+            row->~TListItem();
+            if (!emptied)
+                disposal->Freed.Link(row);
+        }
+        slabs.clear();
+        disposal->Done.store(true, std::memory_order_release);
     });
+}
+
+void TListItems::Reclaim() {
+    if (!FDisposal)
+        return;
+    FDisposal->Thread.join();
+    FPool.Give(FDisposal->Freed);
+    FDisposal.reset();
+}
+
+TListItem* TListItems::NewRow() {
+    if (FDisposal && FDisposal->Done.load(std::memory_order_acquire))
+        Reclaim();
+    auto* row = new (FPool.Take()) TListItem(this);
+    row->FSerial = ++FLastSerial & TListItem::SerialMask;
+    return row;
+}
+
+void TListItems::FreeRow(TListItem* row) {
+    row->~TListItem();
+    FPool.Give(row);
 }
 
 TListItem* TListItems::Add() {
@@ -156,19 +194,10 @@ TListItem* TListItems::Add() {
 TListItem* TListItems::Insert(int index) {
     index = std::clamp(index, 0, Count());
     const bool quiet = Detach();
-    // Inside a bulk update rows added at the end wait in line, to join the order in one pass.
-    if (quiet && index == Count()) {
-        auto* row = new TListItem(this);
-        row->FSerial = ++FLastSerial & TListItem::SerialMask;
-        FTail.push_back(row);
-        Changed();
-        return row;
-    }
     if (!quiet)
         beginInsertRows({}, index, index);
-    auto* row = new TListItem(this);
-    row->FSerial = ++FLastSerial & TListItem::SerialMask;
-    FRoot = TRowTree::Insert(Root(), row, static_cast<std::uint32_t>(index));
+    TListItem* row = NewRow();
+    FIndex.Insert(row, static_cast<std::uint32_t>(index));
     Restructured();
     if (!quiet)
         endInsertRows();
@@ -187,10 +216,9 @@ void TListItems::Delete(int index) {
     const bool quiet = Detach();
     if (!quiet)
         beginRemoveRows({}, index, index);
-    TRowTree::SetSelected(row, false);
-    FRoot = TRowTree::Remove(Root(), row);
+    FIndex.Remove(row);
     Restructured();
-    delete row;
+    FreeRow(row);
     if (!quiet)
         endRemoveRows();
     if (hadState)
@@ -199,14 +227,14 @@ void TListItems::Delete(int index) {
 }
 
 void TListItems::Clear() {
-    if (!Root())
+    if (Count() == 0)
         return;
     std::vector<TListItem*> rows = Rows();
     Deleting(rows);
     const bool quiet = Detach();
     if (!quiet)
         beginResetModel();
-    FRoot = nullptr;
+    FIndex.Clear();
     Restructured();
     FFocused = nullptr;
     if (!quiet)
@@ -220,32 +248,18 @@ void TListItems::DeleteSelected() {
     const int selected = SelCount();
     if (selected == 0)
         return;
-    // Few selected rows are found through the selection counts; many, in one walk over all,
-    // whose places the walk gives. Runs of adjacent selected rows are noted as they are found.
-    const bool few = std::int64_t{selected} * 32 < Count();
+    // One pass over the blocks parts the rows that go from those left, noting runs of adjacent
+    // selected rows on the way; blocks all of one kind are taken whole.
     std::vector<TListItem*> doomed;
     std::vector<TListItem*> kept;
-    std::vector<std::pair<int, int>> runs;
-    const auto note = [&runs](int i) {
-        if (!runs.empty() && runs.back().second == i - 1)
-            runs.back().second = i;
-        else
-            runs.emplace_back(i, i);
-    };
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> places;
     doomed.reserve(static_cast<std::size_t>(selected));
-    if (few) {
-        for (int k = 0; k < selected; ++k) {
-            doomed.push_back(NthSelected(k));
-            note(doomed.back()->Index());
-        }
-    } else {
-        kept.reserve(static_cast<std::size_t>(Count() - selected));
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> places;
-        TRowTree::Partition(Root(), doomed, kept, places);
-        runs.reserve(places.size());
-        for (const auto& [first, last] : places)
-            runs.emplace_back(static_cast<int>(first), static_cast<int>(last));
-    }
+    kept.reserve(static_cast<std::size_t>(Count() - selected));
+    FIndex.Partition(doomed, kept, places);
+    std::vector<std::pair<int, int>> runs;
+    runs.reserve(places.size());
+    for (const auto& [first, last] : places)
+        runs.emplace_back(static_cast<int>(first), static_cast<int>(last));
     Deleting(doomed);
     if (FFocused && FFocused->Selected())
         FFocused = nullptr;
@@ -256,8 +270,8 @@ void TListItems::DeleteSelected() {
         for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
             if (!quiet)
                 beginRemoveRows({}, run->first, run->second);
-            TRowTree::Cut(FRoot, static_cast<std::uint32_t>(run->first),
-                          static_cast<std::uint32_t>(run->second - run->first + 1));
+            FIndex.RemoveRange(static_cast<std::uint32_t>(run->first),
+                               static_cast<std::uint32_t>(run->second - run->first + 1));
             Restructured();
             if (!quiet)
                 endRemoveRows();
@@ -265,12 +279,7 @@ void TListItems::DeleteSelected() {
     } else {
         if (!quiet)
             beginResetModel();
-        if (few) {
-            for (TListItem* row : doomed)
-                FRoot = TRowTree::Remove(Root(), row);
-        } else {
-            FRoot = TRowTree::Build(kept);
-        }
+        FIndex.Assign(kept, true);
         Restructured();
         if (!quiet)
             endResetModel();
@@ -294,17 +303,17 @@ void TListItems::SetFocused(TListItem* item) {
 }
 
 TListItem* TListItems::FirstSelected() const {
-    return TRowTree::NthSelected(Root(), 0);
+    return FIndex.SelectedCount() > 0 ? FIndex.NthSelected(0) : nullptr;
 }
 
 TListItem* TListItems::NthSelected(int k) const {
-    return k < 0 ? nullptr : TRowTree::NthSelected(Root(), static_cast<std::uint32_t>(k));
+    return k < 0 || k >= SelCount() ? nullptr : FIndex.NthSelected(static_cast<std::uint32_t>(k));
 }
 
 int TListItems::SelectedBefore(int index) const {
     if (index <= 0)
         return 0;
-    return static_cast<int>(TRowTree::SelectedBefore(Root(), static_cast<std::uint32_t>(index)));
+    return static_cast<int>(FIndex.SelectedBefore(static_cast<std::uint32_t>(index)));
 }
 
 void TListItems::SelectAll() {
@@ -316,14 +325,14 @@ void TListItems::ClearSelection() {
         return;
     // An empty range: every row is outside it.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> flipped;
-    TRowTree::SelectEach(Root(), 1, 0, false, flipped);
+    FIndex.SelectEach(1, 0, false, flipped);
     StatesChanged(flipped);
     SelectionChanged();
     ItemChanged();
 }
 
 void TListItems::SelectRange(int first, int last, bool keepOthers) {
-    if (!Root())
+    if (Count() == 0)
         return;
     if (first > last)
         std::swap(first, last);
@@ -331,8 +340,8 @@ void TListItems::SelectRange(int first, int last, bool keepOthers) {
     last = std::min(last, Count() - 1);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> flipped;
     if (first <= last)
-        TRowTree::SelectEach(Root(), static_cast<std::uint32_t>(first),
-                             static_cast<std::uint32_t>(last), keepOthers, flipped);
+        FIndex.SelectEach(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last),
+                          keepOthers, flipped);
     StatesChanged(flipped);
     SelectionChanged();
     ItemChanged();
@@ -346,7 +355,7 @@ void TListItems::SetColumns(std::vector<QString> titles) {
 
 void TListItems::SetColumnAlignments(std::vector<Qt::Alignment> alignments) {
     FAlignments = std::move(alignments);
-    if (!FDetached && Root())
+    if (!FDetached && Count() > 0)
         Q_EMIT dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1),
                            {Qt::TextAlignmentRole});
 }
@@ -431,15 +440,6 @@ bool TListItems::setData(const QModelIndex& index, const QVariant& value, int ro
     return true;
 }
 
-void TListItems::Flush() const {
-    if (FTail.empty())
-        return;
-    FRoot = TRowTree::Join(FRoot, TRowTree::Build(FTail));
-    // Given back, not kept: a million rows' line would be eight bytes each for nothing.
-    std::vector<TListItem*>().swap(FTail);
-    FCursor = nullptr;
-}
-
 void TListItems::BeginUpdate() {
     ++FUpdateCount;
 }
@@ -447,7 +447,6 @@ void TListItems::BeginUpdate() {
 void TListItems::EndUpdate() {
     if (FUpdateCount == 0 || --FUpdateCount > 0)
         return;
-    Flush();
     if (FDetached) {
         beginResetModel();
         FDetached = false;
@@ -509,7 +508,7 @@ void TListItems::SelectionChanged() {
 }
 
 void TListItems::Reorder(const std::vector<int>& order) {
-    const std::size_t count = TRowTree::Size(Root());
+    const std::size_t count = FIndex.Size();
     if (order.size() != count)
         throw std::invalid_argument("Reorder: the order must name every row once");
     std::vector<int> newRow(count, -1);
@@ -526,11 +525,13 @@ void TListItems::Reorder(const std::vector<int>& order) {
     if (!quiet)
         Q_EMIT layoutAboutToBeChanged();
     const std::vector<TListItem*> rows = Rows();
+    // The rows leave their blocks: each takes its selection along.
+    FIndex.SettleAll();
     std::vector<TListItem*> moved;
     moved.reserve(count);
     for (const int from : order)
         moved.push_back(rows[static_cast<std::size_t>(from)]);
-    FRoot = TRowTree::Build(moved);
+    FIndex.Assign(moved);
     Restructured();
     if (!quiet) {
         const QModelIndexList before = persistentIndexList();
@@ -557,8 +558,10 @@ void TListItems::Move(int from, int to) {
         beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
     // The row leaves the order and comes back at its new place; its selection goes with it.
     TListItem* row = Item(from);
-    FRoot = TRowTree::Remove(Root(), row);
-    FRoot = TRowTree::Insert(Root(), row, static_cast<std::uint32_t>(to));
+    const bool selected = row->Selected();
+    FIndex.Remove(row);
+    row->FSelected = selected;
+    FIndex.Insert(row, static_cast<std::uint32_t>(to));
     Restructured();
     if (!quiet)
         endMoveRows();
@@ -619,11 +622,11 @@ void TListItems::AllRowsChanged() {
         FPendingData = true;
         return;
     }
-    if (Root())
+    if (Count() > 0)
         Q_EMIT dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1));
 }
 
 void TListItems::AllStatesChanged() {
-    if (Root())
+    if (Count() > 0)
         Q_EMIT dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1), StateRoles);
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/widgets/RowIndex.h"
+#include "platform/widgets/SlabPool.h"
+
 #include <QAbstractTableModel>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,7 +43,8 @@ public:
     // Focusing moves the focus here and leaves the selection as it is.
     void SetFocused(bool focused);
 
-    // The row's place, found in O(log n): rows are never renumbered as others come and go.
+    // The row's place, found by a search over the list's blocks and a look through one block:
+    // rows are never renumbered as others come and go.
     int Index() const;
     TListItems* Owner() const { return FOwner; }
     // A number no other row of this list has had, 1 upwards; it stays with the row as it moves.
@@ -47,27 +52,20 @@ public:
 
 private:
     // Serials take 39 bits, enough for a million rows a second for six days; with the image
-    // index, the selection and the pending mark they share one word, as a million rows make
-    // every byte count.
+    // index and the selection they share one word, as a million rows make every byte count.
     static constexpr std::uint64_t SerialMask = (std::uint64_t{1} << 39) - 1;
 
     friend class TListItems;
-    friend struct TRowTree;
+    friend class TRowIndex;
     explicit TListItem(TListItems* owner) : FOwner(owner) {}
 
     TListItems* FOwner;
-    // The row's links in its list's order tree (TRowTree), and the counts of its subtree.
-    TListItem* FLeft = nullptr;
-    TListItem* FRight = nullptr;
-    TListItem* FParent = nullptr;
+    // The block of the list's order (TRowIndex) the row is in.
+    TRowBlock* FBlock = nullptr;
     std::uint64_t FSerial : 39 = 0;
     std::uint64_t FImageIndexPlusOne : 23 = 0;
+    // The row's own selection; a block that took one selection for all its rows overrides it.
     std::uint64_t FSelected : 1 = 0;
-    // Set when the whole subtree below took this row's selection and its rows were not told yet
-    // (TRowTree pushes it down before it looks below).
-    std::uint64_t FPending : 1 = 0;
-    std::uint32_t FSize = 1;
-    std::uint32_t FSelectedBelow = 0;
     std::string FCaption;
     std::vector<std::string> FSubItems;
 };
@@ -83,14 +81,15 @@ public:
     ~TListItems() override;
 
     int Count() const;
-    // The row at index; index must be in 0 .. Count() - 1. O(log n), and amortised O(1) when
-    // each call asks for the row next to the one before, as a walk over the rows does.
+    // The row at index; index must be in 0 .. Count() - 1. O(log n), and O(1) when each call
+    // asks for a row near the one before, as a walk over the rows does.
     TListItem* Item(int index) const;
     // Every row, in order.
     std::vector<TListItem*> Rows() const;
 
     TListItem* Add();
-    // Inserts a row before index (0 .. Count()); the rows from there on move one down. O(log n).
+    // Inserts a row before index (0 .. Count()); the rows from there on move one down. Costs a
+    // pass over the list's blocks, not its rows.
     TListItem* Insert(int index);
     // Deletes the row at index; OnDeletions and OnDeletion are raised while the row still exists.
     void Delete(int index);
@@ -104,11 +103,12 @@ public:
     void SetFocused(TListItem* item);
 
     int SelCount() const;
-    // The selected row with the lowest index, or null. O(log n).
+    // The selected row with the lowest index, or null. These three cost a pass over the list's
+    // blocks and a look through one block.
     TListItem* FirstSelected() const;
-    // The selected row of rank k (0 = the lowest), or null when fewer are selected. O(log n).
+    // The selected row of rank k (0 = the lowest), or null when fewer are selected.
     TListItem* NthSelected(int k) const;
-    // How many selected rows lie before index. O(log n).
+    // How many selected rows lie before index.
     int SelectedBefore(int index) const;
     void SelectAll();
     void ClearSelection();
@@ -207,11 +207,19 @@ private:
     // The selection of rows in these ranges (first, last; ascending) changed.
     void StatesChanged(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& ranges);
     // Structure changed: the remembered place of the last row asked for is no longer known.
-    void Restructured() { FCursor = nullptr; }
+    void Restructured() {
+        FCursor = nullptr;
+        FCursorBlock = nullptr;
+    }
     // Raises OnDeletions, and OnDeletion for each row while anyone listens to it.
     void Deleting(const std::vector<TListItem*>& rows);
     // The rows go after every signal about them has been raised; many go off the GUI thread.
     void DeleteAll(std::vector<TListItem*> rows);
+    // A new row in the pool's storage, and a row's end there.
+    TListItem* NewRow();
+    void FreeRow(TListItem* row);
+    // Waits for the last large deletion to end and takes back the storage of its rows.
+    void Reclaim();
     // Inside a bulk update, the first change of rows shows the views an empty list until the end,
     // so they never read rows they were not told of.
     bool Detach();
@@ -229,25 +237,27 @@ private:
     std::vector<Qt::Alignment> FAlignments;
     std::function<const std::string&(const TListItem&, int)> FColumnText;
 
-    // The root of the rows' order tree (TRowTree), null when there are none; the list owns them.
-    // Rows added at the end during a bulk update wait in FTail, after the tree's, and join it in
-    // one pass (Flush) at the end of the update or as soon as anything but adding needs them.
-    mutable TListItem* FRoot = nullptr;
-    mutable std::vector<TListItem*> FTail;
-    void Flush() const;
-    TListItem* Root() const {
-        Flush();
-        return FRoot;
-    }
-    // The last row Item gave and its place, so that a walk over the rows steps instead of
-    // searching; null after any change of structure.
+    // The rows' order; the list owns the rows.
+    TRowIndex FIndex;
+    // The last row Item gave, its place and its block, so that a walk over the rows steps
+    // instead of searching; null after any change of structure.
     mutable TListItem* FCursor = nullptr;
     mutable int FCursorIndex = 0;
+    mutable const TRowBlock* FCursorBlock = nullptr;
     std::vector<QString> FColumns;
     TListItem* FFocused = nullptr;
     std::uint64_t FLastSerial = 0;
     bool FEditable = false;
     std::function<QVariant(int)> FIconProvider;
-    // Frees the rows of the last large deletion while the GUI thread goes on.
-    std::thread FDisposal;
+    // Where the rows live: one after the other, so that walks over many of them are fast.
+    TSlabPool<TListItem> FPool;
+    // Destroys the rows of the last large deletion while the GUI thread goes on; their slots
+    // come back to the pool (Freed) once it is done, or their slabs go with them when the list
+    // was left empty.
+    struct TDisposal {
+        std::thread Thread;
+        TSlabPool<TListItem>::TChain Freed;
+        std::atomic<bool> Done{false};
+    };
+    std::unique_ptr<TDisposal> FDisposal;
 };

@@ -1,0 +1,346 @@
+#include "platform/widgets/RowIndex.h"
+
+#include "platform/widgets/TListItems.h"
+
+#include <algorithm>
+
+namespace {
+
+// Blocks are made half full, so that rows can come in their middle for a while before one must
+// be cut in two.
+constexpr std::uint32_t FreshBlock = TRowIndex::MaxBlock / 2;
+
+// How far ahead a pass over an array of rows asks for their memory.
+constexpr std::size_t Ahead = 16;
+
+} // namespace
+
+TRowBlock* TRowIndex::BlockAt(std::uint32_t index) const {
+    const auto after =
+        std::upper_bound(FBlocks.begin(), FBlocks.end(), index,
+                         [](std::uint32_t place, const std::unique_ptr<TRowBlock>& block) {
+                             return place < block->Start;
+                         });
+    return std::prev(after)->get();
+}
+
+TListItem* TRowIndex::At(std::uint32_t index) const {
+    const TRowBlock* block = BlockAt(index);
+    return block->Rows[index - block->Start];
+}
+
+std::uint32_t TRowIndex::IndexOf(const TListItem* row) const {
+    const TRowBlock* block = row->FBlock;
+    const auto at = std::find(block->Rows.begin(), block->Rows.end(), row);
+    return block->Start + static_cast<std::uint32_t>(at - block->Rows.begin());
+}
+
+TListItem* TRowIndex::Next(const TListItem* row) const {
+    const std::uint32_t index = IndexOf(row) + 1;
+    return index < FSize ? At(index) : nullptr;
+}
+
+TListItem* TRowIndex::Prev(const TListItem* row) const {
+    const std::uint32_t index = IndexOf(row);
+    return index > 0 ? At(index - 1) : nullptr;
+}
+
+std::vector<TListItem*> TRowIndex::Rows() const {
+    std::vector<TListItem*> rows;
+    rows.reserve(FSize);
+    for (const auto& block : FBlocks)
+        rows.insert(rows.end(), block->Rows.begin(), block->Rows.end());
+    return rows;
+}
+
+void TRowIndex::Renumber(std::size_t from) {
+    std::uint32_t start =
+        from == 0
+            ? 0
+            : FBlocks[from - 1]->Start + static_cast<std::uint32_t>(FBlocks[from - 1]->Rows.size());
+    for (std::size_t b = from; b < FBlocks.size(); ++b) {
+        FBlocks[b]->Start = start;
+        FBlocks[b]->Ordinal = static_cast<std::uint32_t>(b);
+        start += static_cast<std::uint32_t>(FBlocks[b]->Rows.size());
+    }
+}
+
+void TRowIndex::Settle(TRowBlock& block) {
+    if (!block.Uniform)
+        return;
+    block.Uniform = false;
+    for (TListItem* row : block.Rows)
+        row->FSelected = block.UniformSelected;
+}
+
+void TRowIndex::Split(TRowBlock& block) {
+    if (block.Rows.size() <= MaxBlock)
+        return;
+    Settle(block);
+    auto half = std::make_unique<TRowBlock>();
+    const auto middle = block.Rows.begin() + static_cast<std::ptrdiff_t>(block.Rows.size() / 2);
+    half->Rows.assign(middle, block.Rows.end());
+    block.Rows.erase(middle, block.Rows.end());
+    for (TListItem* row : half->Rows) {
+        row->FBlock = half.get();
+        half->Selected += row->FSelected ? 1U : 0U;
+    }
+    block.Selected -= half->Selected;
+    const std::size_t at = block.Ordinal + std::size_t{1};
+    FBlocks.insert(FBlocks.begin() + static_cast<std::ptrdiff_t>(at), std::move(half));
+    Renumber(at - 1);
+}
+
+void TRowIndex::Shrink(TRowBlock& block) {
+    const std::size_t at = block.Ordinal;
+    if (block.Rows.empty()) {
+        FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(at));
+        Renumber(at);
+        return;
+    }
+    // A block of a few rows joins the next one when both fit in a fresh block's room, so that
+    // rows deleted one by one do not leave a long tail of nearly empty blocks.
+    if (block.Rows.size() >= FreshBlock / 4 || at + 1 >= FBlocks.size())
+        return;
+    TRowBlock& next = *FBlocks[at + 1];
+    if (block.Rows.size() + next.Rows.size() > FreshBlock)
+        return;
+    Settle(block);
+    Settle(next);
+    for (TListItem* row : next.Rows)
+        row->FBlock = &block;
+    block.Rows.insert(block.Rows.end(), next.Rows.begin(), next.Rows.end());
+    block.Selected += next.Selected;
+    FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(at + 1));
+    Renumber(at);
+}
+
+void TRowIndex::Insert(TListItem* row, std::uint32_t index) {
+    if (FBlocks.empty() || (index == FSize && FBlocks.back()->Rows.size() >= MaxBlock)) {
+        FBlocks.push_back(std::make_unique<TRowBlock>());
+        FBlocks.back()->Rows.reserve(FreshBlock);
+        Renumber(FBlocks.size() - 1);
+    }
+    TRowBlock& block = index == FSize ? *FBlocks.back() : *BlockAt(index);
+    if (block.Uniform && block.UniformSelected != static_cast<bool>(row->FSelected))
+        Settle(block);
+    block.Rows.insert(block.Rows.begin() + static_cast<std::ptrdiff_t>(index - block.Start), row);
+    row->FBlock = &block;
+    const std::uint32_t selected = row->FSelected ? 1U : 0U;
+    block.Selected += selected;
+    FSelected += selected;
+    ++FSize;
+    if (block.Rows.size() > MaxBlock)
+        Split(block);
+    else
+        Renumber(block.Ordinal + std::size_t{1});
+}
+
+void TRowIndex::Remove(TListItem* row) {
+    TRowBlock& block = *row->FBlock;
+    if (Selected(row)) {
+        --block.Selected;
+        --FSelected;
+    }
+    block.Rows.erase(std::find(block.Rows.begin(), block.Rows.end(), row));
+    row->FBlock = nullptr;
+    --FSize;
+    Renumber(block.Ordinal);
+    Shrink(block);
+}
+
+void TRowIndex::RemoveRange(std::uint32_t first, std::uint32_t count) {
+    while (count > 0) {
+        TRowBlock& block = *BlockAt(first);
+        const std::uint32_t from = first - block.Start;
+        const std::uint32_t taken =
+            std::min(count, static_cast<std::uint32_t>(block.Rows.size()) - from);
+        const auto begin = block.Rows.begin() + static_cast<std::ptrdiff_t>(from);
+        const auto end = begin + static_cast<std::ptrdiff_t>(taken);
+        for (auto row = begin; row != end; ++row) {
+            if (Selected(*row)) {
+                --block.Selected;
+                --FSelected;
+            }
+            (*row)->FBlock = nullptr;
+        }
+        block.Rows.erase(begin, end);
+        FSize -= taken;
+        count -= taken;
+        Renumber(block.Ordinal);
+        Shrink(block);
+    }
+}
+
+// Each row is written once (its block, and its selection when asked to clear it); the rows'
+// memory is asked for ahead of the pass, so their loads overlap.
+void TRowIndex::Assign(const std::vector<TListItem*>& rows, bool unselected) {
+    FBlocks.clear();
+    FSize = static_cast<std::uint32_t>(rows.size());
+    FSelected = 0;
+    for (std::size_t first = 0; first < rows.size(); first += FreshBlock) {
+        auto block = std::make_unique<TRowBlock>();
+        const std::size_t last = std::min(rows.size(), first + FreshBlock);
+        block->Rows.assign(rows.begin() + static_cast<std::ptrdiff_t>(first),
+                           rows.begin() + static_cast<std::ptrdiff_t>(last));
+        for (std::size_t i = first; i < last; ++i) {
+            if (i + Ahead < rows.size())
+                __builtin_prefetch(rows[i + Ahead], 1);
+            TListItem* row = rows[i];
+            row->FBlock = block.get();
+            if (unselected)
+                row->FSelected = 0;
+            block->Selected += row->FSelected ? 1U : 0U;
+        }
+        FSelected += block->Selected;
+        FBlocks.push_back(std::move(block));
+    }
+    Renumber(0);
+}
+
+void TRowIndex::Clear() {
+    FBlocks.clear();
+    FSize = 0;
+    FSelected = 0;
+}
+
+bool TRowIndex::Selected(const TListItem* row) {
+    const TRowBlock* block = row->FBlock;
+    return block && block->Uniform ? block->UniformSelected : static_cast<bool>(row->FSelected);
+}
+
+void TRowIndex::SetSelected(TListItem* row, bool selected) {
+    TRowBlock* block = row->FBlock;
+    if (!block) {
+        row->FSelected = selected;
+        return;
+    }
+    if (Selected(row) == selected)
+        return;
+    Settle(*block);
+    row->FSelected = selected;
+    if (selected) {
+        ++block->Selected;
+        ++FSelected;
+    } else {
+        --block->Selected;
+        --FSelected;
+    }
+}
+
+void TRowIndex::SettleAll() {
+    for (const auto& block : FBlocks)
+        Settle(*block);
+}
+
+TListItem* TRowIndex::NthSelected(std::uint32_t k) const {
+    for (const auto& block : FBlocks) {
+        if (k >= block->Selected) {
+            k -= block->Selected;
+            continue;
+        }
+        if (block->Uniform)
+            return block->Rows[k];
+        for (TListItem* row : block->Rows)
+            if (row->FSelected && k-- == 0)
+                return row;
+    }
+    return nullptr;
+}
+
+std::uint32_t TRowIndex::SelectedBefore(std::uint32_t index) const {
+    std::uint32_t count = 0;
+    for (const auto& block : FBlocks) {
+        const auto size = static_cast<std::uint32_t>(block->Rows.size());
+        if (block->Start + size <= index) {
+            count += block->Selected;
+            continue;
+        }
+        if (block->Start >= index)
+            break;
+        const std::uint32_t within = index - block->Start;
+        if (block->Uniform)
+            return count + (block->UniformSelected ? within : 0U);
+        for (std::uint32_t i = 0; i < within; ++i)
+            count += block->Rows[i]->FSelected ? 1U : 0U;
+        break;
+    }
+    return count;
+}
+
+void TRowIndex::Partition(
+    std::vector<TListItem*>& selected, std::vector<TListItem*>& others,
+    std::vector<std::pair<std::uint32_t, std::uint32_t>>& selectedRuns) const {
+    const auto note = [&selectedRuns](std::uint32_t first, std::uint32_t last) {
+        if (!selectedRuns.empty() && selectedRuns.back().second + 1 == first)
+            selectedRuns.back().second = last;
+        else
+            selectedRuns.emplace_back(first, last);
+    };
+    for (const auto& block : FBlocks) {
+        const std::vector<TListItem*>& rows = block->Rows;
+        const auto size = static_cast<std::uint32_t>(rows.size());
+        // A block all of one kind goes to one side without a look at its rows.
+        if (block->Selected == 0 || block->Selected == size) {
+            std::vector<TListItem*>& side = block->Selected == 0 ? others : selected;
+            side.insert(side.end(), rows.begin(), rows.end());
+            if (block->Selected != 0)
+                note(block->Start, block->Start + size - 1);
+            continue;
+        }
+        for (std::uint32_t i = 0; i < size; ++i) {
+            if (i + Ahead < size)
+                __builtin_prefetch(rows[i + Ahead]);
+            if (rows[i]->FSelected) {
+                selected.push_back(rows[i]);
+                note(block->Start + i, block->Start + i);
+            } else {
+                others.push_back(rows[i]);
+            }
+        }
+    }
+}
+
+void TRowIndex::SelectEach(std::uint32_t first, std::uint32_t last, bool keepOthers,
+                           std::vector<std::pair<std::uint32_t, std::uint32_t>>& flipped) {
+    for (const auto& owned : FBlocks) {
+        TRowBlock& block = *owned;
+        const auto size = static_cast<std::uint32_t>(block.Rows.size());
+        const std::uint32_t begin = block.Start;
+        const std::uint32_t end = begin + size - 1;
+        const bool inside = first <= begin && end <= last;
+        const bool outside = end < first || begin > last;
+        if (outside && keepOthers)
+            continue;
+        // A block set alike throughout takes the selection as a whole.
+        if (inside || outside) {
+            const std::uint32_t now = inside ? size : 0U;
+            if (block.Selected == now)
+                continue;
+            FSelected = FSelected - block.Selected + now;
+            block.Selected = now;
+            block.Uniform = true;
+            block.UniformSelected = inside;
+            flipped.emplace_back(begin, end);
+            continue;
+        }
+        Settle(block);
+        for (std::uint32_t i = 0; i < size; ++i) {
+            TListItem* row = block.Rows[i];
+            const std::uint32_t place = begin + i;
+            const bool selected =
+                (place >= first && place <= last) || (keepOthers && row->FSelected);
+            if (selected == static_cast<bool>(row->FSelected))
+                continue;
+            row->FSelected = selected;
+            if (selected) {
+                ++block.Selected;
+                ++FSelected;
+            } else {
+                --block.Selected;
+                --FSelected;
+            }
+            flipped.emplace_back(place, place);
+        }
+    }
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class TListItem;
+
+// A run of adjacent rows of a list, in order, with how many of them are selected. A block whose
+// rows all took one selection at once keeps it as its own (Uniform) until a row of it is asked
+// to differ, so a range of a million rows is selected or cleared block by block.
+struct TRowBlock {
+    std::vector<TListItem*> Rows;
+    std::uint32_t Start = 0;
+    std::uint32_t Selected = 0;
+    std::uint32_t Ordinal = 0;
+    bool Uniform = false;
+    bool UniformSelected = false;
+};
+
+// The order of a list's rows as a list of blocks of at most MaxBlock rows, each row knowing its
+// block. A row's place, the row at a place and the k-th selected row are found by a search over
+// the blocks and one block; rows come and go without renumbering the others; and a walk over all
+// rows reads arrays of row pointers, whose rows the memory can fetch many at a time, instead of
+// chasing links from row to row. Raises no signals: TListItems does.
+class TRowIndex {
+public:
+    static constexpr std::uint32_t MaxBlock = 1024;
+
+    std::uint32_t Size() const { return FSize; }
+    std::uint32_t SelectedCount() const { return FSelected; }
+    // The blocks in order; each knows its place among them (Ordinal) and its first row's (Start).
+    const std::vector<std::unique_ptr<TRowBlock>>& Blocks() const { return FBlocks; }
+
+    // The row at index (below Size()).
+    TListItem* At(std::uint32_t index) const;
+    // The place of a row of this index.
+    std::uint32_t IndexOf(const TListItem* row) const;
+    // The rows before and after row, or null.
+    TListItem* Next(const TListItem* row) const;
+    TListItem* Prev(const TListItem* row) const;
+    // Every row in order.
+    std::vector<TListItem*> Rows() const;
+
+    // A row not in the index goes before index (0 .. Size()), with the selection it holds.
+    void Insert(TListItem* row, std::uint32_t index);
+    // A row of the index leaves it (it stays allocated).
+    void Remove(TListItem* row);
+    // The count rows from first on leave the index.
+    void RemoveRange(std::uint32_t first, std::uint32_t count);
+    // The index holds these rows, in this order, with the selection each holds; unselected, their
+    // selection is cleared on the way.
+    void Assign(const std::vector<TListItem*>& rows, bool unselected = false);
+    void Clear();
+
+    // Whether a row of the index is selected.
+    static bool Selected(const TListItem* row);
+    // Sets a row's selection and the counts.
+    void SetSelected(TListItem* row, bool selected);
+    // Every row's selection written to the row itself, so that rows can leave their blocks.
+    void SettleAll();
+    // The selected row of rank k (0 = lowest place), k below SelectedCount().
+    TListItem* NthSelected(std::uint32_t k) const;
+    // How many selected rows lie before index.
+    std::uint32_t SelectedBefore(std::uint32_t index) const;
+    // Every row in order to selected or others by its selection, in one pass; the places of the
+    // selected rows go to selectedRuns as runs (first, last) of adjacent places, ascending.
+    void Partition(std::vector<TListItem*>& selected, std::vector<TListItem*>& others,
+                   std::vector<std::pair<std::uint32_t, std::uint32_t>>& selectedRuns) const;
+    // The rows first .. last become selected and the others keep their selection (keepOthers)
+    // or lose it. Blocks wholly inside or outside take it as a whole. The places that may have
+    // changed go to flipped as ranges (first, last), ascending.
+    void SelectEach(std::uint32_t first, std::uint32_t last, bool keepOthers,
+                    std::vector<std::pair<std::uint32_t, std::uint32_t>>& flipped);
+
+private:
+    // The block holding place index (below Size()).
+    TRowBlock* BlockAt(std::uint32_t index) const;
+    // A uniform block's selection written to its rows.
+    static void Settle(TRowBlock& block);
+    // Starts and ordinals of the blocks from ordinal on.
+    void Renumber(std::size_t from);
+    // A block over its limit is cut in two; one nearly empty joins a neighbour or goes.
+    void Split(TRowBlock& block);
+    void Shrink(TRowBlock& block);
+    std::vector<std::unique_ptr<TRowBlock>> FBlocks;
+    std::uint32_t FSize = 0;
+    std::uint32_t FSelected = 0;
+};
