@@ -268,13 +268,13 @@ std::uint32_t TRowIndex::SelectedBefore(std::uint32_t index) const {
     return count;
 }
 
-void TRowIndex::Partition(
-    std::vector<TListItem*>& selected, std::vector<TListItem*>& others,
-    std::vector<std::pair<std::uint32_t, std::uint32_t>>& selectedRuns) const {
-    const auto note = [&selectedRuns](std::uint32_t first, std::uint32_t last) {
+void TRowIndex::Partition(std::vector<TListItem*>& selected, std::vector<TListItem*>& others,
+                          std::vector<std::pair<std::uint32_t, std::uint32_t>>& selectedRuns,
+                          std::size_t maxRuns) const {
+    const auto note = [&selectedRuns, maxRuns](std::uint32_t first, std::uint32_t last) {
         if (!selectedRuns.empty() && selectedRuns.back().second + 1 == first)
             selectedRuns.back().second = last;
-        else
+        else if (selectedRuns.size() <= maxRuns)
             selectedRuns.emplace_back(first, last);
     };
     for (const auto& block : FBlocks) {

@@ -65,9 +65,11 @@ public:
     // How many selected rows lie before index.
     std::uint32_t SelectedBefore(std::uint32_t index) const;
     // Every row in order to selected or others by its selection, in one pass; the places of the
-    // selected rows go to selectedRuns as runs (first, last) of adjacent places, ascending.
+    // selected rows go to selectedRuns as runs (first, last) of adjacent places, ascending, up to
+    // maxRuns + 1 of them (more than maxRuns: there are more).
     void Partition(std::vector<TListItem*>& selected, std::vector<TListItem*>& others,
-                   std::vector<std::pair<std::uint32_t, std::uint32_t>>& selectedRuns) const;
+                   std::vector<std::pair<std::uint32_t, std::uint32_t>>& selectedRuns,
+                   std::size_t maxRuns) const;
     // The rows first .. last become selected and the others keep their selection (keepOthers)
     // or lose it. Blocks wholly inside or outside take it as a whole. The places that may have
     // changed go to flipped as ranges (first, last), ascending.

@@ -68,14 +68,14 @@ public:
     void Measure(int first, int last) {
         const TTextWidths& widths = Widths();
         int widest = FWidest;
-        for (int row = first; row <= last; ++row) {
-            const int width = widths.Width(FItems.ShownText(*FItems.Item(row), 0));
+        FItems.ForEachRow(first, last, [&](const TListItem& row) {
+            const int width = widths.Width(FItems.ShownText(row, 0));
             if (width > widest) {
                 widest = width;
                 FWidestRows = 0;
             }
             FWidestRows += width == widest ? 1 : 0;
-        }
+        });
         if (widest != FWidest) {
             FWidest = widest;
             Q_EMIT sizeHintChanged(FItems.index(first, 0));

@@ -255,23 +255,19 @@ void TListItems::DeleteSelected() {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> places;
     doomed.reserve(static_cast<std::size_t>(selected));
     kept.reserve(static_cast<std::size_t>(Count() - selected));
-    FIndex.Partition(doomed, kept, places);
-    std::vector<std::pair<int, int>> runs;
-    runs.reserve(places.size());
-    for (const auto& [first, last] : places)
-        runs.emplace_back(static_cast<int>(first), static_cast<int>(last));
+    // Past a few dozen runs the views are told to start afresh, which costs the same whatever
+    // the count; so the runs are counted no further.
+    constexpr std::size_t ManyRuns = 32;
+    FIndex.Partition(doomed, kept, places, ManyRuns);
     Deleting(doomed);
     if (FFocused && FFocused->Selected())
         FFocused = nullptr;
     const bool quiet = Detach();
-    // Past a few dozen runs the views are told to start afresh, which costs the same whatever
-    // the count.
-    if (runs.size() <= 32) {
-        for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+    if (places.size() <= ManyRuns) {
+        for (auto run = places.rbegin(); run != places.rend(); ++run) {
             if (!quiet)
-                beginRemoveRows({}, run->first, run->second);
-            FIndex.RemoveRange(static_cast<std::uint32_t>(run->first),
-                               static_cast<std::uint32_t>(run->second - run->first + 1));
+                beginRemoveRows({}, static_cast<int>(run->first), static_cast<int>(run->second));
+            FIndex.RemoveRange(run->first, run->second - run->first + 1);
             Restructured();
             if (!quiet)
                 endRemoveRows();
@@ -358,6 +354,14 @@ void TListItems::SetColumnAlignments(std::vector<Qt::Alignment> alignments) {
     if (!FDetached && Count() > 0)
         Q_EMIT dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1),
                            {Qt::TextAlignmentRole});
+}
+
+QModelIndex TListItems::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || FDetached || row < 0 || column < 0 ||
+        row >= static_cast<int>(FIndex.Size()) ||
+        column >= std::max<int>(1, static_cast<int>(FColumns.size())))
+        return {};
+    return createIndex(row, column);
 }
 
 int TListItems::rowCount(const QModelIndex& parent) const {

@@ -87,6 +87,30 @@ public:
     // Every row, in order.
     std::vector<TListItem*> Rows() const;
 
+    // Calls visit(const TListItem&) for the rows first .. last in order, asking for their memory
+    // ahead, as a pass over many rows needs.
+    template <typename Visit> void ForEachRow(int first, int last, Visit visit) const {
+        if (first > last)
+            return;
+        const auto& blocks = FIndex.Blocks();
+        auto place = static_cast<std::uint32_t>(first);
+        const auto end = static_cast<std::uint32_t>(last) + 1;
+        for (std::size_t b = Item(first)->FBlock->Ordinal; b < blocks.size() && place < end; ++b) {
+            const std::vector<TListItem*>& rows = blocks[b]->Rows;
+            const std::uint32_t start = blocks[b]->Start;
+            const auto stop =
+                std::min<std::uint32_t>(end - start, static_cast<std::uint32_t>(rows.size()));
+            for (std::uint32_t i = place - start; i < stop; ++i) {
+                if (i + 16 < stop) {
+                    __builtin_prefetch(rows[i + 16]);
+                    __builtin_prefetch(reinterpret_cast<const char*>(rows[i + 16]) + 64);
+                }
+                visit(*rows[i]);
+            }
+            place = start + stop;
+        }
+    }
+
     TListItem* Add();
     // Inserts a row before index (0 .. Count()); the rows from there on move one down. Costs a
     // pass over the list's blocks, not its rows.
@@ -172,6 +196,9 @@ public:
     void SetEditable(bool editable) { FEditable = editable; }
     bool Editable() const { return FEditable; }
 
+    // The views' layouts ask for every row's index: the same checks as the base class's, without
+    // its two virtual calls for the counts.
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

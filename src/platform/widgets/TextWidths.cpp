@@ -9,12 +9,13 @@
 TTextWidths::TTextWidths(const QFont& font) : FFont(font), FMetrics(font) {
     const QFontMetricsF metrics(font);
     for (std::size_t c = 0; c < FAdvance.size(); ++c)
-        FAdvance[c] = metrics.horizontalAdvance(QChar(static_cast<char16_t>(' ' + c)));
+        FAdvance[c] = static_cast<std::uint32_t>(
+            std::ceil(metrics.horizontalAdvance(QChar(static_cast<char16_t>(' ' + c))) * 64));
 }
 
 int TTextWidths::Width(const std::string& text) const {
     const std::size_t size = std::min(text.size(), MeasuredBytes);
-    double sum = 0;
+    std::uint32_t sum = 0;
     for (std::size_t i = 0; i < size; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte < ' ' || byte > '~')
@@ -25,5 +26,5 @@ int TTextWidths::Width(const std::string& text) const {
     }
     // Shaping rounds each glyph's place and kerns some pairs apart: one pixel, and one more for
     // every 32 characters, covers both.
-    return static_cast<int>(std::ceil(sum)) + 1 + static_cast<int>(size / 32);
+    return static_cast<int>((sum + 63) / 64) + 1 + static_cast<int>(size / 32);
 }

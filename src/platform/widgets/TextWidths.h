@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 // How wide texts of one font are drawn, for fitting columns to them. A text of printable ASCII
@@ -22,6 +23,7 @@ public:
 private:
     QFont FFont;
     QFontMetrics FMetrics;
-    // The advance of each character from ' ' to '~'.
-    std::array<double, 95> FAdvance{};
+    // The advance of each character from ' ' to '~' in 64ths of a pixel, rounded up, so that
+    // their sum is never below the drawn width and adds without a floating-point chain.
+    std::array<std::uint32_t, 95> FAdvance{};
 };
