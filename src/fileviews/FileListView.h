@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TShellIcons;
@@ -41,6 +42,9 @@ public:
     // once and no pseudo file system (TFolderWalk); what it had to leave out is counted in
     // Skipped().
     virtual TListItem* AddFile(const std::string& path);
+    // What this view's AddFile(path) does, with the row it returns captioned caption (made one
+    // line): a file's row is captioned once, as a playlist's entries want.
+    TListItem* AddFile(const std::string& path, std::string_view caption);
 
     // What the folder walks of AddFile left out since the last ClearSkipped, by reason.
     const TWalkSkips& Skipped() const { return FSkipped; }
@@ -71,6 +75,7 @@ private:
     friend class TFileView;
 
     TListItem* AddFolder(const std::string& path);
+    TListItem* AddRow(const std::string& path, bool folder, std::string caption);
 
     TShellInfo& FShell;
     std::unique_ptr<TShellIcons> FIcons;

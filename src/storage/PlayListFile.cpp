@@ -70,13 +70,12 @@ void TKestrova::LoadIt(const std::string& path) {
     const TPlaylistKind kind = PlaylistKindToRead(path);
     if (kind == TPlaylistKind::Mpl) {
         TLineReader reader = TLineReader::FromFile(path);
-        ReadPlayList(reader, [this, &failed, &work](std::string caption, std::string entryPath) {
+        ForEachPlayListEntry(reader, [this, &failed, &work](const std::string& caption,
+                                                            const std::string& entryPath) {
             // Stopped by the user: what was read so far is kept, the rest is passed over.
             if (!work->Step())
                 return;
-            if (TListItem* row = FileList->AddFile(entryPath))
-                row->SetCaption(OneLineText(std::move(caption)));
-            else
+            if (!FileList->AddFile(entryPath, caption))
                 failed = true;
         });
     } else {
