@@ -60,6 +60,15 @@ const TShellInfo::TType& TShellInfo::TypeOf(const std::string& path, bool folder
 }
 
 const TShellInfo::TType& TShellInfo::TypeOfKey(std::string_view key) {
+    if (FLastType && key == FLastKey)
+        return *FLastType;
+    // Entries are never removed, so the type found stays where it is.
+    FLastType = &FindOrDescribe(key);
+    FLastKey = key;
+    return *FLastType;
+}
+
+const TShellInfo::TType& TShellInfo::FindOrDescribe(std::string_view key) {
     if (const auto known = FByExtension.find(key); known != FByExtension.end())
         return known->second;
     const QString sample =

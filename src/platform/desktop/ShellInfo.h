@@ -53,12 +53,16 @@ private:
     };
     const TType& TypeOf(const std::string& path, bool folder);
     const TType& TypeOfKey(std::string_view key);
+    const TType& FindOrDescribe(std::string_view key);
     TType Describe(const QMimeType& type, bool folder);
 
     QMimeDatabase FMime;
     std::vector<TIcon> FIcons;
     std::unordered_map<std::string, int> FIconByName;
     std::unordered_map<std::string, TType, TKeyHash, std::equal_to<>> FByExtension;
+    // The last extension asked for and its type: a playlist's rows mostly share one.
+    std::string FLastKey;
+    const TType* FLastType = nullptr;
     TType FFolder;
     TRootInfo FRootInfo;
 };
