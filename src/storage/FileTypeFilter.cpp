@@ -43,13 +43,17 @@ bool FilterAccepts(std::string_view path, bool filterOn, const std::vector<std::
     // Two ASCII texts are the same text when their bytes are, letters folded: SameText's own
     // rule for them, here without looking at the extension again for every entry of the list.
     // Only the rest need the locale's folding.
-    const bool ascii = IsAsciiText(extension);
+    if (!IsAsciiText(extension))
+        return std::any_of(list.begin(), list.end(),
+                           [&](const std::string& entry) { return SameText(entry, extension); });
     return std::any_of(list.begin(), list.end(), [&](const std::string& entry) {
-        if (!ascii || !IsAsciiText(entry))
-            return SameText(entry, extension);
-        return entry.size() == extension.size() &&
-               std::equal(entry.begin(), entry.end(), extension.begin(),
-                          [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
+        // Equal bytes, letters folded, make an ASCII entry; an entry that is not ASCII may
+        // still fold to the extension by the locale's rules.
+        if (entry.size() == extension.size() &&
+            std::equal(entry.begin(), entry.end(), extension.begin(),
+                       [](char a, char b) { return AsciiLower(a) == AsciiLower(b); }))
+            return true;
+        return !IsAsciiText(entry) && SameText(entry, extension);
     });
 }
 

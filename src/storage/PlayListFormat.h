@@ -26,8 +26,7 @@ void ReadPlayList(TLineReader& reader,
 
 // The same without a text made per line: entry(const std::string& caption, const std::string&
 // path) sees texts that are read over by the next pair, so it copies what it keeps.
-template <class TEntry>
-void ForEachPlayListEntry(TLineReader& reader, TEntry&& entry) {
+template <class TEntry> void ForEachPlayListEntry(TLineReader& reader, TEntry&& entry) {
     std::string caption;
     std::string path;
     reader.ReadLine(caption);

@@ -8,13 +8,16 @@
 
 namespace {
 
-// The extension a file manager types a file by: after the last "." of the name.
+// The extension a file manager types a file by: after the last "." of the name (what follows
+// the last delimiter). One look back from the end, which an extension makes short.
 std::string_view Extension(std::string_view path) {
-    const std::size_t delimiter = path.rfind(PathDelim);
-    const std::string_view name =
-        delimiter == std::string_view::npos ? path : path.substr(delimiter + 1);
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+    for (std::size_t i = path.size(); i-- > 0;) {
+        if (path[i] == PathDelim)
+            break;
+        if (path[i] == '.')
+            return path.substr(i + 1);
+    }
+    return {};
 }
 
 // Short ASCII extensions, nearly all there are, are folded here without an allocation.

@@ -95,7 +95,8 @@ std::optional<TFindData> FindEntry(const std::string& path) {
 TEntryKind FindEntryKind(const std::string& path) {
     if (path.empty())
         return TEntryKind::Missing;
-    struct statx info {};
+    // Left unset: a call that succeeds fills it, and only then is it read.
+    struct statx info;
     if (statx(AT_FDCWD, path.c_str(), 0, STATX_TYPE, &info) != 0 &&
         statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &info) != 0)
         return TEntryKind::Missing;
