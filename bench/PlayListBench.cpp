@@ -98,11 +98,12 @@ int ReadAndStat(const std::string& path) {
     return found;
 }
 
-// The processor time this thread has spent, in user space and in the kernel.
+// The processor time the process has spent, every thread of it, in user space and in the
+// kernel.
 struct TCpuTimes {
     static TCpuTimes Now() {
         rusage usage{};
-        getrusage(RUSAGE_THREAD, &usage);
+        getrusage(RUSAGE_SELF, &usage);
         return {Seconds(usage.ru_utime), Seconds(usage.ru_stime)};
     }
     static double Seconds(const timeval& time) {
@@ -193,7 +194,9 @@ void BM_LoadPlayList(benchmark::State& state) {
     // Goal: at most 1.3.
     state.counters["vs_read_lstat"] = load / plain;
     state.counters["us/entry"] = perEntry * 1e6;
-    // Where each side's time goes, per entry: the baseline is nearly all kernel.
+    // Where each side's processor time goes, per entry: the baseline's is nearly all kernel.
+    // The load's may exceed its time, as its look-ups run beside the rest on a thread of their
+    // own.
     state.counters["load_user_us"] = loadCpu.User / runs * 1e6;
     state.counters["load_sys_us"] = loadCpu.System / runs * 1e6;
     state.counters["plain_user_us"] = plainCpu.User / runs * 1e6;

@@ -75,9 +75,9 @@ TListItem* TFileListView::AddFile(const std::string& path) {
     return AddRow(path, false);
 }
 
-TListItem* TFileListView::AddFile(const std::string& path, std::string_view caption) {
+TListItem* TFileListView::AddFile(std::string path, std::string_view caption, TEntryKind kind) {
     TListItem* row = nullptr;
-    switch (FindEntryKind(path)) {
+    switch (kind) {
     case TEntryKind::Missing:
         return nullptr;
     case TEntryKind::Folder:
@@ -90,7 +90,7 @@ TListItem* TFileListView::AddFile(const std::string& path, std::string_view capt
     }
     if (FAcceptRule && !FAcceptRule(path))
         return nullptr;
-    return AddRow(path, false, OneLineText(std::string(caption)));
+    return AddRow(std::move(path), false, OneLineText(std::string(caption)));
 }
 
 // The walk's entries are taken as they come, without a look-up of each path: the listing has
@@ -116,15 +116,16 @@ TListItem* TFileListView::AddRow(const std::string& path, bool folder) {
     return AddRow(path, folder, OneLineText(TShellInfo::DisplayName(path)));
 }
 
-TListItem* TFileListView::AddRow(const std::string& path, bool folder, std::string caption) {
+TListItem* TFileListView::AddRow(std::string path, bool folder, std::string caption) {
+    const int icon = FShell.IconIndex(path, folder);
     TListItem* row = Items()->Add();
     // Built in place: a list of one would copy the path twice.
     std::vector<std::string> subItems;
     subItems.reserve(1);
-    subItems.push_back(path);
+    subItems.push_back(std::move(path));
     row->SetSubItems(std::move(subItems));
     row->SetCaption(std::move(caption));
-    row->SetImageIndex(FShell.IconIndex(path, folder));
+    row->SetImageIndex(icon);
     return row;
 }
 
