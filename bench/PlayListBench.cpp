@@ -1,9 +1,9 @@
 // Loading and saving playlists of 100,000 and 1,000,000 entries that name existing files, paths
 // of about 60 bytes, into the shown window. Loading is set against the least any loader must do,
 // in bare system calls: read() the file and lstat() each path once. Each load prints its time as
-// a ratio to that baseline measured in the same process, its cost per entry, and at 1,000,000
-// the ratio of its cost per entry to the 100,000 one (linear: 1.0). The memory the rows take is
-// printed per entry, over the shown empty window.
+// a ratio to that baseline, measured in the same process after each load, its cost per entry,
+// and at 1,000,000 the ratio of its cost per entry to the 100,000 one (linear: 1.0). The memory
+// the rows take is printed per entry, over the shown empty window.
 #include "BenchWindow.h"
 
 #include "fileviews/FileListView.h"
@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -96,15 +98,24 @@ int ReadAndStat(const std::string& path) {
     return found;
 }
 
-double PlainSeconds(const std::string& path) {
-    std::vector<double> runs;
-    for (int i = 0; i < 3; ++i) {
-        const auto start = TClock::now();
-        benchmark::DoNotOptimize(ReadAndStat(path));
-        runs.push_back(std::chrono::duration<double>(TClock::now() - start).count());
+// The processor time the process has spent, every thread of it, in user space and in the
+// kernel.
+struct TCpuTimes {
+    static TCpuTimes Now() {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return {Seconds(usage.ru_utime), Seconds(usage.ru_stime)};
     }
+    static double Seconds(const timeval& time) {
+        return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+    }
+    double User = 0;
+    double System = 0;
+};
+
+double Median(std::vector<double> runs) {
     std::sort(runs.begin(), runs.end());
-    return runs[1];
+    return runs[runs.size() / 2];
 }
 
 void BM_ReadAndStatEachPath(benchmark::State& state) {
@@ -140,34 +151,62 @@ BENCHMARK(BM_RowMemory)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMilliseco
 
 double LoadSecondsPerEntry100k = 0;
 
+// Each load is followed by one run of the baseline on the same file, so both meet the same
+// state of the machine; the medians of the runs are set against each other.
 void BM_LoadPlayList(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const std::string& path = PlayList(count).Path;
     TBenchWindow window;
     window.Show();
-    double spent = 0;
+    std::vector<double> loads;
+    std::vector<double> plains;
+    TCpuTimes loadCpu;
+    TCpuTimes plainCpu;
     for (auto _ : state) {
+        const TCpuTimes cpu = TCpuTimes::Now();
         const auto start = TClock::now();
         window->LoadIt(path);
         QCoreApplication::processEvents();
-        spent += std::chrono::duration<double>(TClock::now() - start).count();
+        loads.push_back(std::chrono::duration<double>(TClock::now() - start).count());
+        const TCpuTimes loaded = TCpuTimes::Now();
+        loadCpu.User += loaded.User - cpu.User;
+        loadCpu.System += loaded.System - cpu.System;
         benchmark::DoNotOptimize(window->FileList->Items()->Count());
+
+        state.PauseTiming();
+        const auto plainStart = TClock::now();
+        benchmark::DoNotOptimize(ReadAndStat(path));
+        plains.push_back(std::chrono::duration<double>(TClock::now() - plainStart).count());
+        const TCpuTimes read = TCpuTimes::Now();
+        plainCpu.User += read.User - loaded.User;
+        plainCpu.System += read.System - loaded.System;
+        state.ResumeTiming();
     }
-    const double mean = spent / double(state.iterations());
-    const double plain = PlainSeconds(path);
-    const double perEntry = mean / count;
+    const double load = Median(loads);
+    const double plain = Median(plains);
+    const double perEntry = load / count;
     if (count == 100000)
         LoadSecondsPerEntry100k = perEntry;
+    const double runs = double(loads.size()) * count;
     state.counters["rows"] = window->FileList->Items()->Count();
+    state.counters["load_ms"] = load * 1000;
     state.counters["plain_ms"] = plain * 1000;
     // Goal: at most 1.3.
-    state.counters["vs_read_lstat"] = mean / plain;
+    state.counters["vs_read_lstat"] = load / plain;
     state.counters["us/entry"] = perEntry * 1e6;
+    // Where each side's processor time goes, per entry: the baseline's is nearly all kernel.
+    // The load's may exceed its time, as its look-ups run beside the rest on a thread of their
+    // own.
+    state.counters["load_user_us"] = loadCpu.User / runs * 1e6;
+    state.counters["load_sys_us"] = loadCpu.System / runs * 1e6;
+    state.counters["plain_user_us"] = plainCpu.User / runs * 1e6;
+    state.counters["plain_sys_us"] = plainCpu.System / runs * 1e6;
     // Goal at 1,000,000: at most 1.2.
     if (count != 100000 && LoadSecondsPerEntry100k > 0)
         state.counters["per_entry_vs_100k"] = perEntry / LoadSecondsPerEntry100k;
 }
-BENCHMARK(BM_LoadPlayList)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPlayList)->Arg(100000)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPlayList)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_SavePlayList(benchmark::State& state) {
     const TPlayList& list = PlayList(static_cast<int>(state.range(0)));

@@ -62,14 +62,35 @@ void TFileListView::SetAcceptFiles(bool accept) {
 }
 
 TListItem* TFileListView::AddFile(const std::string& path) {
-    const std::optional<TFindData> entry = FindEntry(path);
-    if (!entry)
+    switch (FindEntryKind(path)) {
+    case TEntryKind::Missing:
         return nullptr;
-    if (entry->IsDirectory())
+    case TEntryKind::Folder:
         return AddFolder(path);
+    case TEntryKind::Other:
+        break;
+    }
     if (FAcceptRule && !FAcceptRule(path))
         return nullptr;
     return AddRow(path, false);
+}
+
+TListItem* TFileListView::AddFile(std::string path, std::string_view caption, TEntryKind kind) {
+    TListItem* row = nullptr;
+    switch (kind) {
+    case TEntryKind::Missing:
+        return nullptr;
+    case TEntryKind::Folder:
+        row = AddFolder(path);
+        if (row)
+            row->SetCaption(OneLineText(std::string(caption)));
+        return row;
+    case TEntryKind::Other:
+        break;
+    }
+    if (FAcceptRule && !FAcceptRule(path))
+        return nullptr;
+    return AddRow(std::move(path), false, OneLineText(std::string(caption)));
 }
 
 // The walk's entries are taken as they come, without a look-up of each path: the listing has
@@ -92,10 +113,19 @@ TListItem* TFileListView::AddFolder(const std::string& path) {
 }
 
 TListItem* TFileListView::AddRow(const std::string& path, bool folder) {
+    return AddRow(path, folder, OneLineText(TShellInfo::DisplayName(path)));
+}
+
+TListItem* TFileListView::AddRow(std::string path, bool folder, std::string caption) {
+    const int icon = FShell.IconIndex(path, folder);
     TListItem* row = Items()->Add();
-    row->SetSubItems({path});
-    row->SetCaption(OneLineText(TShellInfo::DisplayName(path)));
-    row->SetImageIndex(FShell.IconIndex(path, folder));
+    // Built in place: a list of one would copy the path twice.
+    std::vector<std::string> subItems;
+    subItems.reserve(1);
+    subItems.push_back(std::move(path));
+    row->SetSubItems(std::move(subItems));
+    row->SetCaption(std::move(caption));
+    row->SetImageIndex(icon);
     return row;
 }
 

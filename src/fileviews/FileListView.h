@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fs/FindFile.h"
 #include "platform/fs/FolderWalk.h"
 #include "platform/widgets/TCustomListView.h"
 
@@ -7,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TShellIcons;
@@ -41,6 +43,10 @@ public:
     // once and no pseudo file system (TFolderWalk); what it had to leave out is counted in
     // Skipped().
     virtual TListItem* AddFile(const std::string& path);
+    // What this view's AddFile(path) does when FindEntryKind(path) has just given kind, with
+    // the row it returns captioned caption (made one line): a file's row is captioned once, as
+    // a playlist's entries want, and its path is moved in.
+    TListItem* AddFile(std::string path, std::string_view caption, TEntryKind kind);
 
     // What the folder walks of AddFile left out since the last ClearSkipped, by reason.
     const TWalkSkips& Skipped() const { return FSkipped; }
@@ -71,6 +77,7 @@ private:
     friend class TFileView;
 
     TListItem* AddFolder(const std::string& path);
+    TListItem* AddRow(std::string path, bool folder, std::string caption);
 
     TShellInfo& FShell;
     std::unique_ptr<TShellIcons> FIcons;

@@ -21,14 +21,40 @@ std::string_view FilterExtension(std::string_view path) {
     return {};
 }
 
+namespace {
+
+bool IsAsciiText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
 bool FilterAccepts(std::string_view path, bool filterOn, const std::vector<std::string>& list) {
     if (!filterOn)
         return true;
     const std::string_view extension = FilterExtension(path);
     if (extension.empty())
         return false;
-    return std::any_of(list.begin(), list.end(),
-                       [&](const std::string& entry) { return SameText(entry, extension); });
+    // Two ASCII texts are the same text when their bytes are, letters folded: SameText's own
+    // rule for them, here without looking at the extension again for every entry of the list.
+    // Only the rest need the locale's folding.
+    if (!IsAsciiText(extension))
+        return std::any_of(list.begin(), list.end(),
+                           [&](const std::string& entry) { return SameText(entry, extension); });
+    return std::any_of(list.begin(), list.end(), [&](const std::string& entry) {
+        // Equal bytes, letters folded, make an ASCII entry; an entry that is not ASCII may
+        // still fold to the extension by the locale's rules.
+        if (entry.size() == extension.size() &&
+            std::equal(entry.begin(), entry.end(), extension.begin(),
+                       [](char a, char b) { return AsciiLower(a) == AsciiLower(b); }))
+            return true;
+        return !IsAsciiText(entry) && SameText(entry, extension);
+    });
 }
 
 std::vector<std::string> ParseFilterText(std::string_view text) {

@@ -25,7 +25,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <future>
+#include <memory>
+#include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -43,6 +47,99 @@ bool AddEntries(TFileListView& list, const TPlaylistRead& read, TLongWork& work)
     }
     return all;
 }
+
+// The entries of a playlist file become rows in batches: a helper thread looks up the kinds of
+// one batch's paths while this thread reads the next and makes the rows of the one before. The
+// look-ups, nearly all of a load's time, then overlap the rest; rows still come in file order,
+// each from the kind its path had just before, as they would one by one.
+class TPlayListRows {
+public:
+    TPlayListRows(TFileListView& list, TLongWork& work) : FList(list), FWork(work) {}
+    TPlayListRows(const TPlayListRows&) = delete;
+    TPlayListRows& operator=(const TPlayListRows&) = delete;
+    // Waits for the helper: its batch must not go while it is read.
+    ~TPlayListRows() {
+        if (FLooking && FLooking->Kinds.valid())
+            FLooking->Kinds.wait();
+    }
+
+    // Takes an entry read from the file; its row follows later, or at Finish.
+    void Take(const std::string& caption, const std::string& path) {
+        if (!FFilling)
+            FFilling = std::make_unique<TBatch>();
+        FFilling->Captions.push_back(caption);
+        FFilling->Paths.push_back(path);
+        if (FFilling->Paths.size() == BatchSize)
+            Rotate();
+    }
+    // Makes the rows of every entry taken; whether each gave one. After a row that could not be
+    // made for an error, nothing more is made.
+    bool Finish() {
+        if (!FInterrupted) {
+            Rotate();
+            Rotate();
+        }
+        return !FFailed;
+    }
+
+private:
+    static constexpr std::size_t BatchSize = 2048;
+    struct TBatch {
+        std::vector<std::string> Captions;
+        std::vector<std::string> Paths;
+        std::future<std::vector<TEntryKind>> Kinds;
+    };
+
+    // The batch being filled goes to the helper; the one it had is made into rows meanwhile.
+    void Rotate() {
+        std::unique_ptr<TBatch> done = std::move(FLooking);
+        FLooking = std::move(FFilling);
+        // Stopped by the user: nothing more is looked up, what was read so far is kept.
+        if (FLooking && !FStopped) {
+            const std::vector<std::string>* paths = &FLooking->Paths;
+            try {
+                FLooking->Kinds = std::async(std::launch::async, [paths] {
+                    std::vector<TEntryKind> kinds;
+                    kinds.reserve(paths->size());
+                    for (const std::string& path : *paths)
+                        kinds.push_back(FindEntryKind(path));
+                    return kinds;
+                });
+            } catch (const std::system_error&) {
+                // No thread to be had: the batch's paths are looked up as its rows are made.
+            }
+        }
+        if (!done)
+            return;
+        FInterrupted = true;
+        AddRows(*done);
+        FInterrupted = false;
+    }
+
+    void AddRows(TBatch& batch) {
+        const std::vector<TEntryKind> kinds =
+            batch.Kinds.valid() ? batch.Kinds.get() : std::vector<TEntryKind>();
+        for (std::size_t i = 0; i < batch.Paths.size(); ++i) {
+            // Stopped by the user: the rest is passed over.
+            if (!FWork.Step()) {
+                FStopped = true;
+                continue;
+            }
+            const TEntryKind kind = i < kinds.size() ? kinds[i] : FindEntryKind(batch.Paths[i]);
+            if (!FList.AddFile(std::move(batch.Paths[i]), batch.Captions[i], kind))
+                FFailed = true;
+        }
+    }
+
+    TFileListView& FList;
+    TLongWork& FWork;
+    std::unique_ptr<TBatch> FFilling;
+    std::unique_ptr<TBatch> FLooking;
+    bool FStopped = false;
+    bool FFailed = false;
+    // Set while rows are made: an error raised then leaves the rest without rows.
+    bool FInterrupted = false;
+};
 
 } // namespace
 
@@ -70,15 +167,18 @@ void TKestrova::LoadIt(const std::string& path) {
     const TPlaylistKind kind = PlaylistKindToRead(path);
     if (kind == TPlaylistKind::Mpl) {
         TLineReader reader = TLineReader::FromFile(path);
-        ReadPlayList(reader, [this, &failed, &work](std::string caption, std::string entryPath) {
-            // Stopped by the user: what was read so far is kept, the rest is passed over.
-            if (!work->Step())
-                return;
-            if (TListItem* row = FileList->AddFile(entryPath))
-                row->SetCaption(OneLineText(std::move(caption)));
-            else
-                failed = true;
-        });
+        TPlayListRows rows(*FileList, *work);
+        try {
+            ForEachPlayListEntry(reader,
+                                 [&rows](const std::string& caption, const std::string& entryPath) {
+                                     rows.Take(caption, entryPath);
+                                 });
+        } catch (...) {
+            // A read error is raised once the entries read before it have their rows.
+            rows.Finish();
+            throw;
+        }
+        failed = !rows.Finish();
     } else {
         failed = !AddEntries(*FileList,
                              ReadPlaylistText(kind, ReadFileIfExists(path).value_or(std::string()),

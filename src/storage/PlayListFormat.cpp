@@ -2,12 +2,9 @@
 
 void ReadPlayList(TLineReader& reader,
                   const std::function<void(std::string caption, std::string path)>& entry) {
-    reader.ReadLine();
-    while (!reader.Eof()) {
-        std::string caption = reader.ReadLine();
-        std::string path = reader.ReadLine();
-        entry(std::move(caption), std::move(path));
-    }
+    ForEachPlayListEntry(reader, [&entry](const std::string& caption, const std::string& path) {
+        entry(caption, path);
+    });
 }
 
 bool PlayListCanHold(std::string_view path) {

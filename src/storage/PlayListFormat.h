@@ -24,6 +24,19 @@ inline constexpr const char* PlayListLoadFailedText =
 void ReadPlayList(TLineReader& reader,
                   const std::function<void(std::string caption, std::string path)>& entry);
 
+// The same without a text made per line: entry(const std::string& caption, const std::string&
+// path) sees texts that are read over by the next pair, so it copies what it keeps.
+template <class TEntry> void ForEachPlayListEntry(TLineReader& reader, TEntry&& entry) {
+    std::string caption;
+    std::string path;
+    reader.ReadLine(caption);
+    while (!reader.Eof()) {
+        reader.ReadLine(caption);
+        reader.ReadLine(path);
+        entry(std::as_const(caption), std::as_const(path));
+    }
+}
+
 // Whether a playlist file can hold path on its path line: a CR would end the line early and a
 // 0x1A the whole file, so a path with either would read back as something else. A lone LF is an
 // ordinary byte to the reader and is held.

@@ -373,7 +373,9 @@ void TKestrova::SaveFilter() {
 }
 
 bool TKestrova::Accepts(const std::string& path) const {
-    return FilterAccepts(path, FilterOn, FilterList ? *FilterList : std::vector<std::string>{});
+    // Not a conditional of the list and an empty one: that copies the list for every file.
+    static const std::vector<std::string> none;
+    return FilterAccepts(path, FilterOn, FilterList ? *FilterList : none);
 }
 
 void TKestrova::FileTypes1Click() {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -78,23 +79,34 @@ bool TLineReader::Eof() {
 
 std::string TLineReader::ReadLine() {
     std::string line;
+    ReadLine(line);
+    return line;
+}
+
+void TLineReader::ReadLine(std::string& line) {
+    line.clear();
     while (Fill()) {
-        const std::size_t end = FBuffer.find_first_of(std::string_view("\r\x1A", 2), FAt);
-        if (end == std::string::npos) {
-            line.append(FBuffer, FAt, std::string::npos);
-            FAt = FBuffer.size();
-            continue;
+        // Two memchr passes, not find_first_of: that one looks each byte up in the set, tens of
+        // calls for every line of a million-entry playlist.
+        const char* begin = FBuffer.data() + FAt;
+        const std::size_t left = FBuffer.size() - FAt;
+        const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', left));
+        const std::size_t span = cr ? static_cast<std::size_t>(cr - begin) : left;
+        if (const auto* end = static_cast<const char*>(std::memchr(begin, EndOfText, span))) {
+            const auto before = static_cast<std::size_t>(end - begin);
+            line.append(begin, before);
+            FAt += before;
+            return;
         }
-        line.append(FBuffer, FAt, end - FAt);
-        FAt = end;
-        if (FBuffer[FAt] == EndOfText)
-            return line;
+        line.append(begin, span);
+        FAt += span;
+        if (!cr)
+            continue;
         ++FAt; // the CR
         if (Fill() && FBuffer[FAt] == '\n')
             ++FAt;
-        return line;
+        return;
     }
-    return line;
 }
 
 void AppendLine(std::string& text, std::string_view line) {

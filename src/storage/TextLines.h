@@ -28,6 +28,9 @@ public:
     // The next line without its line end; empty once the text is over. A failing read raises
     // EInOutError with the system's text.
     std::string ReadLine();
+    // The same into line, whose memory is used again: a reader of many lines allocates for
+    // none of them once line has grown to the longest.
+    void ReadLine(std::string& line);
 
 private:
     TLineReader();

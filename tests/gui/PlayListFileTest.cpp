@@ -236,6 +236,35 @@ namespace {
 
 // A load of many entries, on a clock that moves a millisecond at each look: after half a
 // second it shows how far it has got, and Escape stops it with what was read kept.
+// Thousands of entries, so rows are made well past the first few thousand read: the order of
+// the file, each entry's own caption, a folder's files in its place and one message for the
+// entries that gave no row.
+TEST_F(PlayListFile, ALongListKeepsItsOrderCaptionsAndFailuresThroughout) {
+    std::vector<std::string> songs;
+    for (int i = 0; i < 7; ++i)
+        songs.push_back(Media_("s" + std::to_string(i) + ".mp3"));
+    Media_("folder/c.wav");
+    std::string text = "h\r\n";
+    std::vector<std::string> expected;
+    for (int i = 0; i < 9000; ++i) {
+        const std::string caption = "E" + std::to_string(i);
+        if (i == 6000) {
+            text += caption + "\r\n" + Dir() + "/folder\r\n";
+            expected.push_back("c.wav");
+        } else if (i % 1000 == 999) {
+            text += caption + "\r\n" + Dir() + "/gone" + std::to_string(i) + ".mp3\r\n";
+        } else {
+            text += caption + "\r\n" + songs[std::size_t(i % 7)] + "\r\n";
+            expected.push_back(caption);
+        }
+    }
+    Load(WritePlayList("many.mpl", text));
+    EXPECT_EQ(Captions(), expected);
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Text, LoadFailedText);
+    EXPECT_EQ(Items().Item(1)->SubItem(0), songs[1]);
+}
+
 TEST_F(PlayListFile, ALongLoadShowsItsProgressAndEscapeStopsItKeepingWhatWasRead) {
     std::string text = "h\r\n";
     const std::string song = Media_("song.wav");

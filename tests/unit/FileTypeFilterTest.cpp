@@ -99,3 +99,10 @@ TEST(FileIo, ReportsFilesThatCannotBeOpenedOrCreated) {
         EXPECT_EQ(std::string(error.what()), "Cannot create file " + nowhere);
     }
 }
+
+// The shortcut for ASCII extensions must still let an entry beyond ASCII match by the locale's
+// folding: the Kelvin sign folds to "k", at a different length in bytes.
+TEST(FilterAccepts, AnEntryBeyondAsciiCanFoldToAnAsciiExtension) {
+    EXPECT_TRUE(FilterAccepts("/m/x.K", true, {"wav", "\xE2\x84\xAA"}));
+    EXPECT_FALSE(FilterAccepts("/m/x.c", true, {"wav", "\xE2\x84\xAA"}));
+}

@@ -3,14 +3,30 @@
 #include "platform/LocaleText.h"
 #include "platform/fs/PathParts.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
-// The extension a file manager types a file by: after the last "." of the name, lower-cased.
-std::string TypeKey(const std::string& path) {
-    const std::string name = NamePart(path);
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string()
-                                    : LowerCase(std::string_view(name).substr(dot + 1));
+// The extension a file manager types a file by: after the last "." of the name (what follows
+// the last delimiter). One look back from the end, which an extension makes short.
+std::string_view Extension(std::string_view path) {
+    for (std::size_t i = path.size(); i-- > 0;) {
+        if (path[i] == PathDelim)
+            break;
+        if (path[i] == '.')
+            return path.substr(i + 1);
+    }
+    return {};
+}
+
+// Short ASCII extensions, nearly all there are, are folded here without an allocation.
+constexpr std::size_t FoldedInPlace = 32;
+
+bool FoldsInPlace(std::string_view extension) {
+    return extension.size() <= FoldedInPlace &&
+           std::all_of(extension.begin(), extension.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 } // namespace
@@ -35,7 +51,27 @@ std::string TShellInfo::TypeName(const std::string& path, bool folder) {
 const TShellInfo::TType& TShellInfo::TypeOf(const std::string& path, bool folder) {
     if (folder)
         return FFolder;
-    const std::string key = TypeKey(path);
+    const std::string_view extension = Extension(path);
+    if (!FoldsInPlace(extension))
+        return TypeOfKey(LowerCase(extension));
+    // The key is the extension lower-cased, which for ASCII folds its letters alone.
+    std::array<char, FoldedInPlace> folded{};
+    std::transform(extension.begin(), extension.end(), folded.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return TypeOfKey(std::string_view(folded.data(), extension.size()));
+}
+
+const TShellInfo::TType& TShellInfo::TypeOfKey(std::string_view key) {
+    if (FLastType && key == FLastKey)
+        return *FLastType;
+    // Entries are never removed, so the type found stays where it is.
+    FLastType = &FindOrDescribe(key);
+    FLastKey = key;
+    return *FLastType;
+}
+
+const TShellInfo::TType& TShellInfo::FindOrDescribe(std::string_view key) {
     if (const auto known = FByExtension.find(key); known != FByExtension.end())
         return known->second;
     const QString sample =

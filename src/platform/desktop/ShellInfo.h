@@ -2,7 +2,9 @@
 
 #include <QMimeDatabase>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -42,13 +44,25 @@ private:
         int IconIndex = 0;
         std::string TypeName;
     };
+    // Lets the extensions be looked up by a view: a load asks once per row.
+    struct TKeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
     const TType& TypeOf(const std::string& path, bool folder);
+    const TType& TypeOfKey(std::string_view key);
+    const TType& FindOrDescribe(std::string_view key);
     TType Describe(const QMimeType& type, bool folder);
 
     QMimeDatabase FMime;
     std::vector<TIcon> FIcons;
     std::unordered_map<std::string, int> FIconByName;
-    std::unordered_map<std::string, TType> FByExtension;
+    std::unordered_map<std::string, TType, TKeyHash, std::equal_to<>> FByExtension;
+    // The last extension asked for and its type: a playlist's rows mostly share one.
+    std::string FLastKey;
+    const TType* FLastType = nullptr;
     TType FFolder;
     TRootInfo FRootInfo;
 };

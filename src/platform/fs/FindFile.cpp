@@ -92,6 +92,17 @@ std::optional<TFindData> FindEntry(const std::string& path) {
     return data;
 }
 
+TEntryKind FindEntryKind(const std::string& path) {
+    if (path.empty())
+        return TEntryKind::Missing;
+    // Left unset: a call that succeeds fills it, and only then is it read.
+    struct statx info;
+    if (statx(AT_FDCWD, path.c_str(), 0, STATX_TYPE, &info) != 0 &&
+        statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &info) != 0)
+        return TEntryKind::Missing;
+    return S_ISDIR(info.stx_mode) ? TEntryKind::Folder : TEntryKind::Other;
+}
+
 namespace {
 
 std::vector<std::string> InFolderOrder(std::vector<std::string> names) {

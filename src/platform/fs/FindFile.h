@@ -40,6 +40,13 @@ struct TFindData {
 // component of path.
 std::optional<TFindData> FindEntry(const std::string& path);
 
+// What FindEntry would say of path, when only whether it is there and a folder matters.
+enum class TEntryKind { Missing, Folder, Other };
+
+// The kind of entry at path, by the same rules as FindEntry (a symbolic link is what it points
+// to, one that points nowhere is itself), asked of the system for the type alone.
+TEntryKind FindEntryKind(const std::string& path);
+
 // The order in which a folder lists its names: without regard to case (ASCII letters folded to
 // lower case), and names equal so by their bytes, so that the order is total and albums keep
 // their track order whatever the file system stores.
