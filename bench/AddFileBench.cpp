@@ -20,12 +20,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -115,7 +117,7 @@ std::size_t ReaddirWalk(int parent, const char* name) {
     return files;
 }
 
-// Mean seconds per iteration of each baseline by tree size, for the adds' ratios.
+// Median seconds per iteration of each baseline by tree size, for the adds' ratios.
 std::map<int, double> StatWalkSeconds;
 std::map<int, double> ReaddirWalkSeconds;
 // Seconds per file of the add of the 100,000-file tree, every file accepted.
@@ -123,19 +125,29 @@ double AddSecondsPerFile100k = 0;
 
 using Clock = std::chrono::steady_clock;
 
+// The median of the iterations' times in seconds: on a shared machine one slow iteration would
+// move a mean, and it moves the baselines and the adds alike.
+double MedianSeconds(std::vector<Clock::duration> times) {
+    if (times.empty())
+        return 0;
+    const auto middle = times.begin() + static_cast<long>(times.size() / 2);
+    std::nth_element(times.begin(), middle, times.end());
+    return std::chrono::duration<double>(*middle).count();
+}
+
 template <typename Walk>
 void RunBaseline(benchmark::State& state, Walk walk, std::map<int, double>& secondsBySize) {
     const int size = static_cast<int>(state.range(0));
     const std::string root = Tree(size).Root();
     std::size_t files = 0;
-    Clock::duration spent{};
+    std::vector<Clock::duration> times;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         files = walk(AT_FDCWD, root.c_str());
-        spent += Clock::now() - start;
+        times.push_back(Clock::now() - start);
         benchmark::DoNotOptimize(files);
     }
-    secondsBySize[size] = std::chrono::duration<double>(spent).count() / double(state.iterations());
+    secondsBySize[size] = MedianSeconds(std::move(times));
     state.counters["files"] = double(files);
     state.counters["files/s"] =
         benchmark::Counter(double(size), benchmark::Counter::kIsIterationInvariantRate);
@@ -206,7 +218,7 @@ void BM_AddFolderTree(benchmark::State& state) {
     const bool filterOn = state.range(1) != 0;
     TShellInfo shell;
     int rows = 0;
-    Clock::duration spent{};
+    std::vector<Clock::duration> times;
     for (auto _ : state) {
         state.PauseTiming();
         auto view = std::make_unique<TFileView>(shell);
@@ -220,15 +232,14 @@ void BM_AddFolderTree(benchmark::State& state) {
         const Clock::time_point start = Clock::now();
         view->AddFile(root);
         QCoreApplication::processEvents();
-        spent += Clock::now() - start;
+        times.push_back(Clock::now() - start);
         state.PauseTiming();
         rows = view->Items()->Count();
         view.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    const double seconds =
-        std::chrono::duration<double>(spent).count() / double(state.iterations());
+    const double seconds = MedianSeconds(std::move(times));
     state.counters["rows"] = rows;
     state.counters["files/s"] =
         benchmark::Counter(double(size), benchmark::Counter::kIsIterationInvariantRate);

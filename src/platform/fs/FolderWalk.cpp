@@ -12,11 +12,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -58,42 +58,19 @@ std::optional<TFolderId> IdOf(int fd) {
     return TFolderId{info.st_dev, info.st_ino};
 }
 
-struct TName {
-    std::string Name;
+// One entry of a folder listing: its name lives in the walk's name bytes, NUL-terminated, so
+// that a listing costs no allocation per name.
+struct TEntry {
+    std::size_t Name = 0; // offset in the name bytes
+    std::uint32_t Length = 0;
     unsigned char Type = DT_UNKNOWN;
 };
 
-// The entries of the folder open as fd, sorted, or nothing when it cannot be read. fd stays open.
-std::optional<std::vector<TName>> ReadNames(int fd) {
-    const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (own < 0)
-        return std::nullopt;
-    DIR* folder = fdopendir(own);
-    if (!folder) {
-        close(own);
-        return std::nullopt;
-    }
-    std::vector<TName> names;
-    errno = 0;
-    while (const dirent* entry = readdir(folder)) {
-        const char* name = entry->d_name;
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-            continue;
-        names.push_back({name, entry->d_type});
-    }
-    const bool failed = errno != 0;
-    closedir(folder);
-    if (failed && names.empty())
-        return std::nullopt;
-    std::vector<std::string_view> views;
-    views.reserve(names.size());
-    for (const TName& name : names)
-        views.emplace_back(name.Name);
-    std::vector<TName> sorted;
-    sorted.reserve(names.size());
-    for (const std::size_t i : FolderOrder(views))
-        sorted.push_back(std::move(names[i]));
-    return sorted;
+// Bytes read from a folder listing at once: folders of a few thousand entries take one call.
+constexpr std::size_t ListingBytes = 64 * 1024;
+
+bool IsDotOrDotDot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
 // Whether the mount of device is a devtmpfs, which reports itself as a tmpfs.
@@ -146,7 +123,8 @@ bool IsPseudoFileSystem(int fd, dev_t device) {
 
 class TFolderWalk::TState {
 public:
-    explicit TState(TWalkSkips& skips) : FSkips(skips) {}
+    explicit TState(TWalkSkips& skips)
+        : FSkips(skips), FListing(std::make_unique_for_overwrite<char[]>(ListingBytes)) {}
 
     TWalkEnd Run(const std::string& folder, const TWalkVisitor& visit) {
         const int fd = open(folder.c_str(), FolderOpenFlags);
@@ -160,6 +138,9 @@ public:
         FPath = folder;
         if (FPath.empty() || FPath.back() != '/')
             FPath += '/';
+        FLevels.clear();
+        FEntries.clear();
+        FNameBytes.clear();
         switch (Admit(fd, *id)) {
         case TAdmission::Enter:
             break;
@@ -170,8 +151,7 @@ public:
             close(fd);
             return TWalkEnd::Unlistable;
         }
-        FLevels.clear();
-        FLevels.push_back({fd, std::move(FNames), 0, FPath.size(), *id, true});
+        FLevels.push_back({fd, 0, FEntries.size(), 0, 0, FPath.size(), *id, true});
         const TWalkEnd end = Walk(visit);
         for (TLevel& level : FLevels)
             if (level.Fd >= 0)
@@ -181,10 +161,15 @@ public:
     }
 
 private:
+    // The folders on the way down keep their listings on two stacks, FEntries and FNameBytes,
+    // each level above the one that holds the folder it is in: a level's entries are
+    // [First, End), and leaving it gives its part of both stacks back.
     struct TLevel {
         int Fd = -1; // -1 while the level is not being read and keeps no descriptor
-        std::vector<TName> Names;
+        std::size_t First = 0;
+        std::size_t End = 0;
         std::size_t Next = 0;
+        std::size_t NamesBase = 0;    // of FNameBytes, where this level's names begin
         std::size_t PrefixLength = 0; // of FPath, up to and including this folder's "/"
         TFolderId Id;
         bool EnteredByName = false; // through a folder entry, not a link: its ".." is its parent
@@ -192,7 +177,8 @@ private:
 
     enum class TAdmission { Enter, Left, Unreadable };
 
-    // Whether the folder open as fd is entered; when it is, its names are in FNames.
+    // Whether the folder open as fd is entered; when it is, its entries are on top of FEntries,
+    // from the size FEntries had before; when not, the stacks are as they were.
     TAdmission Admit(int fd, const TFolderId& id) {
         if (FEntered.count(id)) {
             ++FSkips.Repeated;
@@ -202,46 +188,100 @@ private:
             ++FSkips.PseudoFolders;
             return TAdmission::Left;
         }
-        std::optional<std::vector<TName>> names = ReadNames(fd);
-        if (!names)
+        const std::size_t first = FEntries.size();
+        const std::size_t namesBase = FNameBytes.size();
+        if (!ReadEntries(fd))
             return TAdmission::Unreadable;
         FEntered.insert(id);
         // Names that can be listed but not looked up (no search right) cannot be added.
-        if (!names->empty() && faccessat(fd, ".", X_OK, AT_EACCESS) != 0) {
-            FSkips.Unreachable += names->size();
-            names->clear();
+        if (FEntries.size() > first && faccessat(fd, ".", X_OK, AT_EACCESS) != 0) {
+            FSkips.Unreachable += FEntries.size() - first;
+            FEntries.resize(first);
+            FNameBytes.resize(namesBase);
         }
-        FNames = std::move(*names);
         return TAdmission::Enter;
     }
 
+    // Appends the entries of the folder open as fd, "." and ".." left out, to FEntries in folder
+    // order, their names to FNameBytes; false, with nothing appended, when it cannot be read.
+    // The listing comes straight from the kernel into one buffer of the walk's, so a folder costs
+    // no allocation of its own and a name no more than its bytes.
+    bool ReadEntries(int fd) {
+        const std::size_t first = FEntries.size();
+        bool failed = false;
+        for (;;) {
+            const ssize_t got = getdents64(fd, FListing.get(), ListingBytes);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                failed = got < 0;
+                break;
+            }
+            for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
+                const char* record = FListing.get() + at;
+                unsigned short recordLength = 0;
+                std::memcpy(&recordLength, record + offsetof(dirent64, d_reclen),
+                            sizeof recordLength);
+                at += recordLength;
+                const char* name = record + offsetof(dirent64, d_name);
+                if (IsDotOrDotDot(name))
+                    continue;
+                const std::size_t length = std::strlen(name);
+                const auto type = static_cast<unsigned char>(record[offsetof(dirent64, d_type)]);
+                FEntries.push_back({FNameBytes.size(), static_cast<std::uint32_t>(length), type});
+                FNameBytes.insert(FNameBytes.end(), name, name + length + 1);
+            }
+        }
+        if (failed && FEntries.size() == first)
+            return false;
+        Sort(first);
+        return true;
+    }
+
+    // Puts FEntries from first on in folder order.
+    void Sort(std::size_t first) {
+        const std::size_t count = FEntries.size() - first;
+        if (count < 2)
+            return;
+        FViews.clear();
+        for (std::size_t i = first; i < FEntries.size(); ++i)
+            FViews.emplace_back(NameOf(FEntries[i]), FEntries[i].Length);
+        FSorted.clear();
+        for (const std::size_t i : FolderOrder(FViews))
+            FSorted.push_back(FEntries[first + i]);
+        std::copy(FSorted.begin(), FSorted.end(), FEntries.begin() + static_cast<long>(first));
+    }
+
+    // The name of entry, NUL-terminated; good until a folder's listing is read.
+    const char* NameOf(const TEntry& entry) const { return FNameBytes.data() + entry.Name; }
+
     bool Pseudo(int fd, dev_t device) {
-        const auto known = FPseudo.find(device);
-        if (known != FPseudo.end())
-            return known->second;
+        for (const auto& [known, pseudo] : FPseudo)
+            if (known == device)
+                return pseudo;
         const bool pseudo = IsPseudoFileSystem(fd, device);
-        FPseudo.emplace(device, pseudo);
+        FPseudo.emplace_back(device, pseudo);
         return pseudo;
     }
 
     TWalkEnd Walk(const TWalkVisitor& visit) {
         while (!FLevels.empty()) {
             TLevel& top = FLevels.back();
-            if (top.Next == top.Names.size()) {
+            if (top.Next == top.End) {
                 Leave();
                 continue;
             }
-            const TName& entry = top.Names[top.Next++];
+            const TEntry entry = FEntries[top.Next++];
             FPath.resize(top.PrefixLength);
-            FPath += entry.Name;
+            FPath.append(NameOf(entry), entry.Length);
             if (Visit(top.Fd, entry, visit) == TWalkStep::Stop)
                 return TWalkEnd::Stopped;
         }
         return TWalkEnd::Finished;
     }
 
-    TWalkStep Visit(int folderFd, const TName& entry, const TWalkVisitor& visit) {
-        const char* name = entry.Name.c_str();
+    TWalkStep Visit(int folderFd, const TEntry& entry, const TWalkVisitor& visit) {
+        const char* name = NameOf(entry);
         bool byName = true;
         switch (entry.Type) {
         case DT_DIR:
@@ -276,6 +316,7 @@ private:
         return Enter(folderFd, name, byName, visit);
     }
 
+    // name is gone once the folder's listing is read: only its opening uses it.
     TWalkStep Enter(int folderFd, const char* name, bool byName, const TWalkVisitor& visit) {
         const int fd = openat(folderFd, name, FolderOpenFlags);
         if (fd < 0) {
@@ -285,6 +326,8 @@ private:
             }
             return visit(FPath, TWalkEntry::UnlistableFolder);
         }
+        const std::size_t first = FEntries.size();
+        const std::size_t namesBase = FNameBytes.size();
         const std::optional<TFolderId> id = IdOf(fd);
         const TAdmission admission = id ? Admit(fd, *id) : TAdmission::Unreadable;
         if (admission != TAdmission::Enter) {
@@ -292,15 +335,17 @@ private:
             return admission == TAdmission::Left ? TWalkStep::Continue
                                                  : visit(FPath, TWalkEntry::UnlistableFolder);
         }
-        std::vector<TName> names = std::move(FNames);
         const TWalkStep step = visit(FPath, TWalkEntry::Folder);
         if (step != TWalkStep::Continue) {
+            FEntries.resize(first);
+            FNameBytes.resize(namesBase);
             close(fd);
             return step;
         }
         FPath += '/';
         const std::size_t parent = FLevels.size() - 1;
-        FLevels.push_back({fd, std::move(names), 0, FPath.size(), *id, byName});
+        FLevels.push_back(
+            {fd, first, FEntries.size(), first, namesBase, FPath.size(), *id, byName});
         if (!KeepsDescriptor(parent)) {
             close(FLevels[parent].Fd);
             FLevels[parent].Fd = -1;
@@ -308,24 +353,25 @@ private:
         return TWalkStep::Continue;
     }
 
-    // Pops the finished top level; the level below gets its descriptor back if it has entries
-    // left to read.
+    // Pops the finished top level and its entries; the level below gets its descriptor back if
+    // it has entries left to read.
     void Leave() {
-        const int fd = FLevels.back().Fd;
-        const bool byName = FLevels.back().EnteredByName;
+        const TLevel done = FLevels.back();
         FLevels.pop_back();
+        FEntries.resize(done.First);
+        FNameBytes.resize(done.NamesBase);
         if (!FLevels.empty()) {
             TLevel& below = FLevels.back();
-            if (below.Fd < 0 && below.Next < below.Names.size()) {
-                below.Fd = Reopen(FLevels.size() - 1, byName ? fd : -1);
+            if (below.Fd < 0 && below.Next < below.End) {
+                below.Fd = Reopen(FLevels.size() - 1, done.EnteredByName ? done.Fd : -1);
                 if (below.Fd < 0) {
-                    FSkips.Unreachable += below.Names.size() - below.Next;
-                    below.Next = below.Names.size();
+                    FSkips.Unreachable += below.End - below.Next;
+                    below.Next = below.End;
                 }
             }
         }
-        if (fd >= 0)
-            close(fd);
+        if (done.Fd >= 0)
+            close(done.Fd);
     }
 
     // A descriptor for level again: through its child's "..", when the child was entered by its
@@ -346,7 +392,7 @@ private:
         int fd = FLevels[from].Fd;
         for (std::size_t down = from + 1; down <= level; ++down) {
             const TLevel& up = FLevels[down - 1];
-            const int next = openat(fd, up.Names[up.Next - 1].Name.c_str(), FolderOpenFlags);
+            const int next = openat(fd, NameOf(FEntries[up.Next - 1]), FolderOpenFlags);
             if (fd != FLevels[from].Fd)
                 close(fd);
             if (next < 0)
@@ -362,9 +408,13 @@ private:
     TWalkSkips& FSkips;
     std::string FPath; // the path of the entry being visited
     std::vector<TLevel> FLevels;
-    std::vector<TName> FNames; // what Admit read
+    std::vector<TEntry> FEntries;
+    std::vector<char> FNameBytes;
+    std::unique_ptr<char[]> FListing;     // what the kernel lists, ListingBytes of it
+    std::vector<std::string_view> FViews; // for the sort, kept for its room
+    std::vector<TEntry> FSorted;          // likewise
     std::unordered_set<TFolderId, TFolderIdHash> FEntered;
-    std::unordered_map<dev_t, bool> FPseudo;
+    std::vector<std::pair<dev_t, bool>> FPseudo; // whether each device met is a pseudo file system
 };
 
 TFolderWalk::TFolderWalk() : FState(std::make_unique<TState>(FSkips)) {}
