@@ -191,23 +191,29 @@ void BM_ReaddirWalk(benchmark::State& state) {
 BENCHMARK(BM_ReaddirWalk)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The project's walk alone, every file counted and nothing made of it: what the add pays for
-// order, loop safety and the skip counts, beside the baselines.
+// order, loop safety and the skip counts, beside the baselines; the rest of an add is its rows.
 void BM_FolderWalk(benchmark::State& state) {
-    const std::string root = Tree(100000).Root();
+    const int size = static_cast<int>(state.range(0));
+    const std::string root = Tree(size).Root();
     std::size_t files = 0;
+    std::vector<Clock::duration> times;
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         files = 0;
         TFolderWalk walk;
         walk.Run(root, [&files](const std::string&, TWalkEntry entry) {
             files += entry == TWalkEntry::File;
             return TWalkStep::Continue;
         });
+        times.push_back(Clock::now() - start);
     }
     state.counters["files"] = double(files);
     state.counters["files/s"] =
-        benchmark::Counter(100000, benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(double(size), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["time_vs_readdir_walk"] =
+        MedianSeconds(std::move(times)) / ReaddirWalkSeconds[size];
 }
-BENCHMARK(BM_FolderWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FolderWalk)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The add as the window makes it: into a view on screen (the offscreen platform), which takes
 // the model's notices and lays its rows out before the add counts as done.

@@ -150,6 +150,29 @@ TEST_F(FolderWalk, MeetsEachFolderInFolderOrderEachSubFolderBeforeWhatFollows) {
     EXPECT_EQ(Files(music + "/"), Files(music)) << "a trailing delimiter is not doubled";
 }
 
+// Listings longer than one read from the kernel, one of them read while the folder above still
+// has entries to come: every name met once, in order, whatever the buffers did meanwhile.
+TEST_F(FolderWalk, LongListingsComeWholeAndInOrder) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 1200; ++i)
+        names.push_back((i % 3 ? "Track " : "track ") + std::to_string(i) + std::string(180, 'x'));
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return FolderNameLess(a, b); });
+    std::vector<TVisit> expected{{Root() + "/a.wav", TWalkEntry::File},
+                                 {Root() + "/big", TWalkEntry::Folder}};
+    for (const std::string& name : names)
+        expected.push_back({Touch("big/" + name), TWalkEntry::File});
+    for (const char* after : {"c.wav", "d/e.wav"})
+        Touch(after);
+    expected.push_back({Root() + "/c.wav", TWalkEntry::File});
+    expected.push_back({Root() + "/d", TWalkEntry::Folder});
+    expected.push_back({Root() + "/d/e.wav", TWalkEntry::File});
+    Touch("a.wav");
+    EXPECT_EQ(Visits(Root()), expected);
+    EXPECT_EQ(End, TWalkEnd::Finished);
+    EXPECT_EQ(Walk.Skips().Total(), 0u);
+}
+
 TEST_F(FolderWalk, NamesThatAreNotUtf8KeepTheirBytes) {
     const std::string odd = Touch("caf\xE9.wav");
     const std::string ok = Touch("ok.wav");
