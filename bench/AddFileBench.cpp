@@ -225,6 +225,7 @@ void BM_AddFolderTree(benchmark::State& state) {
     TShellInfo shell;
     int rows = 0;
     std::vector<Clock::duration> times;
+    std::vector<Clock::duration> viewTimes; // of the part the view takes after the add
     for (auto _ : state) {
         state.PauseTiming();
         auto view = std::make_unique<TFileView>(shell);
@@ -237,8 +238,10 @@ void BM_AddFolderTree(benchmark::State& state) {
         state.ResumeTiming();
         const Clock::time_point start = Clock::now();
         view->AddFile(root);
+        const Clock::time_point added = Clock::now();
         QCoreApplication::processEvents();
         times.push_back(Clock::now() - start);
+        viewTimes.push_back(Clock::now() - added);
         state.PauseTiming();
         rows = view->Items()->Count();
         view.reset();
@@ -249,6 +252,7 @@ void BM_AddFolderTree(benchmark::State& state) {
     state.counters["rows"] = rows;
     state.counters["files/s"] =
         benchmark::Counter(double(size), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["view_ms"] = MedianSeconds(std::move(viewTimes)) * 1e3;
     // Goals: at least the stat walk's rate (>= 1.0), and within 2x the readdir walk's time.
     state.counters["rate_vs_stat_walk"] = StatWalkSeconds[size] / seconds;
     state.counters["time_vs_readdir_walk"] = seconds / ReaddirWalkSeconds[size];
