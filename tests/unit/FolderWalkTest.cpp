@@ -371,6 +371,36 @@ TEST_F(FolderWalk, WhatCannotBeReachedIsCounted) {
     EXPECT_EQ(Walk.Skips().Unreachable, 1u);
 }
 
+// Folders may be listed before the walk reaches them; what counts is the folder found there,
+// and what it holds, when the walk enters it.
+TEST_F(FolderWalk, AFolderChangedBeforeTheWalkEntersItShowsWhatItHoldsThen) {
+    for (int i = 0; i < 20; ++i)
+        Touch("a/" + std::to_string(i) + ".wav");
+    for (const char* name : {"b/old.wav", "c/old.wav", "c/sub/old.wav"})
+        Touch(name);
+    // Times from the past, so that the change below is a change of time whatever the clock's
+    // tick.
+    const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (Root() + "/c").c_str(), past, 0), 0);
+    std::vector<std::string> files;
+    Walk.Run(Root(), [&](const std::string& path, TWalkEntry entry) {
+        if (entry == TWalkEntry::File)
+            files.push_back(path.substr(Root().size() + 1));
+        if (files.size() == 1) { // while in "a": another "b", and "c" with other contents
+            fs::rename(Root() + "/b", Root() + "/b-old");
+            Touch("b/new.wav");
+            fs::remove(Root() + "/c/old.wav");
+            Touch("c/new.wav");
+            fs::remove_all(Root() + "/c/sub");
+        }
+        return TWalkStep::Continue;
+    });
+    ASSERT_EQ(files.size(), 22u);
+    EXPECT_EQ(std::vector<std::string>(files.begin() + 20, files.end()),
+              (std::vector<std::string>{"b/new.wav", "c/new.wav"}));
+    EXPECT_EQ(Walk.Skips().Total(), 0u);
+}
+
 TEST_F(FolderWalk, TheVisitorCanLeaveAFolderOutOrEndTheWalk) {
     for (const char* name : {"a.mp3", "Sub/c.mp3", "Sub/d.mp3", "z.mp3"})
         Touch(name);

@@ -1,6 +1,6 @@
 #include "platform/fs/FolderWalk.h"
 
-#include "platform/fs/FindFile.h"
+#include "platform/fs/FolderWalkListing.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -32,16 +32,15 @@ constexpr std::size_t ShallowLevels = 16;
 constexpr std::size_t LevelsPerCheckpoint = 64;
 constexpr std::size_t MaxCheckpoints = 200;
 
+// Listings in a row not ready when wanted before the walk stops asking ahead, and for how many
+// folders it then reads on its own before it tries again.
+constexpr std::size_t WaitsBeforePause = 8;
+constexpr std::size_t PausedFolders = 64;
+
 bool KeepsDescriptor(std::size_t level) {
     return level < ShallowLevels ||
            (level % LevelsPerCheckpoint == 0 && level / LevelsPerCheckpoint <= MaxCheckpoints);
 }
-
-struct TFolderId {
-    dev_t Device = 0;
-    ino_t Inode = 0;
-    bool operator==(const TFolderId&) const = default;
-};
 
 struct TFolderIdHash {
     std::size_t operator()(const TFolderId& id) const {
@@ -56,21 +55,6 @@ std::optional<TFolderId> IdOf(int fd) {
     if (fstat(fd, &info) != 0)
         return std::nullopt;
     return TFolderId{info.st_dev, info.st_ino};
-}
-
-// One entry of a folder listing: its name lives in the walk's name bytes, NUL-terminated, so
-// that a listing costs no allocation per name.
-struct TEntry {
-    std::size_t Name = 0; // offset in the name bytes
-    std::uint32_t Length = 0;
-    unsigned char Type = DT_UNKNOWN;
-};
-
-// Bytes read from a folder listing at once: folders of a few thousand entries take one call.
-constexpr std::size_t ListingBytes = 64 * 1024;
-
-bool IsDotOrDotDot(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
 // Whether the mount of device is a devtmpfs, which reports itself as a tmpfs.
@@ -123,8 +107,7 @@ bool IsPseudoFileSystem(int fd, dev_t device) {
 
 class TFolderWalk::TState {
 public:
-    explicit TState(TWalkSkips& skips)
-        : FSkips(skips), FListing(std::make_unique_for_overwrite<char[]>(ListingBytes)) {}
+    explicit TState(TWalkSkips& skips) : FSkips(skips) {}
 
     TWalkEnd Run(const std::string& folder, const TWalkVisitor& visit) {
         const int fd = open(folder.c_str(), FolderOpenFlags);
@@ -141,6 +124,9 @@ public:
         FLevels.clear();
         FEntries.clear();
         FNameBytes.clear();
+        FTicket = 0;
+        FWaits = 0;
+        FPausedAsks = 0;
         switch (Admit(fd, *id)) {
         case TAdmission::Enter:
             break;
@@ -151,8 +137,10 @@ public:
             close(fd);
             return TWalkEnd::Unlistable;
         }
-        FLevels.push_back({fd, 0, FEntries.size(), 0, 0, FPath.size(), *id, true});
+        FLevels.push_back({fd, 0, FEntries.size(), 0, 0, 0, FPath.size(), *id, true});
         const TWalkEnd end = Walk(visit);
+        FAsked.clear();
+        FReadAhead.Clear();
         for (TLevel& level : FLevels)
             if (level.Fd >= 0)
                 close(level.Fd);
@@ -169,6 +157,7 @@ private:
         std::size_t First = 0;
         std::size_t End = 0;
         std::size_t Next = 0;
+        std::size_t Asked = 0;        // entries before this one were considered for reading ahead
         std::size_t NamesBase = 0;    // of FNameBytes, where this level's names begin
         std::size_t PrefixLength = 0; // of FPath, up to and including this folder's "/"
         TFolderId Id;
@@ -190,7 +179,7 @@ private:
         }
         const std::size_t first = FEntries.size();
         const std::size_t namesBase = FNameBytes.size();
-        if (!ReadEntries(fd))
+        if (!ReadEntries(fd, id))
             return TAdmission::Unreadable;
         FEntered.insert(id);
         // Names that can be listed but not looked up (no search right) cannot be added.
@@ -202,58 +191,76 @@ private:
         return TAdmission::Enter;
     }
 
-    // Appends the entries of the folder open as fd, "." and ".." left out, to FEntries in folder
-    // order, their names to FNameBytes; false, with nothing appended, when it cannot be read.
-    // The listing comes straight from the kernel into one buffer of the walk's, so a folder costs
-    // no allocation of its own and a name no more than its bytes.
-    bool ReadEntries(int fd) {
-        const std::size_t first = FEntries.size();
-        bool failed = false;
-        for (;;) {
-            const ssize_t got = getdents64(fd, FListing.get(), ListingBytes);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0) {
-                failed = got < 0;
-                break;
+    // Appends the entries of the folder open as fd to FEntries in folder order, their names to
+    // FNameBytes: the listing read ahead for it when that is of this very folder, else its own.
+    bool ReadEntries(int fd, const TFolderId& id) {
+        if (FPausedAsks > 0)
+            --FPausedAsks;
+        if (FTicket != 0) {
+            TFolderReadAhead::TListing listing = FReadAhead.Take(FTicket);
+            FTicket = 0;
+            // A visitor that does little outruns the thread: each folder would cost a wait on
+            // it besides the listing. Such a walk reads for itself for a while.
+            FWaits = listing.Waited ? FWaits + 1 : 0;
+            if (FWaits == WaitsBeforePause) {
+                FWaits = 0;
+                FPausedAsks = PausedFolders;
             }
-            for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
-                const char* record = FListing.get() + at;
-                unsigned short recordLength = 0;
-                std::memcpy(&recordLength, record + offsetof(dirent64, d_reclen),
-                            sizeof recordLength);
-                at += recordLength;
-                const char* name = record + offsetof(dirent64, d_name);
-                if (IsDotOrDotDot(name))
-                    continue;
-                const std::size_t length = std::strlen(name);
-                const auto type = static_cast<unsigned char>(record[offsetof(dirent64, d_type)]);
-                FEntries.push_back({FNameBytes.size(), static_cast<std::uint32_t>(length), type});
-                FNameBytes.insert(FNameBytes.end(), name, name + length + 1);
+            if (listing.Listed && listing.Id == id && listing.Stamp == FStamp) {
+                const std::size_t namesBase = FNameBytes.size();
+                for (TListedEntry& entry : listing.Entries)
+                    entry.Name += namesBase;
+                FEntries.insert(FEntries.end(), listing.Entries.begin(), listing.Entries.end());
+                FNameBytes.insert(FNameBytes.end(), listing.Names.begin(), listing.Names.end());
+                return true;
             }
         }
-        if (failed && FEntries.size() == first)
-            return false;
-        Sort(first);
-        return true;
+        return FLister.Read(fd, FEntries, FNameBytes);
     }
 
-    // Puts FEntries from first on in folder order.
-    void Sort(std::size_t first) {
-        const std::size_t count = FEntries.size() - first;
-        if (count < 2)
+    // Asks for the listings of the folders that come next in the top level, as room allows.
+    void AskAhead(TLevel& top) {
+        if (FPausedAsks > 0)
             return;
-        FViews.clear();
-        for (std::size_t i = first; i < FEntries.size(); ++i)
-            FViews.emplace_back(NameOf(FEntries[i]), FEntries[i].Length);
-        FSorted.clear();
-        for (const std::size_t i : FolderOrder(FViews))
-            FSorted.push_back(FEntries[first + i]);
-        std::copy(FSorted.begin(), FSorted.end(), FEntries.begin() + static_cast<long>(first));
+        for (top.Asked = std::max(top.Asked, top.Next); top.Asked < top.End && FReadAhead.HasRoom();
+             ++top.Asked) {
+            TListedEntry& entry = FEntries[top.Asked];
+            if (entry.Type != DT_DIR)
+                continue;
+            std::string path(FPath, 0, top.PrefixLength);
+            path.append(NameOf(entry), entry.Length);
+            const std::uint64_t ticket =
+                FReadAhead.Ask(std::move(path), top.Id.Device, FLevels.size());
+            if (ticket == 0)
+                return;
+            FAsked.push_back({top.Asked, ticket});
+        }
+    }
+
+    // The ticket of the ask for the entry at index of FEntries, or 0; the ask is the caller's.
+    std::uint64_t TicketOf(std::size_t index) {
+        for (auto asked = FAsked.begin(); asked != FAsked.end(); ++asked) {
+            if (asked->first == index) {
+                const std::uint64_t ticket = asked->second;
+                FAsked.erase(asked);
+                return ticket;
+            }
+        }
+        return 0;
+    }
+
+    // Withdraws the asks for entries from index on: they will not be entered.
+    void Withdraw(std::size_t index) {
+        std::erase_if(FAsked, [this, index](const std::pair<std::size_t, std::uint64_t>& asked) {
+            if (asked.first < index)
+                return false;
+            FReadAhead.Take(asked.second);
+            return true;
+        });
     }
 
     // The name of entry, NUL-terminated; good until a folder's listing is read.
-    const char* NameOf(const TEntry& entry) const { return FNameBytes.data() + entry.Name; }
+    const char* NameOf(const TListedEntry& entry) const { return FNameBytes.data() + entry.Name; }
 
     bool Pseudo(int fd, dev_t device) {
         for (const auto& [known, pseudo] : FPseudo)
@@ -271,16 +278,19 @@ private:
                 Leave();
                 continue;
             }
-            const TEntry entry = FEntries[top.Next++];
+            AskAhead(top);
+            const std::size_t index = top.Next++;
+            const TListedEntry entry = FEntries[index];
             FPath.resize(top.PrefixLength);
             FPath.append(NameOf(entry), entry.Length);
-            if (Visit(top.Fd, entry, visit) == TWalkStep::Stop)
+            if (Visit(top.Fd, index, entry, visit) == TWalkStep::Stop)
                 return TWalkEnd::Stopped;
         }
         return TWalkEnd::Finished;
     }
 
-    TWalkStep Visit(int folderFd, const TEntry& entry, const TWalkVisitor& visit) {
+    TWalkStep Visit(int folderFd, std::size_t index, const TListedEntry& entry,
+                    const TWalkVisitor& visit) {
         const char* name = NameOf(entry);
         bool byName = true;
         switch (entry.Type) {
@@ -313,13 +323,17 @@ private:
         default:
             return visit(FPath, TWalkEntry::File);
         }
-        return Enter(folderFd, name, byName, visit);
+        return Enter(folderFd, index, name, byName, visit);
     }
 
     // name is gone once the folder's listing is read: only its opening uses it.
-    TWalkStep Enter(int folderFd, const char* name, bool byName, const TWalkVisitor& visit) {
+    TWalkStep Enter(int folderFd, std::size_t index, const char* name, bool byName,
+                    const TWalkVisitor& visit) {
+        const std::uint64_t ticket = TicketOf(index);
         const int fd = openat(folderFd, name, FolderOpenFlags);
         if (fd < 0) {
+            if (ticket != 0)
+                FReadAhead.Take(ticket);
             if (errno == ENOENT) { // gone since the listing
                 ++FSkips.Unreachable;
                 return TWalkStep::Continue;
@@ -328,8 +342,18 @@ private:
         }
         const std::size_t first = FEntries.size();
         const std::size_t namesBase = FNameBytes.size();
-        const std::optional<TFolderId> id = IdOf(fd);
+        struct stat info {};
+        std::optional<TFolderId> id;
+        if (fstat(fd, &info) == 0) {
+            id = TFolderId{info.st_dev, info.st_ino};
+            FStamp = TFolderStamp::Of(info);
+        }
+        FTicket = ticket;
         const TAdmission admission = id ? Admit(fd, *id) : TAdmission::Unreadable;
+        if (FTicket != 0) { // not read: left out before its listing was wanted
+            FReadAhead.Take(FTicket);
+            FTicket = 0;
+        }
         if (admission != TAdmission::Enter) {
             close(fd);
             return admission == TAdmission::Left ? TWalkStep::Continue
@@ -345,7 +369,7 @@ private:
         FPath += '/';
         const std::size_t parent = FLevels.size() - 1;
         FLevels.push_back(
-            {fd, first, FEntries.size(), first, namesBase, FPath.size(), *id, byName});
+            {fd, first, FEntries.size(), first, first, namesBase, FPath.size(), *id, byName});
         if (!KeepsDescriptor(parent)) {
             close(FLevels[parent].Fd);
             FLevels[parent].Fd = -1;
@@ -358,6 +382,7 @@ private:
     void Leave() {
         const TLevel done = FLevels.back();
         FLevels.pop_back();
+        Withdraw(done.First);
         FEntries.resize(done.First);
         FNameBytes.resize(done.NamesBase);
         if (!FLevels.empty()) {
@@ -408,11 +433,15 @@ private:
     TWalkSkips& FSkips;
     std::string FPath; // the path of the entry being visited
     std::vector<TLevel> FLevels;
-    std::vector<TEntry> FEntries;
+    std::vector<TListedEntry> FEntries;
     std::vector<char> FNameBytes;
-    std::unique_ptr<char[]> FListing;     // what the kernel lists, ListingBytes of it
-    std::vector<std::string_view> FViews; // for the sort, kept for its room
-    std::vector<TEntry> FSorted;          // likewise
+    TFolderLister FLister;
+    TFolderReadAhead FReadAhead;
+    std::vector<std::pair<std::size_t, std::uint64_t>> FAsked; // entry index in FEntries, ticket
+    std::uint64_t FTicket = 0;   // of the folder being admitted, when it was asked for
+    TFolderStamp FStamp;         // of the folder being admitted, when it was asked for
+    std::size_t FWaits = 0;      // listings in a row that were not ready when wanted
+    std::size_t FPausedAsks = 0; // folders still to be read without asking ahead
     std::unordered_set<TFolderId, TFolderIdHash> FEntered;
     std::vector<std::pair<dev_t, bool>> FPseudo; // whether each device met is a pseudo file system
 };
