@@ -32,11 +32,6 @@ constexpr std::size_t ShallowLevels = 16;
 constexpr std::size_t LevelsPerCheckpoint = 64;
 constexpr std::size_t MaxCheckpoints = 200;
 
-// Listings in a row not ready when wanted before the walk stops asking ahead, and for how many
-// folders it then reads on its own before it tries again.
-constexpr std::size_t WaitsBeforePause = 8;
-constexpr std::size_t PausedFolders = 64;
-
 bool KeepsDescriptor(std::size_t level) {
     return level < ShallowLevels ||
            (level % LevelsPerCheckpoint == 0 && level / LevelsPerCheckpoint <= MaxCheckpoints);
@@ -125,8 +120,6 @@ public:
         FEntries.clear();
         FNameBytes.clear();
         FTicket = 0;
-        FWaits = 0;
-        FPausedAsks = 0;
         switch (Admit(fd, *id)) {
         case TAdmission::Enter:
             break;
@@ -194,18 +187,9 @@ private:
     // Appends the entries of the folder open as fd to FEntries in folder order, their names to
     // FNameBytes: the listing read ahead for it when that is of this very folder, else its own.
     bool ReadEntries(int fd, const TFolderId& id) {
-        if (FPausedAsks > 0)
-            --FPausedAsks;
         if (FTicket != 0) {
             TFolderReadAhead::TListing listing = FReadAhead.Take(FTicket);
             FTicket = 0;
-            // A visitor that does little outruns the thread: each folder would cost a wait on
-            // it besides the listing. Such a walk reads for itself for a while.
-            FWaits = listing.Waited ? FWaits + 1 : 0;
-            if (FWaits == WaitsBeforePause) {
-                FWaits = 0;
-                FPausedAsks = PausedFolders;
-            }
             if (listing.Listed && listing.Id == id && listing.Stamp == FStamp) {
                 const std::size_t namesBase = FNameBytes.size();
                 for (TListedEntry& entry : listing.Entries)
@@ -220,8 +204,6 @@ private:
 
     // Asks for the listings of the folders that come next in the top level, as room allows.
     void AskAhead(TLevel& top) {
-        if (FPausedAsks > 0)
-            return;
         for (top.Asked = std::max(top.Asked, top.Next); top.Asked < top.End && FReadAhead.HasRoom();
              ++top.Asked) {
             TListedEntry& entry = FEntries[top.Asked];
@@ -438,10 +420,8 @@ private:
     TFolderLister FLister;
     TFolderReadAhead FReadAhead;
     std::vector<std::pair<std::size_t, std::uint64_t>> FAsked; // entry index in FEntries, ticket
-    std::uint64_t FTicket = 0;   // of the folder being admitted, when it was asked for
-    TFolderStamp FStamp;         // of the folder being admitted, when it was asked for
-    std::size_t FWaits = 0;      // listings in a row that were not ready when wanted
-    std::size_t FPausedAsks = 0; // folders still to be read without asking ahead
+    std::uint64_t FTicket = 0; // of the folder being admitted, when it was asked for
+    TFolderStamp FStamp;       // of the folder being admitted, when it was asked for
     std::unordered_set<TFolderId, TFolderIdHash> FEntered;
     std::vector<std::pair<dev_t, bool>> FPseudo; // whether each device met is a pseudo file system
 };

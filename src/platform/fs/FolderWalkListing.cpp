@@ -112,19 +112,16 @@ std::uint64_t TFolderReadAhead::Ask(std::string path, dev_t device, std::size_t 
 TFolderReadAhead::TListing TFolderReadAhead::Take(std::uint64_t ticket) {
     --FAsked;
     std::unique_lock lock(FLock);
-    bool waited = false;
     for (;;) {
         for (auto done = FDone.begin(); done != FDone.end(); ++done) {
             if (done->first == ticket) {
                 TListing listing = std::move(done->second);
                 FDone.erase(done);
-                listing.Waited = waited;
                 return listing;
             }
         }
         if (FBusy != ticket)
             break;
-        waited = true;
         // A listing takes some tens of microseconds; waking from a wait can take as long again.
         lock.unlock();
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
@@ -136,9 +133,7 @@ TFolderReadAhead::TListing TFolderReadAhead::Take(std::uint64_t ticket) {
             FChanged.wait(lock);
     }
     std::erase_if(FJobs, [ticket](const TJob& job) { return job.Ticket == ticket; });
-    TListing none;
-    none.Waited = true; // the thread is behind
-    return none;
+    return {};
 }
 
 void TFolderReadAhead::Clear() {

@@ -73,7 +73,6 @@ public:
 
     struct TListing {
         bool Listed = false; // false: the thread could not list it, or never began
-        bool Waited = false; // the listing was not ready when it was taken
         TFolderId Id;
         TFolderStamp Stamp; // before the listing was read
         std::vector<TListedEntry> Entries;
