@@ -20,12 +20,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -115,7 +117,7 @@ std::size_t ReaddirWalk(int parent, const char* name) {
     return files;
 }
 
-// Mean seconds per iteration of each baseline by tree size, for the adds' ratios.
+// Median seconds per iteration of each baseline by tree size, for the adds' ratios.
 std::map<int, double> StatWalkSeconds;
 std::map<int, double> ReaddirWalkSeconds;
 // Seconds per file of the add of the 100,000-file tree, every file accepted.
@@ -123,19 +125,29 @@ double AddSecondsPerFile100k = 0;
 
 using Clock = std::chrono::steady_clock;
 
+// The median of the iterations' times in seconds: on a shared machine one slow iteration would
+// move a mean, and it moves the baselines and the adds alike.
+double MedianSeconds(std::vector<Clock::duration> times) {
+    if (times.empty())
+        return 0;
+    const auto middle = times.begin() + static_cast<long>(times.size() / 2);
+    std::nth_element(times.begin(), middle, times.end());
+    return std::chrono::duration<double>(*middle).count();
+}
+
 template <typename Walk>
 void RunBaseline(benchmark::State& state, Walk walk, std::map<int, double>& secondsBySize) {
     const int size = static_cast<int>(state.range(0));
     const std::string root = Tree(size).Root();
     std::size_t files = 0;
-    Clock::duration spent{};
+    std::vector<Clock::duration> times;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         files = walk(AT_FDCWD, root.c_str());
-        spent += Clock::now() - start;
+        times.push_back(Clock::now() - start);
         benchmark::DoNotOptimize(files);
     }
-    secondsBySize[size] = std::chrono::duration<double>(spent).count() / double(state.iterations());
+    secondsBySize[size] = MedianSeconds(std::move(times));
     state.counters["files"] = double(files);
     state.counters["files/s"] =
         benchmark::Counter(double(size), benchmark::Counter::kIsIterationInvariantRate);
@@ -179,23 +191,29 @@ void BM_ReaddirWalk(benchmark::State& state) {
 BENCHMARK(BM_ReaddirWalk)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The project's walk alone, every file counted and nothing made of it: what the add pays for
-// order, loop safety and the skip counts, beside the baselines.
+// order, loop safety and the skip counts, beside the baselines; the rest of an add is its rows.
 void BM_FolderWalk(benchmark::State& state) {
-    const std::string root = Tree(100000).Root();
+    const int size = static_cast<int>(state.range(0));
+    const std::string root = Tree(size).Root();
     std::size_t files = 0;
+    std::vector<Clock::duration> times;
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         files = 0;
         TFolderWalk walk;
         walk.Run(root, [&files](const std::string&, TWalkEntry entry) {
             files += entry == TWalkEntry::File;
             return TWalkStep::Continue;
         });
+        times.push_back(Clock::now() - start);
     }
     state.counters["files"] = double(files);
     state.counters["files/s"] =
-        benchmark::Counter(100000, benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(double(size), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["time_vs_readdir_walk"] =
+        MedianSeconds(std::move(times)) / ReaddirWalkSeconds[size];
 }
-BENCHMARK(BM_FolderWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FolderWalk)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The add as the window makes it: into a view on screen (the offscreen platform), which takes
 // the model's notices and lays its rows out before the add counts as done.
@@ -206,7 +224,8 @@ void BM_AddFolderTree(benchmark::State& state) {
     const bool filterOn = state.range(1) != 0;
     TShellInfo shell;
     int rows = 0;
-    Clock::duration spent{};
+    std::vector<Clock::duration> times;
+    std::vector<Clock::duration> viewTimes; // of the part the view takes after the add
     for (auto _ : state) {
         state.PauseTiming();
         auto view = std::make_unique<TFileView>(shell);
@@ -219,19 +238,21 @@ void BM_AddFolderTree(benchmark::State& state) {
         state.ResumeTiming();
         const Clock::time_point start = Clock::now();
         view->AddFile(root);
+        const Clock::time_point added = Clock::now();
         QCoreApplication::processEvents();
-        spent += Clock::now() - start;
+        times.push_back(Clock::now() - start);
+        viewTimes.push_back(Clock::now() - added);
         state.PauseTiming();
         rows = view->Items()->Count();
         view.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    const double seconds =
-        std::chrono::duration<double>(spent).count() / double(state.iterations());
+    const double seconds = MedianSeconds(std::move(times));
     state.counters["rows"] = rows;
     state.counters["files/s"] =
         benchmark::Counter(double(size), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["view_ms"] = MedianSeconds(std::move(viewTimes)) * 1e3;
     // Goals: at least the stat walk's rate (>= 1.0), and within 2x the readdir walk's time.
     state.counters["rate_vs_stat_walk"] = StatWalkSeconds[size] / seconds;
     state.counters["time_vs_readdir_walk"] = seconds / ReaddirWalkSeconds[size];

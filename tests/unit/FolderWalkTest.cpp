@@ -150,6 +150,29 @@ TEST_F(FolderWalk, MeetsEachFolderInFolderOrderEachSubFolderBeforeWhatFollows) {
     EXPECT_EQ(Files(music + "/"), Files(music)) << "a trailing delimiter is not doubled";
 }
 
+// Listings longer than one read from the kernel, one of them read while the folder above still
+// has entries to come: every name met once, in order, whatever the buffers did meanwhile.
+TEST_F(FolderWalk, LongListingsComeWholeAndInOrder) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 1200; ++i)
+        names.push_back((i % 3 ? "Track " : "track ") + std::to_string(i) + std::string(180, 'x'));
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return FolderNameLess(a, b); });
+    std::vector<TVisit> expected{{Root() + "/a.wav", TWalkEntry::File},
+                                 {Root() + "/big", TWalkEntry::Folder}};
+    for (const std::string& name : names)
+        expected.push_back({Touch("big/" + name), TWalkEntry::File});
+    for (const char* after : {"c.wav", "d/e.wav"})
+        Touch(after);
+    expected.push_back({Root() + "/c.wav", TWalkEntry::File});
+    expected.push_back({Root() + "/d", TWalkEntry::Folder});
+    expected.push_back({Root() + "/d/e.wav", TWalkEntry::File});
+    Touch("a.wav");
+    EXPECT_EQ(Visits(Root()), expected);
+    EXPECT_EQ(End, TWalkEnd::Finished);
+    EXPECT_EQ(Walk.Skips().Total(), 0u);
+}
+
 TEST_F(FolderWalk, NamesThatAreNotUtf8KeepTheirBytes) {
     const std::string odd = Touch("caf\xE9.wav");
     const std::string ok = Touch("ok.wav");
@@ -346,6 +369,36 @@ TEST_F(FolderWalk, WhatCannotBeReachedIsCounted) {
     });
     EXPECT_EQ(files, (std::vector<std::string>{"a.wav", "c.wav"}));
     EXPECT_EQ(Walk.Skips().Unreachable, 1u);
+}
+
+// Folders may be listed before the walk reaches them; what counts is the folder found there,
+// and what it holds, when the walk enters it.
+TEST_F(FolderWalk, AFolderChangedBeforeTheWalkEntersItShowsWhatItHoldsThen) {
+    for (int i = 0; i < 20; ++i)
+        Touch("a/" + std::to_string(i) + ".wav");
+    for (const char* name : {"b/old.wav", "c/old.wav", "c/sub/old.wav"})
+        Touch(name);
+    // Times from the past, so that the change below is a change of time whatever the clock's
+    // tick.
+    const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (Root() + "/c").c_str(), past, 0), 0);
+    std::vector<std::string> files;
+    Walk.Run(Root(), [&](const std::string& path, TWalkEntry entry) {
+        if (entry == TWalkEntry::File)
+            files.push_back(path.substr(Root().size() + 1));
+        if (files.size() == 1) { // while in "a": another "b", and "c" with other contents
+            fs::rename(Root() + "/b", Root() + "/b-old");
+            Touch("b/new.wav");
+            fs::remove(Root() + "/c/old.wav");
+            Touch("c/new.wav");
+            fs::remove_all(Root() + "/c/sub");
+        }
+        return TWalkStep::Continue;
+    });
+    ASSERT_EQ(files.size(), 22u);
+    EXPECT_EQ(std::vector<std::string>(files.begin() + 20, files.end()),
+              (std::vector<std::string>{"b/new.wav", "c/new.wav"}));
+    EXPECT_EQ(Walk.Skips().Total(), 0u);
 }
 
 TEST_F(FolderWalk, TheVisitorCanLeaveAFolderOutOrEndTheWalk) {

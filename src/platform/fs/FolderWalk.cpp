@@ -1,6 +1,6 @@
 #include "platform/fs/FolderWalk.h"
 
-#include "platform/fs/FindFile.h"
+#include "platform/fs/FolderWalkListing.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,11 +12,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -37,12 +37,6 @@ bool KeepsDescriptor(std::size_t level) {
            (level % LevelsPerCheckpoint == 0 && level / LevelsPerCheckpoint <= MaxCheckpoints);
 }
 
-struct TFolderId {
-    dev_t Device = 0;
-    ino_t Inode = 0;
-    bool operator==(const TFolderId&) const = default;
-};
-
 struct TFolderIdHash {
     std::size_t operator()(const TFolderId& id) const {
         return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(id.Inode) *
@@ -56,44 +50,6 @@ std::optional<TFolderId> IdOf(int fd) {
     if (fstat(fd, &info) != 0)
         return std::nullopt;
     return TFolderId{info.st_dev, info.st_ino};
-}
-
-struct TName {
-    std::string Name;
-    unsigned char Type = DT_UNKNOWN;
-};
-
-// The entries of the folder open as fd, sorted, or nothing when it cannot be read. fd stays open.
-std::optional<std::vector<TName>> ReadNames(int fd) {
-    const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (own < 0)
-        return std::nullopt;
-    DIR* folder = fdopendir(own);
-    if (!folder) {
-        close(own);
-        return std::nullopt;
-    }
-    std::vector<TName> names;
-    errno = 0;
-    while (const dirent* entry = readdir(folder)) {
-        const char* name = entry->d_name;
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-            continue;
-        names.push_back({name, entry->d_type});
-    }
-    const bool failed = errno != 0;
-    closedir(folder);
-    if (failed && names.empty())
-        return std::nullopt;
-    std::vector<std::string_view> views;
-    views.reserve(names.size());
-    for (const TName& name : names)
-        views.emplace_back(name.Name);
-    std::vector<TName> sorted;
-    sorted.reserve(names.size());
-    for (const std::size_t i : FolderOrder(views))
-        sorted.push_back(std::move(names[i]));
-    return sorted;
 }
 
 // Whether the mount of device is a devtmpfs, which reports itself as a tmpfs.
@@ -160,6 +116,10 @@ public:
         FPath = folder;
         if (FPath.empty() || FPath.back() != '/')
             FPath += '/';
+        FLevels.clear();
+        FEntries.clear();
+        FNameBytes.clear();
+        FTicket = 0;
         switch (Admit(fd, *id)) {
         case TAdmission::Enter:
             break;
@@ -170,9 +130,10 @@ public:
             close(fd);
             return TWalkEnd::Unlistable;
         }
-        FLevels.clear();
-        FLevels.push_back({fd, std::move(FNames), 0, FPath.size(), *id, true});
+        FLevels.push_back({fd, 0, FEntries.size(), 0, 0, 0, FPath.size(), *id, true});
         const TWalkEnd end = Walk(visit);
+        FAsked.clear();
+        FReadAhead.Clear();
         for (TLevel& level : FLevels)
             if (level.Fd >= 0)
                 close(level.Fd);
@@ -181,10 +142,16 @@ public:
     }
 
 private:
+    // The folders on the way down keep their listings on two stacks, FEntries and FNameBytes,
+    // each level above the one that holds the folder it is in: a level's entries are
+    // [First, End), and leaving it gives its part of both stacks back.
     struct TLevel {
         int Fd = -1; // -1 while the level is not being read and keeps no descriptor
-        std::vector<TName> Names;
+        std::size_t First = 0;
+        std::size_t End = 0;
         std::size_t Next = 0;
+        std::size_t Asked = 0;        // entries before this one were considered for reading ahead
+        std::size_t NamesBase = 0;    // of FNameBytes, where this level's names begin
         std::size_t PrefixLength = 0; // of FPath, up to and including this folder's "/"
         TFolderId Id;
         bool EnteredByName = false; // through a folder entry, not a link: its ".." is its parent
@@ -192,7 +159,8 @@ private:
 
     enum class TAdmission { Enter, Left, Unreadable };
 
-    // Whether the folder open as fd is entered; when it is, its names are in FNames.
+    // Whether the folder open as fd is entered; when it is, its entries are on top of FEntries,
+    // from the size FEntries had before; when not, the stacks are as they were.
     TAdmission Admit(int fd, const TFolderId& id) {
         if (FEntered.count(id)) {
             ++FSkips.Repeated;
@@ -202,46 +170,110 @@ private:
             ++FSkips.PseudoFolders;
             return TAdmission::Left;
         }
-        std::optional<std::vector<TName>> names = ReadNames(fd);
-        if (!names)
+        const std::size_t first = FEntries.size();
+        const std::size_t namesBase = FNameBytes.size();
+        if (!ReadEntries(fd, id))
             return TAdmission::Unreadable;
         FEntered.insert(id);
         // Names that can be listed but not looked up (no search right) cannot be added.
-        if (!names->empty() && faccessat(fd, ".", X_OK, AT_EACCESS) != 0) {
-            FSkips.Unreachable += names->size();
-            names->clear();
+        if (FEntries.size() > first && faccessat(fd, ".", X_OK, AT_EACCESS) != 0) {
+            FSkips.Unreachable += FEntries.size() - first;
+            FEntries.resize(first);
+            FNameBytes.resize(namesBase);
         }
-        FNames = std::move(*names);
         return TAdmission::Enter;
     }
 
+    // Appends the entries of the folder open as fd to FEntries in folder order, their names to
+    // FNameBytes: the listing read ahead for it when that is of this very folder, else its own.
+    bool ReadEntries(int fd, const TFolderId& id) {
+        if (FTicket != 0) {
+            TFolderReadAhead::TListing listing = FReadAhead.Take(FTicket);
+            FTicket = 0;
+            if (listing.Listed && listing.Id == id && listing.Stamp == FStamp) {
+                const std::size_t namesBase = FNameBytes.size();
+                for (TListedEntry& entry : listing.Entries)
+                    entry.Name += namesBase;
+                FEntries.insert(FEntries.end(), listing.Entries.begin(), listing.Entries.end());
+                FNameBytes.insert(FNameBytes.end(), listing.Names.begin(), listing.Names.end());
+                return true;
+            }
+        }
+        return FLister.Read(fd, FEntries, FNameBytes);
+    }
+
+    // Asks for the listings of the folders that come next in the top level, as room allows.
+    void AskAhead(TLevel& top) {
+        for (top.Asked = std::max(top.Asked, top.Next); top.Asked < top.End && FReadAhead.HasRoom();
+             ++top.Asked) {
+            TListedEntry& entry = FEntries[top.Asked];
+            if (entry.Type != DT_DIR)
+                continue;
+            std::string path(FPath, 0, top.PrefixLength);
+            path.append(NameOf(entry), entry.Length);
+            const std::uint64_t ticket =
+                FReadAhead.Ask(std::move(path), top.Id.Device, FLevels.size());
+            if (ticket == 0)
+                return;
+            FAsked.push_back({top.Asked, ticket});
+        }
+    }
+
+    // The ticket of the ask for the entry at index of FEntries, or 0; the ask is the caller's.
+    std::uint64_t TicketOf(std::size_t index) {
+        for (auto asked = FAsked.begin(); asked != FAsked.end(); ++asked) {
+            if (asked->first == index) {
+                const std::uint64_t ticket = asked->second;
+                FAsked.erase(asked);
+                return ticket;
+            }
+        }
+        return 0;
+    }
+
+    // Withdraws the asks for entries from index on: they will not be entered.
+    void Withdraw(std::size_t index) {
+        std::erase_if(FAsked, [this, index](const std::pair<std::size_t, std::uint64_t>& asked) {
+            if (asked.first < index)
+                return false;
+            FReadAhead.Take(asked.second);
+            return true;
+        });
+    }
+
+    // The name of entry, NUL-terminated; good until a folder's listing is read.
+    const char* NameOf(const TListedEntry& entry) const { return FNameBytes.data() + entry.Name; }
+
     bool Pseudo(int fd, dev_t device) {
-        const auto known = FPseudo.find(device);
-        if (known != FPseudo.end())
-            return known->second;
+        for (const auto& [known, pseudo] : FPseudo)
+            if (known == device)
+                return pseudo;
         const bool pseudo = IsPseudoFileSystem(fd, device);
-        FPseudo.emplace(device, pseudo);
+        FPseudo.emplace_back(device, pseudo);
         return pseudo;
     }
 
     TWalkEnd Walk(const TWalkVisitor& visit) {
         while (!FLevels.empty()) {
             TLevel& top = FLevels.back();
-            if (top.Next == top.Names.size()) {
+            if (top.Next == top.End) {
                 Leave();
                 continue;
             }
-            const TName& entry = top.Names[top.Next++];
+            AskAhead(top);
+            const std::size_t index = top.Next++;
+            const TListedEntry entry = FEntries[index];
             FPath.resize(top.PrefixLength);
-            FPath += entry.Name;
-            if (Visit(top.Fd, entry, visit) == TWalkStep::Stop)
+            FPath.append(NameOf(entry), entry.Length);
+            if (Visit(top.Fd, index, entry, visit) == TWalkStep::Stop)
                 return TWalkEnd::Stopped;
         }
         return TWalkEnd::Finished;
     }
 
-    TWalkStep Visit(int folderFd, const TName& entry, const TWalkVisitor& visit) {
-        const char* name = entry.Name.c_str();
+    TWalkStep Visit(int folderFd, std::size_t index, const TListedEntry& entry,
+                    const TWalkVisitor& visit) {
+        const char* name = NameOf(entry);
         bool byName = true;
         switch (entry.Type) {
         case DT_DIR:
@@ -273,34 +305,53 @@ private:
         default:
             return visit(FPath, TWalkEntry::File);
         }
-        return Enter(folderFd, name, byName, visit);
+        return Enter(folderFd, index, name, byName, visit);
     }
 
-    TWalkStep Enter(int folderFd, const char* name, bool byName, const TWalkVisitor& visit) {
+    // name is gone once the folder's listing is read: only its opening uses it.
+    TWalkStep Enter(int folderFd, std::size_t index, const char* name, bool byName,
+                    const TWalkVisitor& visit) {
+        const std::uint64_t ticket = TicketOf(index);
         const int fd = openat(folderFd, name, FolderOpenFlags);
         if (fd < 0) {
+            if (ticket != 0)
+                FReadAhead.Take(ticket);
             if (errno == ENOENT) { // gone since the listing
                 ++FSkips.Unreachable;
                 return TWalkStep::Continue;
             }
             return visit(FPath, TWalkEntry::UnlistableFolder);
         }
-        const std::optional<TFolderId> id = IdOf(fd);
+        const std::size_t first = FEntries.size();
+        const std::size_t namesBase = FNameBytes.size();
+        struct stat info {};
+        std::optional<TFolderId> id;
+        if (fstat(fd, &info) == 0) {
+            id = TFolderId{info.st_dev, info.st_ino};
+            FStamp = TFolderStamp::Of(info);
+        }
+        FTicket = ticket;
         const TAdmission admission = id ? Admit(fd, *id) : TAdmission::Unreadable;
+        if (FTicket != 0) { // not read: left out before its listing was wanted
+            FReadAhead.Take(FTicket);
+            FTicket = 0;
+        }
         if (admission != TAdmission::Enter) {
             close(fd);
             return admission == TAdmission::Left ? TWalkStep::Continue
                                                  : visit(FPath, TWalkEntry::UnlistableFolder);
         }
-        std::vector<TName> names = std::move(FNames);
         const TWalkStep step = visit(FPath, TWalkEntry::Folder);
         if (step != TWalkStep::Continue) {
+            FEntries.resize(first);
+            FNameBytes.resize(namesBase);
             close(fd);
             return step;
         }
         FPath += '/';
         const std::size_t parent = FLevels.size() - 1;
-        FLevels.push_back({fd, std::move(names), 0, FPath.size(), *id, byName});
+        FLevels.push_back(
+            {fd, first, FEntries.size(), first, first, namesBase, FPath.size(), *id, byName});
         if (!KeepsDescriptor(parent)) {
             close(FLevels[parent].Fd);
             FLevels[parent].Fd = -1;
@@ -308,24 +359,26 @@ private:
         return TWalkStep::Continue;
     }
 
-    // Pops the finished top level; the level below gets its descriptor back if it has entries
-    // left to read.
+    // Pops the finished top level and its entries; the level below gets its descriptor back if
+    // it has entries left to read.
     void Leave() {
-        const int fd = FLevels.back().Fd;
-        const bool byName = FLevels.back().EnteredByName;
+        const TLevel done = FLevels.back();
         FLevels.pop_back();
+        Withdraw(done.First);
+        FEntries.resize(done.First);
+        FNameBytes.resize(done.NamesBase);
         if (!FLevels.empty()) {
             TLevel& below = FLevels.back();
-            if (below.Fd < 0 && below.Next < below.Names.size()) {
-                below.Fd = Reopen(FLevels.size() - 1, byName ? fd : -1);
+            if (below.Fd < 0 && below.Next < below.End) {
+                below.Fd = Reopen(FLevels.size() - 1, done.EnteredByName ? done.Fd : -1);
                 if (below.Fd < 0) {
-                    FSkips.Unreachable += below.Names.size() - below.Next;
-                    below.Next = below.Names.size();
+                    FSkips.Unreachable += below.End - below.Next;
+                    below.Next = below.End;
                 }
             }
         }
-        if (fd >= 0)
-            close(fd);
+        if (done.Fd >= 0)
+            close(done.Fd);
     }
 
     // A descriptor for level again: through its child's "..", when the child was entered by its
@@ -346,7 +399,7 @@ private:
         int fd = FLevels[from].Fd;
         for (std::size_t down = from + 1; down <= level; ++down) {
             const TLevel& up = FLevels[down - 1];
-            const int next = openat(fd, up.Names[up.Next - 1].Name.c_str(), FolderOpenFlags);
+            const int next = openat(fd, NameOf(FEntries[up.Next - 1]), FolderOpenFlags);
             if (fd != FLevels[from].Fd)
                 close(fd);
             if (next < 0)
@@ -362,9 +415,15 @@ private:
     TWalkSkips& FSkips;
     std::string FPath; // the path of the entry being visited
     std::vector<TLevel> FLevels;
-    std::vector<TName> FNames; // what Admit read
+    std::vector<TListedEntry> FEntries;
+    std::vector<char> FNameBytes;
+    TFolderLister FLister;
+    TFolderReadAhead FReadAhead;
+    std::vector<std::pair<std::size_t, std::uint64_t>> FAsked; // entry index in FEntries, ticket
+    std::uint64_t FTicket = 0; // of the folder being admitted, when it was asked for
+    TFolderStamp FStamp;       // of the folder being admitted, when it was asked for
     std::unordered_set<TFolderId, TFolderIdHash> FEntered;
-    std::unordered_map<dev_t, bool> FPseudo;
+    std::vector<std::pair<dev_t, bool>> FPseudo; // whether each device met is a pseudo file system
 };
 
 TFolderWalk::TFolderWalk() : FState(std::make_unique<TState>(FSkips)) {}

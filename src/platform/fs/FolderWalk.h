@@ -59,7 +59,11 @@ using TWalkVisitor = std::function<TWalkStep(const std::string& path, TWalkEntry
 // systems, and keeps its place on the heap with a bounded number of open descriptors, so neither
 // depth nor path length loses a file nor exhausts the stack. It trusts the entry type the folder
 // listing gives for files and folders and looks closer only at links and entries of unknown type.
-// Not thread-safe, and not to be run again from its own visitor: one Run at a time.
+// While the visitor is at one folder's entries, a thread of the walk's own lists the next few
+// folders; a listing read ahead serves only if the folder the walk then enters is that very one,
+// unchanged, so what is visited is what a walk reading each folder on entry would visit. The
+// visitor is called on the thread that called Run. Not thread-safe, and not to be run again from
+// its own visitor: one Run at a time.
 class TFolderWalk {
 public:
     TFolderWalk();
