@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-namespace {
-
 bool IsAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -16,6 +14,8 @@ bool IsAscii(std::string_view text) {
 char AsciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
+
+namespace {
 
 std::string AsciiLowerCase(std::string_view text) {
     std::string lower(text);

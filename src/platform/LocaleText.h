@@ -10,3 +10,8 @@ std::string LowerCase(std::string_view text);
 
 // Whether the two texts are equal without regard to letter case.
 bool SameText(std::string_view a, std::string_view b);
+
+// Whether every byte of the text is ASCII, whose letters fold alike in every locale.
+bool IsAscii(std::string_view text);
+// An ASCII capital letter in lower case; any other byte as it is.
+char AsciiLower(char c);

@@ -21,19 +21,6 @@ std::string_view FilterExtension(std::string_view path) {
     return {};
 }
 
-namespace {
-
-bool IsAsciiText(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-} // namespace
-
 bool FilterAccepts(std::string_view path, bool filterOn, const std::vector<std::string>& list) {
     if (!filterOn)
         return true;
@@ -43,7 +30,7 @@ bool FilterAccepts(std::string_view path, bool filterOn, const std::vector<std::
     // Two ASCII texts are the same text when their bytes are, letters folded: SameText's own
     // rule for them, here without looking at the extension again for every entry of the list.
     // Only the rest need the locale's folding.
-    if (!IsAsciiText(extension))
+    if (!IsAscii(extension))
         return std::any_of(list.begin(), list.end(),
                            [&](const std::string& entry) { return SameText(entry, extension); });
     return std::any_of(list.begin(), list.end(), [&](const std::string& entry) {
@@ -53,7 +40,7 @@ bool FilterAccepts(std::string_view path, bool filterOn, const std::vector<std::
             std::equal(entry.begin(), entry.end(), extension.begin(),
                        [](char a, char b) { return AsciiLower(a) == AsciiLower(b); }))
             return true;
-        return !IsAsciiText(entry) && SameText(entry, extension);
+        return !IsAscii(entry) && SameText(entry, extension);
     });
 }
 
