@@ -172,9 +172,9 @@ void TRowIndex::RemoveRange(std::uint32_t first, std::uint32_t count) {
     }
 }
 
-// Each row is written once (its block, and its selection when asked to clear it); the rows'
-// memory is asked for ahead of the pass, so their loads overlap.
-void TRowIndex::Assign(const std::vector<TListItem*>& rows, bool unselected) {
+// Each row is written once, its block; the rows' memory is asked for ahead of the pass, so
+// their loads overlap.
+void TRowIndex::Assign(const std::vector<TListItem*>& rows) {
     FBlocks.clear();
     FSize = static_cast<std::uint32_t>(rows.size());
     FSelected = 0;
@@ -188,8 +188,6 @@ void TRowIndex::Assign(const std::vector<TListItem*>& rows, bool unselected) {
                 __builtin_prefetch(rows[i + Ahead], 1);
             TListItem* row = rows[i];
             row->FBlock = block.get();
-            if (unselected)
-                row->FSelected = 0;
             block->Selected += row->FSelected ? 1U : 0U;
         }
         FSelected += block->Selected;
@@ -268,9 +266,9 @@ std::uint32_t TRowIndex::SelectedBefore(std::uint32_t index) const {
     return count;
 }
 
-void TRowIndex::Partition(std::vector<TListItem*>& selected, std::vector<TListItem*>& others,
-                          std::vector<std::pair<std::uint32_t, std::uint32_t>>& selectedRuns,
-                          std::size_t maxRuns) const {
+void TRowIndex::SelectedRows(std::vector<TListItem*>& selected,
+                             std::vector<std::pair<std::uint32_t, std::uint32_t>>& selectedRuns,
+                             std::size_t maxRuns) const {
     const auto note = [&selectedRuns, maxRuns](std::uint32_t first, std::uint32_t last) {
         if (!selectedRuns.empty() && selectedRuns.back().second + 1 == first)
             selectedRuns.back().second = last;
@@ -280,12 +278,12 @@ void TRowIndex::Partition(std::vector<TListItem*>& selected, std::vector<TListIt
     for (const auto& block : FBlocks) {
         const std::vector<TListItem*>& rows = block->Rows;
         const auto size = static_cast<std::uint32_t>(rows.size());
-        // A block all of one kind goes to one side without a look at its rows.
-        if (block->Selected == 0 || block->Selected == size) {
-            std::vector<TListItem*>& side = block->Selected == 0 ? others : selected;
-            side.insert(side.end(), rows.begin(), rows.end());
-            if (block->Selected != 0)
-                note(block->Start, block->Start + size - 1);
+        if (block->Selected == 0)
+            continue;
+        // A block all selected is taken whole, without a look at its rows.
+        if (block->Selected == size) {
+            selected.insert(selected.end(), rows.begin(), rows.end());
+            note(block->Start, block->Start + size - 1);
             continue;
         }
         for (std::uint32_t i = 0; i < size; ++i) {
@@ -294,11 +292,57 @@ void TRowIndex::Partition(std::vector<TListItem*>& selected, std::vector<TListIt
             if (rows[i]->FSelected) {
                 selected.push_back(rows[i]);
                 note(block->Start + i, block->Start + i);
-            } else {
-                others.push_back(rows[i]);
             }
         }
     }
+}
+
+// The rows that go are met in the blocks' order, so each block is compacted by comparing its
+// row pointers with the next row to go: no row is read or written. Blocks left nearly empty join
+// a neighbour.
+void TRowIndex::RemoveSelected(const std::vector<TListItem*>& selected) {
+    std::size_t next = 0;
+    for (const auto& owned : FBlocks) {
+        TRowBlock& block = *owned;
+        if (block.Selected == 0)
+            continue;
+        if (block.Selected == block.Rows.size()) {
+            next += block.Rows.size();
+            block.Rows.clear();
+        } else {
+            auto kept = block.Rows.begin();
+            for (TListItem* row : block.Rows) {
+                if (next < selected.size() && selected[next] == row)
+                    ++next;
+                else
+                    *kept++ = row;
+            }
+            block.Rows.erase(kept, block.Rows.end());
+        }
+        block.Selected = 0;
+    }
+    FSize -= FSelected;
+    FSelected = 0;
+    std::vector<std::unique_ptr<TRowBlock>> blocks;
+    blocks.reserve(FBlocks.size());
+    for (auto& owned : FBlocks) {
+        if (owned->Rows.empty())
+            continue;
+        TRowBlock* last = blocks.empty() ? nullptr : blocks.back().get();
+        const std::size_t small = FreshBlock / 4;
+        if (last && last->Rows.size() + owned->Rows.size() <= FreshBlock &&
+            (last->Rows.size() < small || owned->Rows.size() < small)) {
+            Settle(*last);
+            Settle(*owned);
+            for (TListItem* row : owned->Rows)
+                row->FBlock = last;
+            last->Rows.insert(last->Rows.end(), owned->Rows.begin(), owned->Rows.end());
+            continue;
+        }
+        blocks.push_back(std::move(owned));
+    }
+    FBlocks = std::move(blocks);
+    Renumber(0);
 }
 
 void TRowIndex::SelectEach(std::uint32_t first, std::uint32_t last, bool keepOthers,

@@ -49,9 +49,11 @@ public:
     void Remove(TListItem* row);
     // The count rows from first on leave the index.
     void RemoveRange(std::uint32_t first, std::uint32_t count);
-    // The index holds these rows, in this order, with the selection each holds; unselected, their
-    // selection is cleared on the way.
-    void Assign(const std::vector<TListItem*>& rows, bool unselected = false);
+    // The index holds these rows, in this order, with the selection each holds.
+    void Assign(const std::vector<TListItem*>& rows);
+    // The selected rows leave the index; selected must be every one of them, in order, as
+    // SelectedRows gives them. The rows left stay in their blocks, so only the blocks are read.
+    void RemoveSelected(const std::vector<TListItem*>& selected);
     void Clear();
 
     // Whether a row of the index is selected.
@@ -64,12 +66,12 @@ public:
     TListItem* NthSelected(std::uint32_t k) const;
     // How many selected rows lie before index.
     std::uint32_t SelectedBefore(std::uint32_t index) const;
-    // Every row in order to selected or others by its selection, in one pass; the places of the
-    // selected rows go to selectedRuns as runs (first, last) of adjacent places, ascending, up to
-    // maxRuns + 1 of them (more than maxRuns: there are more).
-    void Partition(std::vector<TListItem*>& selected, std::vector<TListItem*>& others,
-                   std::vector<std::pair<std::uint32_t, std::uint32_t>>& selectedRuns,
-                   std::size_t maxRuns) const;
+    // Every selected row in order, in one pass over the blocks that hold any; their places go to
+    // selectedRuns as runs (first, last) of adjacent places, ascending, up to maxRuns + 1 of
+    // them (more than maxRuns: there are more).
+    void SelectedRows(std::vector<TListItem*>& selected,
+                      std::vector<std::pair<std::uint32_t, std::uint32_t>>& selectedRuns,
+                      std::size_t maxRuns) const;
     // The rows first .. last become selected and the others keep their selection (keepOthers)
     // or lose it. Blocks wholly inside or outside take it as a whole. The places that may have
     // changed go to flipped as ranges (first, last), ascending.

@@ -248,17 +248,15 @@ void TListItems::DeleteSelected() {
     const int selected = SelCount();
     if (selected == 0)
         return;
-    // One pass over the blocks parts the rows that go from those left, noting runs of adjacent
-    // selected rows on the way; blocks all of one kind are taken whole.
+    // One pass over the blocks that hold any gathers the rows that go, noting runs of adjacent
+    // selected rows on the way; blocks all selected are taken whole. Past a few dozen runs the
+    // views are told to start afresh, which costs the same whatever the count; so the runs are
+    // counted no further.
     std::vector<TListItem*> doomed;
-    std::vector<TListItem*> kept;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> places;
     doomed.reserve(static_cast<std::size_t>(selected));
-    kept.reserve(static_cast<std::size_t>(Count() - selected));
-    // Past a few dozen runs the views are told to start afresh, which costs the same whatever
-    // the count; so the runs are counted no further.
     constexpr std::size_t ManyRuns = 32;
-    FIndex.Partition(doomed, kept, places, ManyRuns);
+    FIndex.SelectedRows(doomed, places, ManyRuns);
     Deleting(doomed);
     if (FFocused && FFocused->Selected())
         FFocused = nullptr;
@@ -275,7 +273,7 @@ void TListItems::DeleteSelected() {
     } else {
         if (!quiet)
             beginResetModel();
-        FIndex.Assign(kept, true);
+        FIndex.RemoveSelected(doomed);
         Restructured();
         if (!quiet)
             endResetModel();
