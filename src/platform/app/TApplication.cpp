@@ -1,5 +1,7 @@
 #include "platform/app/TApplication.h"
 
+#include <malloc.h>
+
 #include "platform/Exceptions.h"
 #include "platform/app/TDialogs.h"
 
@@ -64,7 +66,14 @@ void RestoreEndSignals() {
 
 } // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+// A playlist of a million rows frees two million small blocks when it goes, on a thread of its
+// own. Kept in the allocator's fast bins, they would be merged all at once by the GUI thread's
+// next larger allocation, a stall of tens of milliseconds just after the list was cleared;
+// without fast bins each is merged as it is freed, by the thread that frees it. Small blocks
+// still come quickest from the per-thread caches.
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    mallopt(M_MXFAST, 0);
+}
 
 TApplication* TApplication::Instance() {
     return qobject_cast<TApplication*>(QCoreApplication::instance());
