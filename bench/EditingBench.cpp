@@ -19,14 +19,15 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-// Entries with paths of about 60 bytes, captions in ascending order.
+// Entries with paths of about 60 bytes and captions in ascending order, as long as file names
+// are (past the text's own short buffer, so each lives on the heap as a real one does).
 void Fill(TListItems& items, int count) {
     items.BeginUpdate();
     items.Clear();
     for (int i = 0; i < count; ++i) {
         TListItem* row = items.Add();
-        char caption[24];
-        std::snprintf(caption, sizeof caption, "Track %07d", i * 2);
+        char caption[48];
+        std::snprintf(caption, sizeof caption, "Artist - Track %07d", i * 2);
         row->SetCaption(caption);
         row->SetSubItems(
             {"/home/listener/Music/Some Artist/Album " + std::to_string(i / 12) + "/track.mp3"});
@@ -120,8 +121,9 @@ void BM_InsertAtSortedPlace(benchmark::State& state) {
     TListItems& items = list.Items;
     int odd = 1;
     for (auto _ : state) {
-        char caption[24];
-        std::snprintf(caption, sizeof caption, "Track %07d", (odd = (odd * 7919) % 999983) | 1);
+        char caption[48];
+        std::snprintf(caption, sizeof caption, "Artist - Track %07d",
+                      (odd = (odd * 7919) % 999983) | 1);
         const std::string key = caption;
         TListItem* row = nullptr;
         state.SetIterationTime(Timed([&] {

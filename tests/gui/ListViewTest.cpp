@@ -121,6 +121,30 @@ TEST(ListViewColumns, TheListStyleFitsItsColumnsToTheWidestCaption) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return width(0) < needed; })) << width(0);
 }
 
+// A row keeps its caption's measured width for the passes over many rows; a new caption is
+// measured anew, so a row renamed short no longer holds the columns wide once they are measured
+// again.
+TEST(ListViewColumns, ARenamedRowIsMeasuredByItsNewCaption) {
+    TCustomListView view;
+    view.resize(900, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    TListItems& items = *view.Items();
+    for (int i = 0; i < 72; ++i)
+        items.Add()->SetCaption("c.ogg");
+    const std::string wide = "05 Track with a long and winding title.ogg";
+    QAbstractItemView* list = view.CurrentView();
+    const int needed = list->fontMetrics().horizontalAdvance(QString::fromStdString(wide));
+    const auto width = [&] { return list->visualRect(items.index(0, 0)).width(); };
+    items.Item(0)->SetCaption(wide);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return width() > needed; })) << width();
+    items.Item(0)->SetCaption("a.ogg");
+    // Many rows going make the list measure the rest again.
+    items.SelectRange(2, 71, false);
+    items.DeleteSelected();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return width() < needed; })) << width();
+}
+
 } // namespace
 
 namespace {

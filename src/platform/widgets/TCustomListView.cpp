@@ -69,7 +69,7 @@ public:
         const TTextWidths& widths = Widths();
         int widest = FWidest;
         FItems.ForEachRow(first, last, [&](const TListItem& row) {
-            const int width = widths.Width(FItems.ShownText(row, 0));
+            const int width = CaptionWidth(widths, row);
             if (width > widest) {
                 widest = width;
                 FWidestRows = 0;
@@ -82,7 +82,7 @@ public:
         }
     }
     // How wide the caption of the row is taken to be.
-    int CaptionWidth(int row) { return Widths().Width(FItems.ShownText(*FItems.Item(row), 0)); }
+    int CaptionWidth(int row) { return CaptionWidth(Widths(), *FItems.Item(row)); }
     // Starts the measure again from nothing, as after the widest row went.
     void Forget() { FWidest = FWidestRows = 0; }
     int Widest() const { return FWidest; }
@@ -130,9 +130,23 @@ private:
     const TTextWidths& Widths() {
         QFont bold = FListView->font();
         bold.setBold(true);
-        if (!FWidths || FWidths->Font() != bold)
+        if (!FWidths || FWidths->Font() != bold) {
+            if (FWidths)
+                FItems.ForgetShownWidths();
             FWidths.emplace(bold);
+        }
         return *FWidths;
+    }
+    // A caption's width, kept with its row; a list whose column text comes from elsewhere is
+    // measured afresh, as its text may change without a new caption.
+    int CaptionWidth(const TTextWidths& widths, const TListItem& row) const {
+        if (FItems.HasColumnText())
+            return widths.Width(FItems.ShownText(row, 0));
+        if (const int known = row.ShownWidth(); known >= 0)
+            return known;
+        const int width = widths.Width(row.Caption());
+        row.SetShownWidth(width);
+        return width;
     }
 
     const bool& FHideSelection;

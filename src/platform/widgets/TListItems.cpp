@@ -34,6 +34,7 @@ void TListItem::SetCaption(std::string caption) {
     // A swap, not a move: moving a short text into a long one's place keeps the long one's
     // memory, which a million rows renamed by a load would hold on to.
     FCaption.swap(caption);
+    FShownWidthPlusOne = 0;
     FOwner->RowChanged(this);
     FOwner->Changed();
     FOwner->ItemChanged();

@@ -50,6 +50,13 @@ public:
     // A number no other row of this list has had, 1 upwards; it stays with the row as it moves.
     std::uint64_t Serial() const { return FSerial; }
 
+    // How wide a view measured the caption, or -1 when unknown: kept with the row so that a pass
+    // over a million rows reads no caption. A new caption forgets it.
+    int ShownWidth() const { return static_cast<int>(FShownWidthPlusOne) - 1; }
+    void SetShownWidth(int width) const {
+        FShownWidthPlusOne = static_cast<std::uint16_t>(std::clamp(width, -1, 0xFFFE) + 1);
+    }
+
 private:
     // Serials take 39 bits, enough for a million rows a second for six days; with the image
     // index and the selection they share one word, as a million rows make every byte count.
@@ -66,6 +73,7 @@ private:
     std::uint64_t FImageIndexPlusOne : 23 = 0;
     // The row's own selection; a block that took one selection for all its rows overrides it.
     std::uint64_t FSelected : 1 = 0;
+    mutable std::uint16_t FShownWidthPlusOne = 0;
     std::string FCaption;
     std::vector<std::string> FSubItems;
 };
@@ -182,6 +190,13 @@ public:
     // and column c the sub-item c - 1. The text must live as long as the row does.
     void SetColumnText(std::function<const std::string&(const TListItem&, int column)> text) {
         FColumnText = std::move(text);
+    }
+
+    // Whether a column-text function is set (SetColumnText).
+    bool HasColumnText() const { return static_cast<bool>(FColumnText); }
+    // Every row's kept width forgotten, as when the font they were measured in changed.
+    void ForgetShownWidths() const {
+        ForEachRow(0, Count() - 1, [](const TListItem& row) { row.SetShownWidth(-1); });
     }
 
     // The text a row shows in a column of the report style (the caption in the list styles).
