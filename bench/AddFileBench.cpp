@@ -20,7 +20,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -125,14 +124,9 @@ double AddSecondsPerFile100k = 0;
 
 using Clock = std::chrono::steady_clock;
 
-// The median of the iterations' times in seconds: on a shared machine one slow iteration would
-// move a mean, and it moves the baselines and the adds alike.
+// The median of the iterations' times in seconds, for the baselines and the adds alike.
 double MedianSeconds(std::vector<Clock::duration> times) {
-    if (times.empty())
-        return 0;
-    const auto middle = times.begin() + static_cast<long>(times.size() / 2);
-    std::nth_element(times.begin(), middle, times.end());
-    return std::chrono::duration<double>(*middle).count();
+    return std::chrono::duration<double>(Median(std::move(times))).count();
 }
 
 template <typename Walk>
@@ -153,18 +147,6 @@ void RunBaseline(benchmark::State& state, Walk walk, std::map<int, double>& seco
         benchmark::Counter(double(size), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The resident set now, in KiB.
-long ResidentKiB() {
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 // What 100,000 rows cost in memory: the resident set before and after one add of the whole tree
 // with filtering off. Run first, while freed memory cannot hide the growth.
 void BM_RowMemory(benchmark::State& state) {
@@ -172,10 +154,10 @@ void BM_RowMemory(benchmark::State& state) {
     TShellInfo shell;
     for (auto _ : state) {
         TFileView view(shell);
-        const long before = ResidentKiB();
+        const TMemory before = TMemory::Now();
         view.AddFile(root);
         state.counters["rows"] = view.Items()->Count();
-        state.counters["MiB"] = double(ResidentKiB() - before) / 1024;
+        state.counters["MiB"] = (TMemory::Now().ResidentBytes - before.ResidentBytes) / (1 << 20);
     }
 }
 BENCHMARK(BM_RowMemory)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -12,8 +12,11 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 // A main window over fake dialogs and a fake device, so a benchmark measures only the window's
 // own work. Needs a running TApplication.
@@ -66,6 +69,15 @@ struct TMemory {
                 double(resident) * double(sysconf(_SC_PAGESIZE))};
     }
 };
+
+// The median of a few runs: on a shared machine one slow run would move a mean. Empty: zero.
+template <typename T> T Median(std::vector<T> runs) {
+    if (runs.empty())
+        return T{};
+    const auto middle = runs.begin() + static_cast<std::ptrdiff_t>(runs.size() / 2);
+    std::nth_element(runs.begin(), middle, runs.end());
+    return *middle;
+}
 
 // The offscreen platform says at each show that it cannot pass size hints on; quiet that.
 inline void QuietOffscreenHints() {

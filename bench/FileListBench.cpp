@@ -16,7 +16,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -83,8 +82,7 @@ double PlainSeconds(const std::string& folder) {
         benchmark::DoNotOptimize(PlainListing(folder));
         runs.push_back(std::chrono::duration<double>(TClock::now() - start).count());
     }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
+    return Median(std::move(runs));
 }
 
 void BM_PlainListing(benchmark::State& state) {

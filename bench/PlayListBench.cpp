@@ -20,7 +20,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -112,11 +111,6 @@ struct TCpuTimes {
     double User = 0;
     double System = 0;
 };
-
-double Median(std::vector<double> runs) {
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
-}
 
 void BM_ReadAndStatEachPath(benchmark::State& state) {
     const std::string& path = PlayList(static_cast<int>(state.range(0))).Path;

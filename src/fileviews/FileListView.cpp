@@ -62,35 +62,32 @@ void TFileListView::SetAcceptFiles(bool accept) {
 }
 
 TListItem* TFileListView::AddFile(const std::string& path) {
-    switch (FindEntryKind(path)) {
-    case TEntryKind::Missing:
-        return nullptr;
-    case TEntryKind::Folder:
-        return AddFolder(path);
-    case TEntryKind::Other:
-        break;
-    }
-    if (FAcceptRule && !FAcceptRule(path))
-        return nullptr;
-    return AddRow(path, false);
+    return AddEntry(path, FindEntryKind(path), std::nullopt);
 }
 
 TListItem* TFileListView::AddFile(std::string path, std::string_view caption, TEntryKind kind) {
-    TListItem* row = nullptr;
+    return AddEntry(std::move(path), kind, caption);
+}
+
+TListItem* TFileListView::AddEntry(std::string path, TEntryKind kind,
+                                   std::optional<std::string_view> caption) {
     switch (kind) {
     case TEntryKind::Missing:
         return nullptr;
-    case TEntryKind::Folder:
-        row = AddFolder(path);
-        if (row)
-            row->SetCaption(OneLineText(std::string(caption)));
+    case TEntryKind::Folder: {
+        TListItem* row = AddFolder(path);
+        if (row && caption)
+            row->SetCaption(OneLineText(std::string(*caption)));
         return row;
+    }
     case TEntryKind::Other:
         break;
     }
-    if (FAcceptRule && !FAcceptRule(path))
+    if (!AcceptsFile(path))
         return nullptr;
-    return AddRow(std::move(path), false, OneLineText(std::string(caption)));
+    std::string shown =
+        OneLineText(caption ? std::string(*caption) : TShellInfo::DisplayName(path));
+    return AddRow(std::move(path), false, std::move(shown));
 }
 
 // The walk's entries are taken as they come, without a look-up of each path: the listing has
@@ -101,7 +98,7 @@ TListItem* TFileListView::AddFolder(const std::string& path) {
     TFolderWalk walk;
     std::size_t met = 0;
     const TWalkEnd end = walk.Run(path, [this, &met](const std::string& found, TWalkEntry kind) {
-        if (kind == TWalkEntry::File && (!FAcceptRule || FAcceptRule(found)))
+        if (kind == TWalkEntry::File && AcceptsFile(found))
             AddRow(found, false);
         else if (kind == TWalkEntry::UnlistableFolder)
             AddRow(found, true);

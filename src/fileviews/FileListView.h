@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,8 @@ private:
     using TCustomListView::SetColumns;
     friend class TFileView;
 
+    // AddFile's steps for a path of a kind just found; unset, the caption is the display name.
+    TListItem* AddEntry(std::string path, TEntryKind kind, std::optional<std::string_view> caption);
     TListItem* AddFolder(const std::string& path);
     TListItem* AddRow(std::string path, bool folder, std::string caption);
 

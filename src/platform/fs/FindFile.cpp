@@ -16,6 +16,13 @@ TFindData::TTime FromTimestamp(const struct statx_timestamp& time) {
     return {time.tv_sec, static_cast<long>(time.tv_nsec)};
 }
 
+// What the path names, through a link when the link leads somewhere; a link that points nowhere
+// is found as itself.
+bool StatEntry(const std::string& path, unsigned mask, struct statx& info) {
+    return statx(AT_FDCWD, path.c_str(), 0, mask, &info) == 0 ||
+           statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, mask, &info) == 0;
+}
+
 unsigned char FoldedCase(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
@@ -64,9 +71,7 @@ std::optional<TFindData> FindEntry(const std::string& path) {
     if (path.empty())
         return std::nullopt;
     struct statx info {};
-    constexpr unsigned mask = STATX_BASIC_STATS | STATX_BTIME;
-    if (statx(AT_FDCWD, path.c_str(), 0, mask, &info) != 0 &&
-        statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, mask, &info) != 0)
+    if (!StatEntry(path, STATX_BASIC_STATS | STATX_BTIME, info))
         return std::nullopt;
 
     TFindData data;
@@ -97,8 +102,7 @@ TEntryKind FindEntryKind(const std::string& path) {
         return TEntryKind::Missing;
     // Left unset: a call that succeeds fills it, and only then is it read.
     struct statx info;
-    if (statx(AT_FDCWD, path.c_str(), 0, STATX_TYPE, &info) != 0 &&
-        statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &info) != 0)
+    if (!StatEntry(path, STATX_TYPE, info))
         return TEntryKind::Missing;
     return S_ISDIR(info.stx_mode) ? TEntryKind::Folder : TEntryKind::Other;
 }

@@ -35,16 +35,6 @@ std::uint32_t TRowIndex::IndexOf(const TListItem* row) const {
     return block->Start + static_cast<std::uint32_t>(at - block->Rows.begin());
 }
 
-TListItem* TRowIndex::Next(const TListItem* row) const {
-    const std::uint32_t index = IndexOf(row) + 1;
-    return index < FSize ? At(index) : nullptr;
-}
-
-TListItem* TRowIndex::Prev(const TListItem* row) const {
-    const std::uint32_t index = IndexOf(row);
-    return index > 0 ? At(index - 1) : nullptr;
-}
-
 std::vector<TListItem*> TRowIndex::Rows() const {
     std::vector<TListItem*> rows;
     rows.reserve(FSize);

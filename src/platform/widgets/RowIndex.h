@@ -37,9 +37,6 @@ public:
     TListItem* At(std::uint32_t index) const;
     // The place of a row of this index.
     std::uint32_t IndexOf(const TListItem* row) const;
-    // The rows before and after row, or null.
-    TListItem* Next(const TListItem* row) const;
-    TListItem* Prev(const TListItem* row) const;
     // Every row in order.
     std::vector<TListItem*> Rows() const;
 

@@ -110,17 +110,13 @@ TListItem* TListItems::Item(int index) const {
         return FCursor;
     const auto at = static_cast<std::uint32_t>(index);
     // Within the block of the row before, or the next one, as a walk goes; else a search.
-    const TRowBlock* block = FCursorBlock;
+    const TRowBlock* block = FCursor ? FCursor->FBlock : nullptr;
     if (block && at >= block->Start + block->Rows.size() && at < FIndex.Size() &&
         block->Ordinal + 1 < FIndex.Blocks().size())
         block = FIndex.Blocks()[block->Ordinal + 1].get();
-    if (block && at >= block->Start && at < block->Start + block->Rows.size()) {
-        FCursor = block->Rows[at - block->Start];
-    } else {
-        FCursor = FIndex.At(at);
-        block = FCursor->FBlock;
-    }
-    FCursorBlock = block;
+    FCursor = block && at >= block->Start && at < block->Start + block->Rows.size()
+                  ? block->Rows[at - block->Start]
+                  : FIndex.At(at);
     FCursorIndex = index;
     return FCursor;
 }
@@ -356,9 +352,8 @@ void TListItems::SetColumnAlignments(std::vector<Qt::Alignment> alignments) {
 }
 
 QModelIndex TListItems::index(int row, int column, const QModelIndex& parent) const {
-    if (parent.isValid() || FDetached || row < 0 || column < 0 ||
-        row >= static_cast<int>(FIndex.Size()) ||
-        column >= std::max<int>(1, static_cast<int>(FColumns.size())))
+    if (row < 0 || column < 0 || row >= TListItems::rowCount(parent) ||
+        column >= TListItems::columnCount(parent))
         return {};
     return createIndex(row, column);
 }

@@ -211,8 +211,8 @@ public:
     void SetEditable(bool editable) { FEditable = editable; }
     bool Editable() const { return FEditable; }
 
-    // The views' layouts ask for every row's index: the same checks as the base class's, without
-    // its two virtual calls for the counts.
+    // The views' layouts ask for every row's index: the base class's checks, with the counts
+    // called directly instead of through the virtual table.
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -249,10 +249,7 @@ private:
     // The selection of rows in these ranges (first, last; ascending) changed.
     void StatesChanged(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& ranges);
     // Structure changed: the remembered place of the last row asked for is no longer known.
-    void Restructured() {
-        FCursor = nullptr;
-        FCursorBlock = nullptr;
-    }
+    void Restructured() { FCursor = nullptr; }
     // Raises OnDeletions, and OnDeletion for each row while anyone listens to it.
     void Deleting(const std::vector<TListItem*>& rows);
     // The rows go after every signal about them has been raised; many go off the GUI thread.
@@ -281,11 +278,10 @@ private:
 
     // The rows' order; the list owns the rows.
     TRowIndex FIndex;
-    // The last row Item gave, its place and its block, so that a walk over the rows steps
+    // The last row Item gave and its place, so that a walk over the rows steps within its block
     // instead of searching; null after any change of structure.
     mutable TListItem* FCursor = nullptr;
     mutable int FCursorIndex = 0;
-    mutable const TRowBlock* FCursorBlock = nullptr;
     std::vector<QString> FColumns;
     TListItem* FFocused = nullptr;
     std::uint64_t FLastSerial = 0;
