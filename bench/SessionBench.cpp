@@ -3,6 +3,7 @@
 // and the start that restores it.
 #include "BenchWindow.h"
 
+#include "features/SessionKeeper.h"
 #include "fileviews/FileListView.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +29,7 @@ void BM_SaveSession(benchmark::State& state) {
     TBenchWindow window;
     Fill(*window.Window);
     for (auto _ : state)
-        window->SaveSession();
+        window->SessionKeeper->Save();
     state.counters["entries/s"] =
         benchmark::Counter(Entries, benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -37,7 +38,7 @@ BENCHMARK(BM_SaveSession)->Unit(benchmark::kMillisecond);
 void BM_RestoreSessionAtStart(benchmark::State& state) {
     TBenchWindow saved;
     Fill(*saved.Window);
-    saved->SaveSession();
+    saved->SessionKeeper->Save();
     const TConfigFolder folder = saved->Services().ConfigFolder;
     for (auto _ : state) {
         // A start after a run that did not end: the session comes back, nothing plays.

@@ -3,6 +3,7 @@
 // the desktop lets it do with windows) and the ways it ends.
 #include "app/MPlay.h"
 
+#include "features/SessionKeeper.h"
 #include "fileviews/FileListView.h"
 #include "platform/Exceptions.h"
 #include "platform/app/GuardedConnect.h"
@@ -19,7 +20,6 @@
 #include "shell/AboutBox.h"
 #include "storage/FileTypeBox.h"
 #include "storage/OwnSettings.h"
-#include "storage/SaveSchedule.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -99,7 +99,7 @@ void TKestrova::FormClose() {
     // The session is kept even when the settings could not be; the first failure is the one
     // raised, and a close that failed does not count as a clean end.
     try {
-        EndSession(!failure);
+        SessionKeeper->End(!failure);
     } catch (...) {
         if (!failure)
             failure = std::current_exception();

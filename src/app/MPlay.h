@@ -48,12 +48,9 @@ class TPanelHeightKeeper;
 class TVideoWindow;
 class TVolumeControl;
 class TOwnSettings;
-class TSaveSchedule;
+class TSessionKeeper;
 
 inline constexpr const char* SettingsFileName = "/Kesto.ini";
-// The last run's playlist, kept for the next start, and the marker of a run under way.
-inline constexpr const char* SessionFileName = "/session.mpl";
-inline constexpr const char* RunMarkerFileName = "/Kestrova.running";
 
 // What the main window is given by the program entry instead of reaching for globals.
 struct TKestrovaServices {
@@ -404,28 +401,9 @@ public:
     // The playlist takes whatever is dragged onto it; the drag's source completes it.
     void FileListDragOver(QObject* source, int x, int y, bool& accept);
     void FileListDragDrop(QObject* source, int x, int y);
-    // The session kept for the next start, and the program's own settings
-    // (src/storage/PlayListFile.cpp).
-    // Milliseconds of a monotonic clock for the session's save schedule; a test may put its own
-    // clock here.
-    std::function<std::int64_t()> SessionClock;
-    // Ticks while a save of the session is pending.
-    QTimer* SessionTimer = nullptr;
-    // The playlist a start begins with, the last step of the settings reader once the settings
-    // are applied: after a run that did not end cleanly the session comes back and nothing
-    // plays; with restoring chosen in the own settings it comes back and plays on if it was
-    // playing; otherwise (and when there is no session to bring back) the default playlist is
-    // loaded and started, if one is named.
-    void LoadStartPlaylist();
-    // Writes the session now when its schedule says so; never while rows are being loaded.
-    void SessionTimerTimer();
-    // Writes the session file; raises the writer's error.
-    void SaveSession();
-    // The session's part of a close: writes it and the own settings, and when cleanEnd says the
-    // rest of the close succeeded, marks the run as ended cleanly. Raises on failure.
-    void EndSession(bool cleanEnd);
-    // A reset throws the session and the run marker away, so the next start is a first start.
-    void ForgetSession();
+    // The session kept for the next start (src/features/SessionKeeper.h), made and wired by
+    // ConnectSession, and the program's own settings (src/storage/PlayListFile.cpp).
+    std::unique_ptr<TSessionKeeper> SessionKeeper;
     // The program's own settings, read on first use.
     TOwnSettings& OwnSettings();
 
@@ -567,18 +545,10 @@ private:
 
     TShuffleDraw FShuffleDraw;
 
-    // The session kept for the next start (src/storage/PlayListFile.cpp).
+    // Makes SessionKeeper over the playlist and the player, and gives it the window's operations
+    // (src/storage/PlayListFile.cpp).
     void ConnectSession();
-    void SessionChanged();
-    // Marks the run as under way, once: before the first change of the playlist and before
-    // anything plays at start, so a start that does neither leaves no trace.
-    void MarkRun();
-    bool FRunMarked = false;
-    // Replaces the playlist with the session file's; false when there is none to bring back.
-    bool RestoreSession(bool resumePlaying);
-    std::unique_ptr<TSaveSchedule> FSessionSchedule;
     std::unique_ptr<TOwnSettings> FOwnSettings;
-    std::uint64_t FSessionRowSerial = 0;
 
     TKestrovaServices FServices;
     // Names, types and the icon registry every file view shares, with the root's record.

@@ -4,6 +4,7 @@
 // all stored state away.
 #include "app/MPlay.h"
 
+#include "features/SessionKeeper.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
 #include "platform/app/TApplication.h"
@@ -270,7 +271,7 @@ void TKestrova::LoadConfig() {
         CentreOnScreen();
         show();
         // No settings: no default playlist either, but a session left by a crash comes back.
-        LoadStartPlaylist();
+        SessionKeeper->Start(DefaultPlayList, FServices.FilesGiven);
         return;
     }
     TSettingsRead read;
@@ -282,7 +283,7 @@ void TKestrova::LoadConfig() {
     if (!read.Recognised) {
         CentreOnScreen();
         show();
-        LoadStartPlaylist();
+        SessionKeeper->Start(DefaultPlayList, FServices.FilesGiven);
         return;
     }
     // "?", an empty line and a folder that does not exist leave the tree as it is.
@@ -294,7 +295,7 @@ void TKestrova::LoadConfig() {
     Preview1->setChecked(PMLen->isEnabled());
     PreviewN->setChecked(PMLen->isEnabled());
     // The last step, once the settings are applied: the session or the default playlist.
-    LoadStartPlaylist();
+    SessionKeeper->Start(DefaultPlayList, FServices.FilesGiven);
 }
 
 void TKestrova::SaveConfig() {
@@ -396,7 +397,7 @@ void TKestrova::ResetKestrova1Click() {
         return;
     DeleteFileIfExists(FServices.ConfigFolder.WindowsDirFile(SettingsFileName));
     DeleteFileIfExists(FServices.ConfigFolder.WindowsDirFile(FilterFileName));
-    ForgetSession();
+    SessionKeeper->Forget();
     // Ends without the close handler, so neither file is written again.
     Resetting = true;
     TApplication::Instance()->Terminate();

@@ -1,0 +1,457 @@
+// The session keeper on a playlist view and a player of its own, with no main window: when it
+// writes the session, what a start brings back, and how it reports what it cannot do.
+#include "features/SessionKeeper.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeMediaDevice.h"
+
+#include "fileviews/FileListView.h"
+#include "platform/desktop/ShellInfo.h"
+#include "platform/fs/FileIo.h"
+#include "platform/media/TMediaPlayer.h"
+#include "platform/widgets/TListItems.h"
+#include "storage/OwnSettings.h"
+#include "storage/SessionFormat.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TEntries = std::vector<std::pair<std::string, std::string>>;
+
+TEntries RowsOf(const TListItems& items) {
+    TEntries rows;
+    for (int i = 0; i < items.Count(); ++i)
+        rows.emplace_back(items.Item(i)->Caption(), items.Item(i)->SubItem(0));
+    return rows;
+}
+
+// What a keeper works on, and what it had its window do. The keeper is made on first use, once
+// the test has put the files of the last run in place, as a start finds them.
+class TKeeperRig {
+public:
+    explicit TKeeperRig(std::string folder) : Folder(std::move(folder)) {}
+
+    TSessionKeeper& Keeper() {
+        if (!FKeeper) {
+            Settings = std::make_unique<TOwnSettings>(TConfigFolder(Folder));
+            TSessionHooks hooks;
+            hooks.Ended = [this] { return Ended; };
+            hooks.LoadPlayList = [this](const std::string& path) {
+                Loaded.push_back(path);
+                MarkedAtLoad = FileExists(File(RunMarkerFileName));
+            };
+            hooks.MakeCurrent = [this](const TListItem& row) {
+                MadeCurrent.push_back(row.Index());
+            };
+            hooks.PlayRow = [this](const TListItem& row) {
+                Played.push_back(row.Caption());
+                Player.SetFileName(row.SubItem(0));
+                Player.Open();
+                Player.Play();
+            };
+            FKeeper = std::make_unique<TSessionKeeper>(
+                Rows, Player, TConfigFolder(Folder), *Settings, Dialogs, nullptr,
+                [this] { return Now; }, std::move(hooks));
+        }
+        return *FKeeper;
+    }
+
+    std::string File(const char* name) const { return Folder + name; }
+    TListItems& Items() { return *Rows.Items(); }
+    // Entries "A", "B", ... with paths "/music/a.wav", ..., each 3 s long.
+    void AddEntries(int count) {
+        for (int i = 0; i < count; ++i) {
+            const char letter = static_cast<char>('a' + Items().Count());
+            AddEntry(std::string(1, static_cast<char>(letter - 'a' + 'A')),
+                     std::string("/music/") + letter + ".wav");
+        }
+    }
+    void AddEntry(const std::string& caption, const std::string& path) {
+        Media.Lengths[path] = 3000;
+        TListItem* row = Items().Add();
+        row->SetCaption(caption);
+        row->SetSubItems({path});
+    }
+    // Moves the clock on and lets the keeper's timer look.
+    void After(std::int64_t ms) {
+        Now += ms;
+        Keeper().Tick();
+    }
+    std::optional<TSession> Saved() const {
+        const std::optional<std::string> text = ReadFileIfExists(File(SessionFileName));
+        return text ? ReadSessionText(*text) : std::nullopt;
+    }
+
+    std::string Folder;
+    TShellInfo Shell;
+    TFileView Rows{Shell};
+    TFakeMediaDevice Media;
+    TMediaPlayer Player{Media};
+    TFakeDialogs Dialogs;
+    std::int64_t Now = 1000000;
+    bool Ended = false;
+    std::vector<std::string> Loaded;
+    // Whether the run was marked when the last playlist was loaded.
+    bool MarkedAtLoad = false;
+    std::vector<int> MadeCurrent;
+    std::vector<std::string> Played;
+    std::unique_ptr<TOwnSettings> Settings;
+
+private:
+    std::unique_ptr<TSessionKeeper> FKeeper;
+};
+
+class SessionKeeper : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        Rig.Keeper();
+    }
+    std::string ConfigPath() const {
+        return (Dir.path() + QStringLiteral("/kestrova")).toStdString();
+    }
+
+    QTemporaryDir Dir;
+    TKeeperRig Rig{ConfigPath()};
+};
+
+} // namespace
+
+TEST_F(SessionKeeper, EditsAreKeptTwoSecondsAfterTheLastOneWithTheRowAndWhetherItPlays) {
+    EXPECT_FALSE(FileExists(Rig.File(RunMarkerFileName))) << "nothing happened yet";
+    Rig.AddEntries(3);
+    EXPECT_TRUE(Rig.Keeper().SavePending());
+    Rig.After(1999);
+    EXPECT_FALSE(Rig.Saved()) << "not before the playlist has been quiet for 2 s";
+    EXPECT_TRUE(FileExists(Rig.File(RunMarkerFileName))) << "the first change marks the run";
+    Rig.Items().SetFocused(Rig.Items().Item(1));
+    Rig.Player.SetFileName("/music/b.wav");
+    Rig.Player.Open();
+    Rig.Player.Play();
+    Rig.Media.Advance(700);
+    Rig.After(1999);
+    EXPECT_FALSE(Rig.Saved()) << "a new current row is a change of its own";
+    Rig.After(1);
+    ASSERT_TRUE(Rig.Saved());
+    EXPECT_EQ(Rig.Saved()->Entries,
+              (TEntries{{"A", "/music/a.wav"}, {"B", "/music/b.wav"}, {"C", "/music/c.wav"}}));
+    EXPECT_EQ(Rig.Saved()->Row, 1);
+    EXPECT_TRUE(Rig.Saved()->Playing);
+    EXPECT_EQ(Rig.Saved()->PositionMs, 700);
+    EXPECT_FALSE(Rig.Keeper().SavePending()) << "nothing left to save";
+    EXPECT_FALSE(FileExists(SaveTempName(Rig.File(SessionFileName))));
+}
+
+TEST_F(SessionKeeper, EditsThatNeverPauseAreKeptThirtySecondsAfterTheFirst) {
+    const std::int64_t first = Rig.Now;
+    for (int second = 0; second < 30; ++second) {
+        Rig.AddEntry("E" + std::to_string(second), "/music/" + std::to_string(second) + ".wav");
+        Rig.After(500);
+        ASSERT_FALSE(Rig.Saved()) << second << " s";
+        Rig.After(500);
+        if (second < 29) {
+            ASSERT_FALSE(Rig.Saved()) << second << ".5 s";
+        }
+    }
+    ASSERT_TRUE(Rig.Saved());
+    EXPECT_EQ(Rig.Now - first, 30000);
+    EXPECT_EQ(Rig.Saved()->Entries.size(), 30u);
+}
+
+TEST_F(SessionKeeper, SelectingOtherRowsIsNoChangeButANewCurrentRowIs) {
+    Rig.AddEntries(3);
+    Rig.Items().SetFocused(Rig.Items().Item(0));
+    Rig.After(2000);
+    ASSERT_EQ(Rig.Saved()->Row, 0);
+    Rig.Items().Item(2)->SetSelected(true);
+    EXPECT_FALSE(Rig.Keeper().SavePending());
+    Rig.Items().SetFocused(Rig.Items().Item(2));
+    EXPECT_TRUE(Rig.Keeper().SavePending());
+    Rig.After(2000);
+    EXPECT_EQ(Rig.Saved()->Row, 2);
+}
+
+TEST_F(SessionKeeper, RowsOfALoadStillUnderWayAreNeverWritten) {
+    Rig.AddEntries(2);
+    Rig.After(2000);
+    ASSERT_EQ(Rig.Saved()->Entries.size(), 2u);
+    Rig.Items().BeginUpdate(); // a load that lets pending messages run
+    Rig.AddEntry("half", "/music/half.wav");
+    Rig.After(60000);
+    EXPECT_EQ(Rig.Saved()->Entries.size(), 2u) << "however long the load takes";
+    Rig.AddEntry("whole", "/music/whole.wav");
+    Rig.Items().EndUpdate();
+    Rig.After(2000);
+    EXPECT_EQ(Rig.Saved()->Entries.size(), 4u);
+}
+
+TEST_F(SessionKeeper, AWriteThatFailsIsTriedAgainAndReportedOnce) {
+    Rig.AddEntries(1);
+    std::filesystem::remove_all(ConfigPath());
+    ReplaceFile(ConfigPath(), "in the way");
+    Rig.After(2000);
+    ASSERT_EQ(Rig.Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Rig.Dialogs.Boxes[0].Icon, TMsgIcon::Warning);
+    EXPECT_EQ(Rig.Dialogs.Boxes[0].Text.toStdString(),
+              "The playlist could not be kept for the next start:\n\nCannot create file " +
+                  Rig.File(SessionFileName) + ".");
+    for (int i = 0; i < 10; ++i)
+        Rig.After(60000);
+    EXPECT_EQ(Rig.Dialogs.Boxes.size(), 1u) << "the retries fail without a word";
+    EXPECT_TRUE(Rig.Keeper().SavePending());
+    std::filesystem::remove(ConfigPath());
+    Rig.After(60000);
+    ASSERT_TRUE(Rig.Saved()) << "a retry that can write writes";
+    EXPECT_EQ(Rig.Saved()->Entries.size(), 1u);
+    Rig.AddEntries(1);
+    std::filesystem::remove_all(ConfigPath());
+    ReplaceFile(ConfigPath(), "in the way");
+    Rig.After(2000);
+    EXPECT_EQ(Rig.Dialogs.Boxes.size(), 2u) << "a failure after a success is said again";
+}
+
+TEST_F(SessionKeeper, NothingIsKeptOnceTheProgramHasEnded) {
+    Rig.AddEntries(1);
+    ASSERT_TRUE(Rig.Keeper().SavePending());
+    Rig.Ended = true;
+    Rig.After(2000);
+    EXPECT_FALSE(Rig.Saved());
+    EXPECT_FALSE(Rig.Keeper().SavePending());
+    Rig.AddEntries(1);
+    EXPECT_FALSE(Rig.Keeper().SavePending());
+}
+
+TEST_F(SessionKeeper, NothingMarksAStartThatEndsBeforeAnyChange) {
+    Rig.Ended = true;
+    Rig.AddEntries(1);
+    EXPECT_FALSE(FileExists(Rig.File(RunMarkerFileName)));
+}
+
+TEST_F(SessionKeeper, AnEndWritesAtOnceWithTheOwnSettingsAndOnlyACleanOneEndsTheRunsMark) {
+    for (const bool cleanEnd : {true, false}) {
+        std::filesystem::remove_all(ConfigPath());
+        TKeeperRig rig(ConfigPath());
+        rig.Keeper();
+        rig.AddEntries(2);
+        rig.Items().SetFocused(rig.Items().Item(0));
+        rig.Settings->SetValue(OwnKeys::RestoreSession, true);
+        rig.Keeper().End(cleanEnd);
+        ASSERT_TRUE(rig.Saved()) << cleanEnd << ": at once, not 2 s later";
+        EXPECT_EQ(rig.Saved()->Entries.size(), 2u) << cleanEnd;
+        EXPECT_EQ(rig.Saved()->Row, 0) << cleanEnd;
+        EXPECT_FALSE(rig.Keeper().SavePending()) << cleanEnd;
+        EXPECT_EQ(FileExists(rig.File(RunMarkerFileName)), !cleanEnd) << cleanEnd;
+        EXPECT_TRUE(TOwnSettings(TConfigFolder(ConfigPath())).Value(OwnKeys::RestoreSession))
+            << cleanEnd;
+    }
+}
+
+TEST_F(SessionKeeper, AnEndThatCannotWriteRaises) {
+    Rig.AddEntries(1);
+    std::filesystem::remove_all(ConfigPath());
+    ReplaceFile(ConfigPath(), "in the way");
+    EXPECT_THROW(Rig.Keeper().End(true), std::exception);
+    EXPECT_TRUE(Rig.Dialogs.Boxes.empty()) << "the close reports it";
+}
+
+TEST_F(SessionKeeper, ForgettingThrowsTheSessionAndTheRunsMarkAway) {
+    Rig.AddEntries(2);
+    Rig.After(2000);
+    ASSERT_TRUE(Rig.Saved());
+    Rig.AddEntries(1);
+    Rig.Keeper().Forget();
+    EXPECT_FALSE(FileExists(Rig.File(SessionFileName)));
+    EXPECT_FALSE(FileExists(Rig.File(RunMarkerFileName))) << "the next start is a first start";
+    EXPECT_FALSE(Rig.Keeper().SavePending());
+}
+
+namespace {
+
+enum class TLastSession { Whole, None, Unreadable, NotWhole };
+
+struct TLastRun {
+    TLastSession Session = TLastSession::Whole;
+    bool RestoreChosen = false;
+    bool MarkerLeft = false;
+    bool WasPlaying = true;
+};
+
+const TEntries LastEntries{{"One", "/music/1.wav"}, {"Two", "/music/2.wav"}, {"Gone", "/x/3.wav"}};
+
+// Puts the files of the last run in place: its session (row 1, 1.5 s in), the run marker if it
+// did not end, and the own settings.
+void Prepare(const std::string& folder, const TLastRun& run) {
+    std::filesystem::remove_all(folder);
+    QDir().mkpath(QString::fromStdString(folder));
+    TSession session;
+    session.Entries = LastEntries;
+    session.Row = 1;
+    session.PositionMs = 1500;
+    session.Playing = run.WasPlaying;
+    const std::string text = SessionFileText(session);
+    if (run.Session == TLastSession::Whole)
+        ReplaceFile(folder + SessionFileName, text);
+    if (run.Session == TLastSession::NotWhole)
+        ReplaceFile(folder + SessionFileName, text.substr(0, text.size() - 4));
+    if (run.Session == TLastSession::Unreadable)
+        std::filesystem::create_directory(folder + SessionFileName);
+    if (run.MarkerLeft)
+        ReplaceFile(folder + RunMarkerFileName, "1\r\n");
+    if (run.RestoreChosen)
+        ReplaceFile(folder + OwnSettingsFileName, "[Session]\nRestore=true\n");
+}
+
+class SessionStart : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
+    std::string ConfigPath() const {
+        return (Dir.path() + QStringLiteral("/kestrova")).toStdString();
+    }
+
+    QTemporaryDir Dir;
+};
+
+} // namespace
+
+TEST_F(SessionStart, TheSessionComesBackByChoiceOrAfterAnUncleanEndButOnlyThenPlaysOn) {
+    using enum TLastSession;
+    const std::string defaultList = "/lists/default.mpl";
+    const struct {
+        const char* name;
+        TLastRun run;
+        std::string defaultPlayList;
+        bool filesGiven;
+        bool restored;
+        bool plays;
+        bool loadsDefault;
+    } cases[] = {
+        {"neither: the default playlist starts",
+         {Whole, false, false},
+         defaultList,
+         false,
+         false,
+         false,
+         true},
+        {"neither, no default playlist: nothing",
+         {Whole, false, false},
+         "",
+         false,
+         false,
+         false,
+         false},
+        {"neither, files given: no default playlist",
+         {Whole, false, false},
+         defaultList,
+         true,
+         false,
+         false,
+         false},
+        {"chosen, after a clean end, playing",
+         {Whole, true, false, true},
+         defaultList,
+         false,
+         true,
+         true,
+         false},
+        {"chosen, after a clean end, stopped",
+         {Whole, true, false, false},
+         defaultList,
+         false,
+         true,
+         false,
+         false},
+        {"chosen, no session: the default playlist",
+         {None, true, false},
+         defaultList,
+         false,
+         false,
+         false,
+         true},
+        {"chosen, a session that cannot be read: the default playlist",
+         {Unreadable, true, false},
+         defaultList,
+         false,
+         false,
+         false,
+         true},
+        {"an unclean end, not chosen",
+         {Whole, false, true},
+         defaultList,
+         false,
+         true,
+         false,
+         false},
+        {"an unclean end, chosen", {Whole, true, true}, defaultList, false, true, false, false},
+        {"an unclean end, no session: nothing starts by itself",
+         {None, false, true},
+         defaultList,
+         false,
+         false,
+         false,
+         false},
+    };
+    for (const auto& c : cases) {
+        Prepare(ConfigPath(), c.run);
+        TKeeperRig rig(ConfigPath());
+        rig.Media.Lengths["/music/2.wav"] = 3000;
+        rig.Keeper().Start(c.defaultPlayList, c.filesGiven);
+        EXPECT_TRUE(rig.Dialogs.Boxes.empty()) << c.name;
+        if (c.restored) {
+            EXPECT_EQ(RowsOf(rig.Items()), LastEntries) << c.name;
+            ASSERT_NE(rig.Items().Focused(), nullptr) << c.name;
+            EXPECT_EQ(rig.Items().Focused()->Index(), 1) << c.name;
+            EXPECT_TRUE(rig.Items().Focused()->Selected()) << c.name;
+            EXPECT_EQ(rig.MadeCurrent, std::vector<int>{1}) << c.name;
+            EXPECT_EQ(rig.Player.FileName(), "/music/2.wav") << c.name;
+            EXPECT_FALSE(rig.Keeper().SavePending()) << c.name << ": the file holds it already";
+        } else {
+            EXPECT_EQ(rig.Items().Count(), 0) << c.name;
+            EXPECT_TRUE(rig.MadeCurrent.empty()) << c.name;
+        }
+        EXPECT_EQ(rig.Played,
+                  c.plays ? std::vector<std::string>{"Two"} : std::vector<std::string>{})
+            << c.name;
+        EXPECT_EQ(rig.Media.Mode() == mpPlaying, c.plays) << c.name;
+        if (c.plays) {
+            EXPECT_EQ(rig.Media.Position(), 1500) << c.name << ": where it was";
+        }
+        EXPECT_EQ(rig.Loaded, c.loadsDefault ? std::vector<std::string>{defaultList}
+                                             : std::vector<std::string>{})
+            << c.name;
+        if (c.loadsDefault) {
+            EXPECT_TRUE(rig.MarkedAtLoad) << c.name << ": marked before anything plays";
+        }
+        // A run is marked once it holds a playlist to lose; a start that did nothing is not.
+        EXPECT_EQ(FileExists(rig.File(RunMarkerFileName)),
+                  c.run.MarkerLeft || c.restored || c.loadsDefault)
+            << c.name;
+    }
+}
+
+TEST_F(SessionStart, ASessionFileThatIsNotWholeIsReportedAndLeftAlone) {
+    for (const bool markerLeft : {true, false}) {
+        Prepare(ConfigPath(), {TLastSession::NotWhole, true, markerLeft, true});
+        const std::optional<std::string> before = ReadFileIfExists(ConfigPath() + SessionFileName);
+        TKeeperRig rig(ConfigPath());
+        rig.Keeper().Start("/lists/default.mpl", false);
+        ASSERT_EQ(rig.Dialogs.Boxes.size(), 1u) << markerLeft;
+        EXPECT_EQ(rig.Dialogs.Boxes[0].Icon, TMsgIcon::Warning);
+        EXPECT_EQ(rig.Dialogs.Boxes[0].Text.toStdString(),
+                  "The playlist of the last run could not be brought back: " +
+                      rig.File(SessionFileName) + " is not a whole session file.");
+        EXPECT_EQ(rig.Items().Count(), 0) << markerLeft;
+        EXPECT_NE(rig.Media.Mode(), mpPlaying) << markerLeft;
+        EXPECT_EQ(ReadFileIfExists(rig.File(SessionFileName)), before) << markerLeft;
+        // After an unclean end nothing starts by itself; after a clean one the default does.
+        EXPECT_EQ(rig.Loaded.size(), markerLeft ? 0u : 1u) << markerLeft;
+    }
+}
