@@ -1,6 +1,7 @@
 #include "shell/RemoteControl.h"
 
 #include "app/MPlay.h"
+#include "features/DesktopPresence.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/TApplication.h"
 #include "platform/media/TMediaPlayer.h"
@@ -138,7 +139,7 @@ void TRemoteControl::SeekTo(std::int64_t positionMs) {
 
 void TRemoteControl::Raise() {
     Run([this] {
-        if (FWindow.WindowHidden()) {
+        if (FWindow.Presence().WindowHidden()) {
             FWindow.Show1Click();
             return;
         }
