@@ -2,6 +2,9 @@
 // and hands them to the main window.
 #include "app/MPlay.h"
 
+#include "features/DesktopPresence.h"
+#include "features/RemoteControl.h"
+#include "fileviews/FileListView.h"
 #include "platform/app/TApplication.h"
 #include "platform/app/TDialogs.h"
 #include "platform/dbus/InstanceGate.h"
@@ -9,7 +12,7 @@
 #include "platform/dbus/TrayWatcher.h"
 #include "platform/media/GstMediaDevice.h"
 #include "platform/widgets/TTrayIcon.h"
-#include "shell/RemoteControl.h"
+#include "platform/widgets/ToolbarButton97.h"
 #include "storage/FileTypeFilter.h"
 
 #include <QGuiApplication>
@@ -36,6 +39,35 @@ QStringList MimeTypesOfFilter(const TKestrova& window) {
     for (const std::string& type : MimeTypesOfExtensions(extensions))
         types << QString::fromStdString(type);
     return types;
+}
+
+// The desktop's media controls run the window's own handlers and read its state.
+TRemoteWindowState RemoteWindowState(const TKestrova& window) {
+    return {.LoopOn = window.LoopOn,
+            .ShuffleOn = window.ShuffleOn,
+            .CurrentIndex = window.CurrentIndex,
+            .NowPlaying = window.NowPlaying,
+            .WindowHidden = [&window] { return window.Presence().WindowHidden(); },
+            .PlayButton = *window.Play,
+            .PauseButton = *window.Pause,
+            .NextButton = *window.NextS,
+            .PreviousButton = *window.PrevS};
+}
+
+TRemoteCommands RemoteCommands(TKestrova& window) {
+    return {.Play = [&window] { window.PlayClick(); },
+            .Pause = [&window] { window.PauseClick(); },
+            .Next = [&window] { window.NextSClick(); },
+            .Previous = [&window] { window.PrevSClick(); },
+            .ToggleLoop = [&window] { window.TBLoopClick(); },
+            .ToggleShuffle = [&window] { window.ShuffleClick(); },
+            .TrackBarChange = [&window] { window.TrackBarChange(); },
+            .ToggleWindow = [&window] { window.Show1Click(); },
+            .Exit = [&window] { window.Exit1Click(); },
+            .DropFiles =
+                [&window](const std::vector<std::string>& paths) {
+                    window.FileListFileDrop(paths, 0, 0);
+                }};
 }
 
 // The files named on the command line, made absolute here: the player they may be handed to
@@ -135,7 +167,8 @@ int main(int argc, char** argv) {
         QTimer::singleShot(0, &window, endRun);
 
     // The desktop's media controls; without a session bus the program runs as it always has.
-    TRemoteControl remote(window);
+    TRemoteControl remote(window, *window.FileList->Items(), *window.MediaPlayer1, *window.TrackBar,
+                          *window.Timer, RemoteWindowState(window), RemoteCommands(window));
     const std::unique_ptr<TMprisService> mpris = TMprisService::Start(
         QDBusConnection::sessionBus(), remote, remote, MimeTypesOfFilter(window));
     // Files of the command line join the playlist as dropped files do, then those of later starts.

@@ -1,9 +1,8 @@
-// The main window's life: creation, the start-up sequence, its presence on the desktop (what the
-// program hid and showed, minimise-to-tray, no hidden window without a tray to bring it back, what
-// the desktop lets it do with windows) and the ways it ends.
+// The main window's life: creation, the start-up sequence, minimise-to-tray and the ways it ends.
 #include "app/MPlay.h"
 
 #include "features/SessionKeeper.h"
+#include "features/DesktopPresence.h"
 #include "fileviews/FileListView.h"
 #include "platform/Exceptions.h"
 #include "platform/app/GuardedConnect.h"
@@ -23,11 +22,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QHideEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QScreen>
-#include <QShowEvent>
 #include <QTimer>
 
 #include <cstdio>
@@ -38,11 +35,13 @@ TKestrova::TKestrova(TKestrovaServices services)
     BuildForm();
     ConnectHandlers();
     // Before the creation handler: the settings it applies ask whether a tray is there.
-    ApplyDesktopAbilities();
+    FPresence = std::make_unique<TDesktopPresence>(
+        *this, *TrayIcon, FServices.Desktop,
+        TPresencePieces{{TBFunctions, TBOPtions, TBSystem, TBTrackBar}, AlwaysOnTop1, TrayPopUp});
     Guarded([this] { FormCreate(); });
     // A stored hidden state, or an error before the window was shown, leaves it hidden; that is
     // right only while a tray icon can bring it back.
-    KeepReachable();
+    FPresence->KeepReachable();
 }
 
 // The components go after this destructor has run, when the window is no longer a TKestrova;
@@ -110,7 +109,7 @@ void TKestrova::FormClose() {
 }
 
 void TKestrova::CreateDialogs() {
-    AboutBox = new TAboutBox(*FServices.Dialogs, this, CanKeepOnTop());
+    AboutBox = new TAboutBox(*FServices.Dialogs, this, FPresence->CanKeepOnTop());
     FileTypeBox = new TFileTypeBox(FilterOn, FilterList, this);
 }
 
@@ -193,7 +192,7 @@ std::unique_ptr<TLongWork> TKestrova::StartLongWork(const QString& what) {
 
 void TKestrova::CentreOnScreen() {
     // A compositor that places windows itself ignores a move and reports back what was asked.
-    if (!CanPlaceWindows())
+    if (!FPresence->CanPlaceWindows())
         return;
     const QScreen* screen = this->screen();
     if (!screen)
@@ -208,8 +207,7 @@ void TKestrova::changeEvent(QEvent* event) {
     // just minimises.
     if (event->type() != QEvent::WindowStateChange || !isMinimized())
         return;
-    TrayIcon->Recheck();
-    if (TrayIcon->Shown()) {
+    if (FPresence->TrayHoldsIcon()) {
         // The minimised flag stays until the window is shown again: clearing it here would
         // de-iconify a window that is being withdrawn, and window managers keep its frame.
         QTimer::singleShot(0, this, [this] { hide(); });
@@ -219,51 +217,4 @@ void TKestrova::changeEvent(QEvent* event) {
 void TKestrova::ConnectShutdown() {
     On(Exit1, &QAction::triggered, this, &TKestrova::Exit1Click);
     On(Exit2, &QAction::triggered, this, &TKestrova::Exit2Click);
-}
-
-void TKestrova::ShowWindow() {
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
-}
-
-void TKestrova::TrayChanged() {
-    KeepReachable();
-}
-
-void TKestrova::KeepReachable() {
-    if (FWindowHidden && !TrayIcon->Shown())
-        show();
-}
-
-// Only what the program itself does counts; a desktop unmapping a minimised window sends
-// spontaneous events, and those say nothing about whether the program hid it.
-void TKestrova::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (!event->spontaneous())
-        FWindowHidden = false;
-}
-
-void TKestrova::hideEvent(QHideEvent* event) {
-    QMainWindow::hideEvent(event);
-    if (!event->spontaneous())
-        FWindowHidden = true;
-}
-
-void TKestrova::ApplyDesktopAbilities() {
-    const TDesktopAbilities& desktop = FServices.Desktop;
-    On(TrayIcon, &TTrayIcon::OnTrayChanged, this, &TKestrova::TrayChanged);
-    TrayIcon->SetTrayProbe(desktop.TrayAvailable);
-    for (TToolbar97* toolbar : {TBFunctions, TBOPtions, TBSystem, TBTrackBar})
-        toolbar->SetCanPlaceWindows(desktop.CanPlaceWindows);
-    if (!desktop.CanKeepOnTop) {
-        // The check mark says what the window is; here it never becomes anything else.
-        AlwaysOnTop1->setChecked(false);
-        AlwaysOnTop1->setEnabled(false);
-        const QString why = QStringLiteral("The desktop decides which windows stay on top");
-        AlwaysOnTop1->setToolTip(why);
-        AlwaysOnTop1->setStatusTip(why);
-        TrayPopUp->setToolTipsVisible(true);
-    }
 }

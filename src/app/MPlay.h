@@ -41,6 +41,7 @@ class TToolbar97;
 class TTrackBar;
 class TToolbarButton97;
 class TTrayIcon;
+class TDesktopPresence;
 class TWinRoller;
 class TLongWork;
 struct TSettingsValues;
@@ -424,32 +425,12 @@ public:
     // Does nothing where the desktop places windows itself.
     void CentreOnScreen();
 
-    // Window presence on the desktop. Whether the window is hidden is the program's own
-    // knowledge, kept from what it hid and showed: the window state the desktop reports back
-    // (minimised or not) cannot tell whether the user can see it.
-    // True while the window is hidden: before start-up shows it, and while it waits in the tray.
-    bool WindowHidden() const { return FWindowHidden; }
-    // Shows the window, out of a minimise and brought forward.
-    void ShowWindow();
-    // Whether the program may place its windows: the settings reader applies the stored Left and
-    // Top only then (the stored size always), and writes them either way.
-    bool CanPlaceWindows() const { return FServices.Desktop.CanPlaceWindows; }
-    // Whether asking to stay on top takes effect; AlwaysOnTop is offered only then.
-    bool CanKeepOnTop() const { return FServices.Desktop.CanKeepOnTop; }
-    // The tray came or went. Without a tray nothing could bring a hidden window back, so a hidden
-    // window is shown.
-    void TrayChanged();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    // Window presence on the desktop: whether the program has hidden the window, keeping it
+    // reachable without a tray, and what the desktop lets it do with windows.
+    TDesktopPresence& Presence() const { return *FPresence; }
 
 private:
-    // Hands the desktop's abilities to the tray icon, the toolbars and the AlwaysOnTop item.
-    void ApplyDesktopAbilities();
-    // Shows the window when it is hidden and no tray holds the icon that could show it.
-    void KeepReachable();
-    bool FWindowHidden = true;
+    std::unique_ptr<TDesktopPresence> FPresence;
 
 public:
     // Listening beyond the playlist: gapless changes, the video window, volume, mute and

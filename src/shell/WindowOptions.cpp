@@ -4,6 +4,7 @@
 // tracking).
 #include "app/MPlay.h"
 
+#include "features/DesktopPresence.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
 #include "platform/app/TDialogs.h"
@@ -32,11 +33,11 @@ void TKestrova::Help1Click() {
 
 void TKestrova::Show1Click() {
     // The window hides only while a tray holds the icon that brings it back.
-    TrayIcon->Recheck();
-    if (!WindowHidden() && TrayIcon->Shown())
+    const bool trayHoldsIcon = FPresence->TrayHoldsIcon();
+    if (!FPresence->WindowHidden() && trayHoldsIcon)
         hide();
     else
-        ShowWindow();
+        FPresence->ShowWindow();
 }
 
 void TKestrova::TrayIconClick() {
@@ -49,7 +50,7 @@ void TKestrova::TrayIconRightClick() {}
 
 void TKestrova::AlwaysOnTop1Click() {
     // Where the desktop decides what stays on top, asking would only re-create the window.
-    if (!CanKeepOnTop())
+    if (!FPresence->CanKeepOnTop())
         return;
     const bool on = !(windowFlags() & Qt::WindowStaysOnTopHint);
     AlwaysOnTop1->setChecked(on);

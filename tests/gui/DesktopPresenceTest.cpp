@@ -1,3 +1,4 @@
+#include "features/DesktopPresence.h"
 #include "support/WindowFixture.h"
 
 #include "platform/widgets/TTrayIcon.h"
@@ -7,6 +8,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QMainWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -20,6 +23,153 @@ void RunPostedEvents() {
 
 } // namespace
 
+// The presence on a plain window, a tray icon whose tray is there while TrayThere says so, and
+// the pieces it adjusts.
+class DesktopPresenceOfAWindow : public ::testing::Test {
+protected:
+    void SetUp() override { Tray.SetActive(true); }
+
+    // Each presence starts on a tray icon that has found no tray, as the window's does.
+    TDesktopPresence& Make() {
+        Presence.reset();
+        Tray.SetTrayProbe({});
+        Desktop.TrayAvailable = [this] { return TrayThere; };
+        Presence = std::make_unique<TDesktopPresence>(
+            Window, Tray, Desktop, TPresencePieces{{&Bar, &OtherBar}, AlwaysOnTop, &Menu});
+        return *Presence;
+    }
+
+    QMainWindow Window;
+    TToolbar97 Bar{QStringLiteral("Bar"), &Window};
+    TToolbar97 OtherBar{QStringLiteral("Other"), &Window};
+    QMenu Menu;
+    QAction* AlwaysOnTop = Menu.addAction(QStringLiteral("AlwaysOnTop"));
+    TTrayIcon Tray;
+    bool TrayThere = true;
+    TDesktopAbilities Desktop = TDesktopAbilities::OfPlatform();
+    std::unique_ptr<TDesktopPresence> Presence;
+};
+
+TEST_F(DesktopPresenceOfAWindow, AWindowIsHiddenUntilSomethingShowsIt) {
+    TDesktopPresence& presence = Make();
+    EXPECT_TRUE(presence.WindowHidden());
+    Window.show();
+    EXPECT_FALSE(presence.WindowHidden());
+    Window.hide();
+    EXPECT_TRUE(presence.WindowHidden());
+
+    Window.show();
+    EXPECT_FALSE(Make().WindowHidden()) << "a window already on screen is not hidden";
+}
+
+TEST_F(DesktopPresenceOfAWindow, HiddenIsWhatTheProgramDidNotWhatTheWindowStateSays) {
+    TDesktopPresence& presence = Make();
+    Window.show();
+    // A minimise unmaps the window with spontaneous events: the program has hidden nothing.
+    Window.setWindowState(Qt::WindowMinimized);
+    EXPECT_FALSE(presence.WindowHidden());
+    Window.hide();
+    EXPECT_TRUE(presence.WindowHidden());
+    // Wayland reports the window back in the normal state soon after a minimise.
+    Window.setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(presence.WindowHidden());
+}
+
+TEST_F(DesktopPresenceOfAWindow, ShowWindowBringsItOutOfAMinimise) {
+    TDesktopPresence& presence = Make();
+    Window.show();
+    Window.setWindowState(Qt::WindowMinimized);
+    Window.hide();
+    presence.ShowWindow();
+    EXPECT_TRUE(Window.isVisible());
+    EXPECT_FALSE(Window.isMinimized());
+    EXPECT_FALSE(presence.WindowHidden());
+}
+
+TEST_F(DesktopPresenceOfAWindow, AHiddenWindowIsKeptReachableOnlyWhereNoTrayHoldsTheIcon) {
+    const struct {
+        const char* name;
+        bool tray;
+        bool shownFirst;
+        bool visibleAfter;
+    } cases[] = {{"hidden, a tray holds the icon", true, false, false},
+                 {"hidden, no tray", false, false, true},
+                 {"shown, no tray", false, true, true}};
+    for (const auto& c : cases) {
+        Window.hide();
+        if (c.shownFirst)
+            Window.show();
+        TrayThere = c.tray;
+        TDesktopPresence& presence = Make();
+        presence.KeepReachable();
+        EXPECT_EQ(Window.isVisible(), c.visibleAfter) << c.name;
+        EXPECT_EQ(presence.WindowHidden(), !c.visibleAfter) << c.name;
+    }
+}
+
+TEST_F(DesktopPresenceOfAWindow, ATrayThatGoesWhileTheWindowIsHiddenShowsIt) {
+    TDesktopPresence& presence = Make();
+    ASSERT_TRUE(Tray.Shown()) << "the tray icon asks the desktop's probe";
+    ASSERT_TRUE(presence.WindowHidden());
+
+    TrayThere = false;
+    Tray.Recheck();
+    EXPECT_FALSE(Tray.Shown());
+    EXPECT_FALSE(presence.WindowHidden());
+    EXPECT_TRUE(Window.isVisible());
+
+    TrayThere = true;
+    Tray.Recheck();
+    EXPECT_TRUE(Tray.Shown());
+    EXPECT_TRUE(Window.isVisible()) << "a tray that comes hides nothing";
+}
+
+TEST_F(DesktopPresenceOfAWindow, TrayHoldsIconAsksTheTrayAgain) {
+    TDesktopPresence& presence = Make();
+    EXPECT_TRUE(presence.TrayHoldsIcon());
+    EXPECT_TRUE(presence.WindowHidden());
+
+    TrayThere = false;
+    EXPECT_FALSE(presence.TrayHoldsIcon());
+    EXPECT_FALSE(Tray.Shown());
+    EXPECT_TRUE(Window.isVisible()) << "the tray found gone shows the hidden window";
+
+    TrayThere = true;
+    EXPECT_TRUE(presence.TrayHoldsIcon());
+}
+
+TEST_F(DesktopPresenceOfAWindow, WhatTheDesktopAllowsReachesThePieces) {
+    for (const bool can : {true, false}) {
+        AlwaysOnTop->setEnabled(true);
+        AlwaysOnTop->setCheckable(true);
+        AlwaysOnTop->setChecked(true);
+        AlwaysOnTop->setStatusTip({});
+        Menu.setToolTipsVisible(false);
+        Desktop.CanPlaceWindows = can;
+        Desktop.CanKeepOnTop = can;
+        const TDesktopPresence& presence = Make();
+
+        EXPECT_EQ(presence.CanPlaceWindows(), can);
+        EXPECT_EQ(presence.CanKeepOnTop(), can);
+        EXPECT_EQ(Bar.CanPlaceWindows(), can);
+        EXPECT_EQ(OtherBar.CanPlaceWindows(), can);
+        EXPECT_EQ(AlwaysOnTop->isEnabled(), can) << can;
+        EXPECT_EQ(AlwaysOnTop->isChecked(), can) << "the check says what the window is";
+        EXPECT_EQ(AlwaysOnTop->statusTip().isEmpty(), can) << "the hint says the desktop decides";
+        EXPECT_EQ(AlwaysOnTop->toolTip() == AlwaysOnTop->statusTip(), !can) << can;
+        EXPECT_EQ(Menu.toolTipsVisible(), !can) << "the menu shows why";
+    }
+}
+
+TEST(DesktopAbilities, OnlyAWaylandPlatformTakesPlacementAndStayingOnTopAway) {
+    const TDesktopAbilities here = TDesktopAbilities::OfPlatform();
+    EXPECT_FALSE(TDesktopAbilities::OnWayland()) << "gui tests run offscreen";
+    EXPECT_TRUE(here.CanPlaceWindows);
+    EXPECT_TRUE(here.CanKeepOnTop);
+    EXPECT_FALSE(here.TrayAvailable) << "Qt is asked about the tray";
+}
+
+// The main window's own handlers and its start-up, through the presence it wires.
 using DesktopPresence = WindowFixture;
 
 TEST_F(DesktopPresence, WithoutATrayNoIconIsMadeAndNothingHidesTheWindow) {
@@ -37,33 +187,31 @@ TEST_F(DesktopPresence, WithoutATrayNoIconIsMadeAndNothingHidesTheWindow) {
                 {"tray toggle", [](TKestrova& w) { w.Show1Click(); }},
                 {"tray click", [](TKestrova& w) { Q_EMIT w.TrayIcon->OnClick(); }}};
     for (const auto& c : ways) {
-        window.ShowWindow();
+        window.Presence().ShowWindow();
         c.hide(window);
         RunPostedEvents();
         EXPECT_TRUE(window.isVisible()) << c.way;
-        EXPECT_FALSE(window.WindowHidden()) << c.way;
+        EXPECT_FALSE(window.Presence().WindowHidden()) << c.way;
     }
 }
 
-TEST_F(DesktopPresence, HiddenIsWhatTheProgramDidNotWhatTheWindowStateSays) {
+TEST_F(DesktopPresence, AMinimiseGoesToTheTrayAndTheTrayToggleBringsItBack) {
     WithTray();
     TKestrova& window = CreateWindow();
     ASSERT_TRUE(window.TrayIcon->Shown());
-    EXPECT_FALSE(window.WindowHidden());
+    EXPECT_FALSE(window.Presence().WindowHidden());
 
     window.showMinimized();
     RunPostedEvents();
-    EXPECT_TRUE(window.WindowHidden()) << "a minimise goes to the tray";
-    // Wayland reports the window back in the normal state soon after a minimise.
-    window.setWindowState(Qt::WindowNoState);
-    EXPECT_TRUE(window.WindowHidden());
+    EXPECT_TRUE(window.Presence().WindowHidden()) << "a minimise goes to the tray";
+    EXPECT_FALSE(window.isVisible());
 
     window.Show1Click();
-    EXPECT_FALSE(window.WindowHidden());
+    EXPECT_FALSE(window.Presence().WindowHidden());
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.isMinimized());
     window.Show1Click();
-    EXPECT_TRUE(window.WindowHidden());
+    EXPECT_TRUE(window.Presence().WindowHidden());
     EXPECT_FALSE(window.isVisible());
 }
 
@@ -71,18 +219,12 @@ TEST_F(DesktopPresence, ATrayThatGoesWhileTheWindowIsHiddenShowsIt) {
     WithTray();
     TKestrova& window = CreateWindow();
     window.Show1Click();
-    ASSERT_TRUE(window.WindowHidden());
+    ASSERT_TRUE(window.Presence().WindowHidden());
 
     TrayThere = false;
     window.TrayIcon->Recheck();
-    EXPECT_FALSE(window.TrayIcon->Shown());
-    EXPECT_FALSE(window.WindowHidden());
+    EXPECT_FALSE(window.Presence().WindowHidden());
     EXPECT_TRUE(window.isVisible());
-
-    TrayThere = true;
-    window.TrayIcon->Recheck();
-    EXPECT_TRUE(window.TrayIcon->Shown());
-    EXPECT_TRUE(window.isVisible()) << "a tray that comes hides nothing";
 }
 
 TEST_F(DesktopPresence, AStartUpErrorLeavesTheWindowHiddenOnlyWhereATrayCanShowIt) {
@@ -94,7 +236,7 @@ TEST_F(DesktopPresence, AStartUpErrorLeavesTheWindowHiddenOnlyWhereATrayCanShowI
         TKestrova& window = CreateWindow();
         EXPECT_EQ(Dialogs.Boxes.size(), 1u) << tray;
         EXPECT_EQ(window.isVisible(), !tray) << tray;
-        EXPECT_EQ(window.WindowHidden(), tray) << tray;
+        EXPECT_EQ(window.Presence().WindowHidden(), tray) << tray;
     }
 }
 
@@ -103,8 +245,6 @@ TEST_F(DesktopPresence, WhereTheDesktopKeepsWindowsOnTopAlwaysOnTopIsOffered) {
         Desktop.CanKeepOnTop = can;
         TKestrova& window = CreateWindow();
         EXPECT_EQ(window.AlwaysOnTop1->isEnabled(), can) << can;
-        EXPECT_EQ(window.AlwaysOnTop1->statusTip().isEmpty(), can)
-            << "the hint says the desktop decides";
         EXPECT_EQ(bool(window.AboutBox->windowFlags() & Qt::WindowStaysOnTopHint), can) << can;
         EXPECT_EQ(window.AboutBox->parentWidget(), &window) << can;
 
@@ -118,7 +258,7 @@ TEST_F(DesktopPresence, WhereTheDesktopKeepsWindowsOnTopAlwaysOnTopIsOffered) {
 TEST_F(DesktopPresence, WhereTheDesktopPlacesWindowsTheProgramMovesNone) {
     Desktop.CanPlaceWindows = false;
     TKestrova& window = CreateWindow();
-    EXPECT_FALSE(window.CanPlaceWindows());
+    EXPECT_FALSE(window.Presence().CanPlaceWindows());
     window.move(3, 4);
     window.CentreOnScreen();
     EXPECT_EQ(window.pos(), QPoint(3, 4));
@@ -146,12 +286,4 @@ TEST_F(DesktopPresence, AFloatingToolbarIsDockedByDragOnlyWhereWindowsArePlaced)
         QCoreApplication::sendEvent(&bar, &release);
         EXPECT_EQ(bar.DockedTo(), can ? window.Dock971 : nullptr) << can;
     }
-}
-
-TEST_F(DesktopPresence, OnlyAWaylandPlatformTakesPlacementAndStayingOnTopAway) {
-    const TDesktopAbilities here = TDesktopAbilities::OfPlatform();
-    EXPECT_FALSE(TDesktopAbilities::OnWayland()) << "gui tests run offscreen";
-    EXPECT_TRUE(here.CanPlaceWindows);
-    EXPECT_TRUE(here.CanKeepOnTop);
-    EXPECT_FALSE(here.TrayAvailable) << "Qt is asked about the tray";
 }

@@ -1,18 +1,22 @@
-#include "shell/RemoteControl.h"
+#include "features/RemoteControl.h"
 
-#include "app/MPlay.h"
-#include "fileviews/FileListView.h"
 #include "platform/app/TApplication.h"
 #include "platform/media/TMediaPlayer.h"
+#include "platform/widgets/TListItems.h"
 #include "platform/widgets/TTrackBar.h"
-#include "platform/widgets/ToolbarButton97.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 
-TRemoteControl::TRemoteControl(TKestrova& window) : FWindow(window) {
+TRemoteControl::TRemoteControl(QWidget& window, TListItems& rows, TMediaPlayer& player,
+                               TTrackBar& trackBar, QTimer& tick, TRemoteWindowState state,
+                               TRemoteCommands commands)
+    : FWindow(window), FRows(rows), FPlayer(player), FTrackBar(trackBar), FState(std::move(state)),
+      FCommands(std::move(commands)) {
     // Every way the window's state moves ends in one of these: a command of a menu, key or button,
     // a row coming or going, a title naming a new entry, a notice from the player, a move of the
     // thumb, or the display's tick (which also sees a pause, an end and a new length).
@@ -22,20 +26,19 @@ TRemoteControl::TRemoteControl(TKestrova& window) : FWindow(window) {
         connect(action, &QAction::triggered, this, &TRemoteControl::Notice);
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
         connect(button, &QAbstractButton::clicked, this, &TRemoteControl::Notice);
-    TListItems* items = window.FileList->Items();
-    connect(items, &TListItems::OnChange, this, &TRemoteControl::Notice);
-    connect(items, &TListItems::OnSelectionChanged, this, &TRemoteControl::Notice);
-    connect(items, &TListItems::OnDeletions, this, [this](const std::vector<TListItem*>& rows) {
-        if (std::find(rows.begin(), rows.end(), FPlayingRow) != rows.end())
+    connect(&rows, &TListItems::OnChange, this, &TRemoteControl::Notice);
+    connect(&rows, &TListItems::OnSelectionChanged, this, &TRemoteControl::Notice);
+    connect(&rows, &TListItems::OnDeletions, this, [this](const std::vector<TListItem*>& gone) {
+        if (std::find(gone.begin(), gone.end(), FPlayingRow) != gone.end())
             FPlayingRow = nullptr;
     });
     connect(&window, &QWidget::windowTitleChanged, this, &TRemoteControl::Notice);
-    connect(window.MediaPlayer1, &TMediaPlayer::OnNotify, this, &TRemoteControl::Notice);
-    connect(window.TrackBar, &TTrackBar::OnChange, this, [this] {
+    connect(&player, &TMediaPlayer::OnNotify, this, &TRemoteControl::Notice);
+    connect(&trackBar, &TTrackBar::OnChange, this, [this] {
         ++FJumps;
         Notice();
     });
-    connect(window.Timer, &QTimer::timeout, this, &TRemoteControl::Notice);
+    connect(&tick, &QTimer::timeout, this, &TRemoteControl::Notice);
 }
 
 void TRemoteControl::Run(const std::function<void()>& command) {
@@ -53,22 +56,22 @@ void TRemoteControl::OnStateMayHaveChanged(std::function<void()> notice) {
 }
 
 bool TRemoteControl::Playing() const {
-    return FWindow.MediaPlayer1->Mode() == mpPlaying;
+    return FPlayer.Mode() == mpPlaying;
 }
 
 void TRemoteControl::Play() {
     Run([this] {
         if (Playing())
             return;
-        if (FWindow.FileList->Items()->Focused())
-            FWindow.PlayClick();
+        if (FRows.Focused())
+            FCommands.Play();
         else
-            FWindow.NextSClick();
+            FCommands.Next();
     });
 }
 
 void TRemoteControl::Pause() {
-    Run([this] { FWindow.PauseClick(); });
+    Run([this] { FCommands.Pause(); });
 }
 
 void TRemoteControl::PlayPause() {
@@ -80,31 +83,31 @@ void TRemoteControl::PlayPause() {
 
 void TRemoteControl::Stop() {
     Run([this] {
-        FWindow.PauseClick();
-        if (FWindow.MediaPlayer1->Mode() != mpNotReady)
+        FCommands.Pause();
+        if (FPlayer.Mode() != mpNotReady)
             SeekTo(0);
     });
 }
 
 void TRemoteControl::Next() {
-    Run([this] { FWindow.NextSClick(); });
+    Run([this] { FCommands.Next(); });
 }
 
 void TRemoteControl::Previous() {
-    Run([this] { FWindow.PrevSClick(); });
+    Run([this] { FCommands.Previous(); });
 }
 
 void TRemoteControl::SetLoop(bool on) {
     Run([this, on] {
-        if (FWindow.LoopOn != on)
-            FWindow.TBLoopClick();
+        if (FState.LoopOn != on)
+            FCommands.ToggleLoop();
     });
 }
 
 void TRemoteControl::SetShuffle(bool on) {
     Run([this, on] {
-        if (FWindow.ShuffleOn != on)
-            FWindow.ShuffleClick();
+        if (FState.ShuffleOn != on)
+            FCommands.ToggleShuffle();
     });
 }
 
@@ -112,9 +115,9 @@ void TRemoteControl::SeekBy(std::int64_t offsetMs) {
     Run([this, offsetMs] {
         if (!State().CanSeek)
             return;
-        const std::int64_t target = std::int64_t{FWindow.MediaPlayer1->Position()} + offsetMs;
-        if (target > FWindow.MediaPlayer1->Length())
-            FWindow.NextSClick();
+        const std::int64_t target = std::int64_t{FPlayer.Position()} + offsetMs;
+        if (target > FPlayer.Length())
+            FCommands.Next();
         else
             SeekTo(std::max<std::int64_t>(0, target));
     });
@@ -131,15 +134,15 @@ void TRemoteControl::SetPosition(std::uint64_t serial, std::int64_t positionMs) 
 }
 
 void TRemoteControl::SeekTo(std::int64_t positionMs) {
-    FWindow.TrackBar->SetPosition(static_cast<int>(positionMs));
-    FWindow.TrackBarChange();
+    FTrackBar.SetPosition(static_cast<int>(positionMs));
+    FCommands.TrackBarChange();
     ++FJumps;
 }
 
 void TRemoteControl::Raise() {
     Run([this] {
-        if (FWindow.WindowHidden()) {
-            FWindow.Show1Click();
+        if (FState.WindowHidden()) {
+            FCommands.ToggleWindow();
             return;
         }
         FWindow.setWindowState(FWindow.windowState() & ~Qt::WindowMinimized);
@@ -149,15 +152,15 @@ void TRemoteControl::Raise() {
 }
 
 void TRemoteControl::Quit() {
-    Run([this] { FWindow.Exit1Click(); });
+    Run([this] { FCommands.Exit(); });
 }
 
 void TRemoteControl::OpenFiles(const std::vector<std::string>& paths) {
-    Run([this, &paths] { FWindow.FileListFileDrop(paths, 0, 0); });
+    Run([this, &paths] { FCommands.DropFiles(paths); });
 }
 
 TRemoteState TRemoteControl::State() const {
-    const TMediaPlayer& player = *FWindow.MediaPlayer1;
+    const TMediaPlayer& player = FPlayer;
     TRemoteState state;
     const TMPModes mode = player.Mode();
     state.PositionMs = mode == mpNotReady ? 0 : player.Position();
@@ -166,21 +169,21 @@ TRemoteState TRemoteControl::State() const {
                         .count();
     state.LengthMs = mode == mpNotReady ? 0 : player.Length();
     state.Status = RemoteStatusOf(mode, state.PositionMs, state.LengthMs);
-    state.Loop = FWindow.LoopOn;
-    state.Shuffle = FWindow.ShuffleOn;
-    state.CanPlay = FWindow.Play->isEnabled();
-    state.CanPause = FWindow.Pause->isEnabled();
-    state.CanGoNext = FWindow.NextS->isEnabled();
-    state.CanGoPrevious = FWindow.PrevS->isEnabled();
-    state.CanSeek = FWindow.TrackBar->isEnabled() && mode != mpNotReady && state.LengthMs > 0;
+    state.Loop = FState.LoopOn;
+    state.Shuffle = FState.ShuffleOn;
+    state.CanPlay = FState.PlayButton.isEnabled();
+    state.CanPause = FState.PauseButton.isEnabled();
+    state.CanGoNext = FState.NextButton.isEnabled();
+    state.CanGoPrevious = FState.PreviousButton.isEnabled();
+    state.CanSeek = FTrackBar.isEnabled() && mode != mpNotReady && state.LengthMs > 0;
     state.Jumps = FJumps;
     if (mode == mpNotReady)
         return state;
 
     // The open entry's row: the current one when it still holds the file, else the one seen
     // before, which may have moved.
-    const TListItems& items = *FWindow.FileList->Items();
-    const int current = FWindow.CurrentIndex;
+    const TListItems& items = FRows;
+    const int current = FState.CurrentIndex;
     const TListItem* row = nullptr;
     if (current >= 0 && current < items.Count() &&
         items.Item(current)->SubItem(0) == player.FileName())
@@ -196,7 +199,7 @@ TRemoteState TRemoteControl::State() const {
         FPlayingSerial = 0;
     }
     state.Serial = FPlayingSerial;
-    state.Caption = row ? row->Caption() : FWindow.NowPlaying;
+    state.Caption = row ? row->Caption() : FState.NowPlaying;
     state.Path = player.FileName();
     return state;
 }
