@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
 
 TToolbarButton97* TextButton(const QString& caption, const QString& hint, const QIcon& glyph) {
@@ -32,6 +34,35 @@ TToolbarButton97* TextButton(const QString& caption, const QString& hint, const 
     button->SetButtonWidth(48);
     button->SetButtonHeight(36);
     return button;
+}
+
+// Whether a menu item checks, and whether it starts checked.
+enum class TMark { None, Check, Checked };
+
+// One item of a menu: the window's field that holds it, its caption, its shortcut (none when
+// empty) and its check mark; an item without a field is a separator.
+struct TMenuEntry {
+    QAction* TKestrova::*Field = nullptr;
+    const char* Caption = "";
+    QKeySequence Shortcut = {};
+    TMark Mark = TMark::None;
+};
+
+void FillMenu(TKestrova& window, QMenu* menu, const std::vector<TMenuEntry>& entries) {
+    for (const TMenuEntry& entry : entries) {
+        if (!entry.Field) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* item = menu->addAction(QString::fromUtf8(entry.Caption));
+        window.*entry.Field = item;
+        if (!entry.Shortcut.isEmpty())
+            item->setShortcut(entry.Shortcut);
+        if (entry.Mark != TMark::None) {
+            item->setCheckable(true);
+            item->setChecked(entry.Mark == TMark::Checked);
+        }
+    }
 }
 
 } // namespace
@@ -127,87 +158,65 @@ void TKestrova::BuildForm() {
 
 void TKestrova::BuildMenus() {
     QMenu* playList = menuBar()->addMenu(QStringLiteral("PlayList"));
-    Open1 = playList->addAction(QStringLiteral("Load PlayList"));
-    Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    Save1 = playList->addAction(QStringLiteral("Save PlayList"));
-    Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    playList->addSeparator();
-    FileTypes1 = playList->addAction(QStringLiteral("FileType Filtering"));
-    ResetKestrova1 = playList->addAction(QStringLiteral("Reset Kestrova"));
-    playList->addSeparator();
-    Exit2 = playList->addAction(QStringLiteral("Exit"));
-    Exit2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    FillMenu(*this, playList,
+             {{&TKestrova::Open1, "Load PlayList", Qt::CTRL | Qt::Key_L},
+              {&TKestrova::Save1, "Save PlayList", Qt::CTRL | Qt::Key_S},
+              {},
+              {&TKestrova::FileTypes1, "FileType Filtering"},
+              {&TKestrova::ResetKestrova1, "Reset Kestrova"},
+              {},
+              {&TKestrova::Exit2, "Exit", Qt::CTRL | Qt::Key_X}});
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
     Edit1 = edit->menuAction();
-    DeleteSelected1 = edit->addAction(QStringLiteral("Delete Selected"));
-    DeleteSelected1->setShortcut(QKeySequence(Qt::Key_Delete));
-    ClearPlayList1 = edit->addAction(QStringLiteral("Clear PlayList"));
-    ClearPlayList1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    MoveBack1 = edit->addAction(QStringLiteral("Move Back"));
-    MoveBack1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    MoveFwd1 = edit->addAction(QStringLiteral("Move Fwd"));
-    MoveFwd1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    RenameFileinPlayList1 = edit->addAction(QStringLiteral("Edit Caption"));
-    RenameFileinPlayList1->setShortcut(QKeySequence(Qt::Key_F2));
+    FillMenu(*this, edit,
+             {{&TKestrova::DeleteSelected1, "Delete Selected", Qt::Key_Delete},
+              {&TKestrova::ClearPlayList1, "Clear PlayList", Qt::CTRL | Qt::Key_Delete},
+              {&TKestrova::MoveBack1, "Move Back", Qt::CTRL | Qt::Key_Q},
+              {&TKestrova::MoveFwd1, "Move Fwd", Qt::CTRL | Qt::Key_Z},
+              {&TKestrova::RenameFileinPlayList1, "Edit Caption", Qt::Key_F2}});
 
     QMenu* sequence = menuBar()->addMenu(QStringLiteral("Sequence"));
-    Play2 = sequence->addAction(QStringLiteral("Play"));
-    Play2->setShortcut(QKeySequence(Qt::Key_F7));
-    Pause2 = sequence->addAction(QStringLiteral("Pause"));
-    Pause2->setShortcut(QKeySequence(Qt::Key_F8));
-    NextSong1 = sequence->addAction(QStringLiteral("Next"));
-    NextSong1->setShortcut(QKeySequence(Qt::Key_F6));
-    PrevSong1 = sequence->addAction(QStringLiteral("Prev"));
-    PrevSong1->setShortcut(QKeySequence(Qt::Key_F5));
-    sequence->addSeparator();
-    Shuffle2 = sequence->addAction(QStringLiteral("Shuffle"));
-    Loop1 = sequence->addAction(QStringLiteral("Loop"));
-    Preview1 = sequence->addAction(QStringLiteral("Preview"));
+    FillMenu(*this, sequence,
+             {{&TKestrova::Play2, "Play", Qt::Key_F7},
+              {&TKestrova::Pause2, "Pause", Qt::Key_F8},
+              {&TKestrova::NextSong1, "Next", Qt::Key_F6},
+              {&TKestrova::PrevSong1, "Prev", Qt::Key_F5},
+              {},
+              {&TKestrova::Shuffle2, "Shuffle", {}, TMark::Check},
+              {&TKestrova::Loop1, "Loop", {}, TMark::Checked},
+              {&TKestrova::Preview1, "Preview", {}, TMark::Check}});
     // Listening beyond the playlist.
     BuildGaplessItem(sequence);
     BuildVolumeItems(sequence);
 
     BuildViewMenus();
     QMenu* toolbars = menuBar()->addMenu(QStringLiteral("Toolbar"));
-    FunctionsToolbar1 = toolbars->addAction(QStringLiteral("Functions Toolbar"));
-    LoadSaveToolbar1 = toolbars->addAction(QStringLiteral("Load/Save Toolbar"));
-    OptionsToolbar1 = toolbars->addAction(QStringLiteral("Options Toolbar"));
-    for (QAction* item : {FunctionsToolbar1, LoadSaveToolbar1, OptionsToolbar1}) {
-        item->setCheckable(true);
-        item->setChecked(true);
-    }
+    FillMenu(*this, toolbars,
+             {{&TKestrova::FunctionsToolbar1, "Functions Toolbar", {}, TMark::Checked},
+              {&TKestrova::LoadSaveToolbar1, "Load/Save Toolbar", {}, TMark::Checked},
+              {&TKestrova::OptionsToolbar1, "Options Toolbar", {}, TMark::Checked}});
 
     Help1 = menuBar()->addAction(QStringLiteral("About"));
 
     TrayPopUp = new QMenu(this);
-    FIleTypeFilter1 = TrayPopUp->addAction(QStringLiteral("File Type Filtering"));
-    TrayPopUp->addSeparator();
-    LoadPlayList1 = TrayPopUp->addAction(QStringLiteral("Load PlayList"));
-    LoadPlayList1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    SavePlayList1 = TrayPopUp->addAction(QStringLiteral("Save PlayList"));
-    SavePlayList1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    TrayPopUp->addSeparator();
-    LoopN = TrayPopUp->addAction(QStringLiteral("Loop"));
-    Shuffle1 = TrayPopUp->addAction(QStringLiteral("Shuffle"));
-    PreviewN = TrayPopUp->addAction(QStringLiteral("Preview"));
-    TrayPopUp->addSeparator();
-    Play1 = TrayPopUp->addAction(QStringLiteral("Play"));
-    Play1->setShortcut(QKeySequence(Qt::Key_F7));
-    Pause1 = TrayPopUp->addAction(QStringLiteral("Pause"));
-    Pause1->setShortcut(QKeySequence(Qt::Key_F8));
-    Next = TrayPopUp->addAction(QStringLiteral("Next"));
-    Next->setShortcut(QKeySequence(Qt::Key_F6));
-    Skip = TrayPopUp->addAction(QStringLiteral("Previous"));
-    Skip->setShortcut(QKeySequence(Qt::Key_F5));
-    TrayPopUp->addSeparator();
-    for (QAction* mode : {Shuffle2, Loop1, Preview1, LoopN, Shuffle1, PreviewN})
-        mode->setCheckable(true);
-    Loop1->setChecked(true);
-    LoopN->setChecked(true);
-    AlwaysOnTop1 = TrayPopUp->addAction(QStringLiteral("AlwaysOnTop"));
-    AlwaysOnTop1->setCheckable(true);
-    Exit1 = TrayPopUp->addAction(QStringLiteral("Exit"));
+    FillMenu(*this, TrayPopUp,
+             {{&TKestrova::FIleTypeFilter1, "File Type Filtering"},
+              {},
+              {&TKestrova::LoadPlayList1, "Load PlayList", Qt::CTRL | Qt::Key_L},
+              {&TKestrova::SavePlayList1, "Save PlayList", Qt::CTRL | Qt::Key_S},
+              {},
+              {&TKestrova::LoopN, "Loop", {}, TMark::Checked},
+              {&TKestrova::Shuffle1, "Shuffle", {}, TMark::Check},
+              {&TKestrova::PreviewN, "Preview", {}, TMark::Check},
+              {},
+              {&TKestrova::Play1, "Play", Qt::Key_F7},
+              {&TKestrova::Pause1, "Pause", Qt::Key_F8},
+              {&TKestrova::Next, "Next", Qt::Key_F6},
+              {&TKestrova::Skip, "Previous", Qt::Key_F5},
+              {},
+              {&TKestrova::AlwaysOnTop1, "AlwaysOnTop", {}, TMark::Check},
+              {&TKestrova::Exit1, "Exit"}});
 }
 
 void TKestrova::BuildBrowserPanel(QWidget* host) {
