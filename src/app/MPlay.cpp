@@ -3,6 +3,9 @@
 // the desktop lets it do with windows) and the ways it ends.
 #include "app/MPlay.h"
 
+#include "features/GaplessHint.h"
+#include "features/ListeningOptions.h"
+#include "features/NowPlayingMark.h"
 #include "fileviews/FileListView.h"
 #include "platform/Exceptions.h"
 #include "platform/app/GuardedConnect.h"
@@ -10,6 +13,7 @@
 #include "platform/app/TApplication.h"
 #include "platform/app/TDialogs.h"
 #include "platform/desktop/ShellInfo.h"
+#include "platform/widgets/TAMAdvLed.h"
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"
@@ -71,11 +75,15 @@ void TKestrova::ConnectHandlers() {
     ConnectViewOptions();
     ConnectBrowser();
     ConnectSession();
-    // Listening beyond the playlist.
-    ConnectGapless();
-    ConnectVolume();
+    // Listening beyond the playlist. A change of a mode may change what Next chooses; Auto
+    // ReplayGain follows the order: the album's gain in order, each track's own when shuffled.
+    for (TAMAdvLed* lamp : {LedS, LedL, LedP})
+        connect(lamp, &TAMAdvLed::OnStateChanged, FGaplessHint.get(), &TGaplessHint::ModesChanged);
+    On(LedS, &TAMAdvLed::OnStateChanged, FListeningOptions.get(),
+       &TListeningOptions::ApplyReplayGain);
     ConnectVideoWindow();
-    ConnectNowPlayingMark();
+    // After the window's own notice handler: by then an end has started whatever follows it.
+    FNowPlayingMark = std::make_unique<TNowPlayingMark>(*FileList, *MediaPlayer1);
 }
 
 void TKestrova::FormCreate() {
