@@ -3,6 +3,9 @@
 
 #include "features/SessionKeeper.h"
 #include "features/DesktopPresence.h"
+#include "features/GaplessHint.h"
+#include "features/ListeningOptions.h"
+#include "features/NowPlayingMark.h"
 #include "fileviews/FileListView.h"
 #include "platform/Exceptions.h"
 #include "platform/app/GuardedConnect.h"
@@ -10,6 +13,7 @@
 #include "platform/app/TApplication.h"
 #include "platform/app/TDialogs.h"
 #include "platform/desktop/ShellInfo.h"
+#include "platform/widgets/TAMAdvLed.h"
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"
@@ -70,11 +74,15 @@ void TKestrova::ConnectHandlers() {
     ConnectViewOptions();
     ConnectBrowser();
     ConnectSession();
-    // Listening beyond the playlist.
-    ConnectGapless();
-    ConnectVolume();
+    // Listening beyond the playlist. A change of a mode may change what Next chooses; Auto
+    // ReplayGain follows the order: the album's gain in order, each track's own when shuffled.
+    for (TAMAdvLed* lamp : {LedS, LedL, LedP})
+        connect(lamp, &TAMAdvLed::OnStateChanged, FGaplessHint.get(), &TGaplessHint::ModesChanged);
+    On(LedS, &TAMAdvLed::OnStateChanged, FListeningOptions.get(),
+       &TListeningOptions::ApplyReplayGain);
     ConnectVideoWindow();
-    ConnectNowPlayingMark();
+    // After the window's own notice handler: by then an end has started whatever follows it.
+    FNowPlayingMark = std::make_unique<TNowPlayingMark>(*FileList, *MediaPlayer1);
 }
 
 void TKestrova::FormCreate() {

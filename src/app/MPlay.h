@@ -47,7 +47,9 @@ class TLongWork;
 struct TSettingsValues;
 class TPanelHeightKeeper;
 class TVideoWindow;
-class TVolumeControl;
+class TGaplessHint;
+class TListeningOptions;
+class TNowPlayingMark;
 class TOwnSettings;
 class TSessionKeeper;
 
@@ -433,25 +435,10 @@ private:
     std::unique_ptr<TDesktopPresence> FPresence;
 
 public:
-    // Listening beyond the playlist: gapless changes, the video window, volume, mute and
-    // ReplayGain, and the mark on the playing row.
-    QAction* Gapless1 = nullptr;
-    QAction* VolumeUp1 = nullptr;
-    QAction* VolumeDown1 = nullptr;
-    QAction* Mute1 = nullptr;
-    // ReplayGain's modes, indexed by TReplayGainMode.
-    std::vector<QAction*> ReplayGainModes;
-    TVolumeControl* VolumeControl = nullptr;
+    // Listening beyond the playlist: the window of the entry's picture, and the Sequence menu,
+    // whose end holds the items of the listening options (gapless, volume, mute, ReplayGain).
+    QMenu* Sequence1 = nullptr;
     TVideoWindow* VideoWindow = nullptr;
-    void Gapless1Click();
-    void VolumeChange(int volume);
-    void VolumeUp1Click();
-    void VolumeDown1Click();
-    void Mute1Click();
-    void MuteChange(bool muted);
-    void ReplayGainModeClick();
-    // Hands the device the path Next would open at the end of the open entry, or none.
-    void GiveNextHint();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -492,37 +479,17 @@ private:
     void ColourPMLen(bool active);
 
     // Listening beyond the playlist (see its public block).
-    void BuildGaplessItem(QMenu* sequence);
-    void BuildVolumeItems(QMenu* sequence);
-    void BuildVolumeControl();
     void BuildVideoWindow();
-    void ConnectGapless();
-    void ConnectVolume();
     void ConnectVideoWindow();
-    void ConnectNowPlayingMark();
     // What follows a successful open: the picture's window, the mark and the next hint.
     void EntryOpened();
     void ShowVideoWindow();
-    void MarkPlayingRow();
-    void ApplyReplayGain();
     // NextStep on the playlist as it is, shuffle's draw made now.
     TSequenceStep DrawNextStep();
-    // Whether the step drawn for the hint still fits: neither the playlist nor a mode changed.
-    bool PlanFits() const;
-    // The step drawn for the hint while it fits, once; nullopt otherwise.
-    std::optional<TSequenceStep> TakePlannedNext();
-    struct TPlannedNext {
-        TSequenceStep Step;
-        std::uint64_t Generation = 0;
-        TSequenceModes Modes;
-        int Count = 0;
-    };
-    std::optional<TPlannedNext> FPlannedNext;
-    // Counts the playlist's changes, so a drawn step is known to still fit it.
-    std::uint64_t FListGeneration = 0;
-    // The hint the device holds since the last open, when one was given.
-    std::optional<std::string> FGivenHint;
-    QTimer* FHintRefresh = nullptr;
+    // Gapless changes, volume, mute and ReplayGain, and the mark on the playing row.
+    std::unique_ptr<TGaplessHint> FGaplessHint;
+    std::unique_ptr<TListeningOptions> FListeningOptions;
+    std::unique_ptr<TNowPlayingMark> FNowPlayingMark;
 
     TShuffleDraw FShuffleDraw;
 

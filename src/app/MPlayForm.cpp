@@ -1,6 +1,8 @@
 // Builds the main window's components as the form lays them out, top to bottom.
 #include "app/MPlay.h"
 
+#include "features/GaplessHint.h"
+#include "features/ListeningOptions.h"
 #include "fileviews/FileList.h"
 #include "fileviews/FileListView.h"
 #include "platform/media/TMediaPlayer.h"
@@ -11,6 +13,7 @@
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"
+#include "platform/widgets/TVolumeControl.h"
 #include "platform/widgets/TWinRoller.h"
 #include "platform/widgets/Tdirtree.h"
 #include "platform/widgets/Toolbar97.h"
@@ -143,8 +146,17 @@ void TKestrova::BuildForm() {
     BuildToolbars();
     BuildProgressToolbar();
     setCentralWidget(central);
-    // Listening beyond the playlist.
-    BuildVolumeControl();
+    // Listening beyond the playlist: each option adds its items at the end of the Sequence menu,
+    // gapless first. The volume control sits in the free end of the status panel, right of the
+    // "MD" button, so no control there moves.
+    FGaplessHint = std::make_unique<TGaplessHint>(
+        *MediaPlayer1, OwnSettings(), *Sequence1, *FileList->Items(),
+        TNextStepSource{[this] { return DrawNextStep(); }, [this] { return Modes(); },
+                        [this] { return PreviewOn; }});
+    auto* volume = new TVolumeControl(Panel3);
+    volume->setGeometry(324, 3, 110, 21);
+    FListeningOptions = std::make_unique<TListeningOptions>(
+        *MediaPlayer1, OwnSettings(), *Sequence1, *volume, [this] { return ShuffleOn; });
     BuildVideoWindow();
 
     TrayIcon = new TTrayIcon(this);
@@ -186,9 +198,9 @@ void TKestrova::BuildMenus() {
               {&TKestrova::Shuffle2, "Shuffle", {}, TMark::Check},
               {&TKestrova::Loop1, "Loop", {}, TMark::Checked},
               {&TKestrova::Preview1, "Preview", {}, TMark::Check}});
-    // Listening beyond the playlist.
-    BuildGaplessItem(sequence);
-    BuildVolumeItems(sequence);
+    // Listening beyond the playlist: its options add their items at the end of this menu once the
+    // rows and the status panel they work on are made.
+    Sequence1 = sequence;
 
     BuildViewMenus();
     QMenu* toolbars = menuBar()->addMenu(QStringLiteral("Toolbar"));

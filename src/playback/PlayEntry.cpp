@@ -1,33 +1,26 @@
 // Playing one entry: opening the current file, starting and stopping it, naming it in the
 // caption and the tray, reacting to the player's end-of-entry notice, and what goes with the
-// entry that plays: the mark on its row, the window of its picture, and how loud it plays.
+// entry that plays: the window of its picture, and the mark and the next hint it hands on to.
 #include "app/MPlay.h"
 
+#include "features/GaplessHint.h"
+#include "features/NowPlayingMark.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
 #include "platform/app/LongWork.h"
 #include "platform/media/TMediaPlayer.h"
-#include "platform/widgets/TAMAdvLed.h"
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/TVideoWindow.h"
-#include "platform/widgets/TVolumeControl.h"
 #include "platform/widgets/TWinRoller.h"
 #include "platform/widgets/ToolbarButton97.h"
 #include "playback/ModeNames.h"
 #include "playback/SequencingRules.h"
-#include "storage/OwnSettings.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QMenu>
-#include <QTimer>
-
-#include <algorithm>
-#include <array>
 
 void TKestrova::OpenAndPlay() {
     MediaPlayer1->SetTimeFormat(tfMilliseconds);
@@ -151,34 +144,8 @@ void TKestrova::ConnectPlayback() {
 
 void TKestrova::EntryOpened() {
     ShowVideoWindow();
-    MarkPlayingRow();
-    // The device forgets its hint at every open.
-    FGivenHint.reset();
-    GiveNextHint();
-    // The handler that opened the entry may still change a mode (a load forces loop on for its
-    // start only); once it is over the hint is checked again, and drawn again only if void.
-    FHintRefresh->start();
-}
-
-// The mark on the playing row. The selection has its own roles (shuffle's rows still to play),
-// so which row plays is shown apart from it, and the mark stays with the row object itself.
-
-void TKestrova::MarkPlayingRow() {
-    const TListItems& items = *FileList->Items();
-    const TListItem* row =
-        CurrentIndex >= 0 && CurrentIndex < items.Count() ? items.Item(CurrentIndex) : nullptr;
-    FileList->SetPlayingItem(row && row->SubItem(0) == MediaPlayer1->FileName() ? row : nullptr);
-}
-
-void TKestrova::ConnectNowPlayingMark() {
-    // Connected after the window's own notice handler: by then the end has started whatever
-    // follows, and when nothing does, playback has stopped at the end.
-    connect(MediaPlayer1, &TMediaPlayer::OnNotify, this, [this] {
-        const TMPModes mode = MediaPlayer1->Mode();
-        if (mode == mpNotReady ||
-            (MediaPlayer1->NotifyValue() == nvSuccessful && mode != mpPlaying))
-            FileList->SetPlayingItem(nullptr);
-    });
+    FNowPlayingMark->MarkPlayingRow(CurrentIndex);
+    FGaplessHint->EntryOpened();
 }
 
 // Video plays in a window of the program's own, titled like the main window, instead of one
@@ -208,106 +175,4 @@ void TKestrova::ShowVideoWindow() {
 void TKestrova::ConnectVideoWindow() {
     // Closing the picture stops the entry, as the Stop command does.
     On(VideoWindow, &TVideoWindow::Closed, this, &TKestrova::PauseClick);
-}
-
-// How loud it plays: the volume control beside the mode buttons, its menu items and keys, mute,
-// and the ReplayGain mode. The device keeps all of it across every change of entry.
-
-namespace {
-
-// The modes as the menu names them and the option file spells them, by TReplayGainMode.
-constexpr std::array<const char*, 4> GainModeNames{"Off", "Track", "Album", "Auto"};
-
-} // namespace
-
-void TKestrova::BuildVolumeItems(QMenu* sequence) {
-    sequence->addSeparator();
-    VolumeUp1 = sequence->addAction(QStringLiteral("Volume Up"));
-    VolumeUp1->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    VolumeDown1 = sequence->addAction(QStringLiteral("Volume Down"));
-    VolumeDown1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    Mute1 = sequence->addAction(QStringLiteral("Mute"));
-    Mute1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-    Mute1->setCheckable(true);
-
-    QMenu* gain = sequence->addMenu(QStringLiteral("ReplayGain"));
-    auto* group = new QActionGroup(gain);
-    for (const char* name : GainModeNames) {
-        QAction* mode = gain->addAction(QString::fromLatin1(name));
-        mode->setCheckable(true);
-        group->addAction(mode);
-        ReplayGainModes.push_back(mode);
-    }
-    ReplayGainModes.front()->setChecked(true);
-}
-
-// In the free end of the status panel, right of the "MD" button, so no control there moves.
-void TKestrova::BuildVolumeControl() {
-    VolumeControl = new TVolumeControl(Panel3);
-    VolumeControl->setGeometry(324, 3, 110, 21);
-}
-
-void TKestrova::VolumeChange(int volume) {
-    MediaPlayer1->SetVolume(volume / 100.0);
-    OwnSettings().SetValue(OwnKeys::Volume, volume);
-}
-
-void TKestrova::VolumeUp1Click() {
-    VolumeControl->SetVolume(VolumeControl->Volume() + TVolumeControl::WheelStep);
-    VolumeChange(VolumeControl->Volume());
-}
-
-void TKestrova::VolumeDown1Click() {
-    VolumeControl->SetVolume(VolumeControl->Volume() - TVolumeControl::WheelStep);
-    VolumeChange(VolumeControl->Volume());
-}
-
-void TKestrova::MuteChange(bool muted) {
-    MediaPlayer1->SetMuted(muted);
-    VolumeControl->SetMuted(muted);
-    Mute1->setChecked(muted);
-}
-
-void TKestrova::Mute1Click() {
-    MuteChange(Mute1->isChecked());
-}
-
-void TKestrova::ApplyReplayGain() {
-    const auto chosen = std::find_if(ReplayGainModes.begin(), ReplayGainModes.end(),
-                                     [](const QAction* mode) { return mode->isChecked(); });
-    const auto mode = static_cast<TReplayGainMode>(
-        chosen == ReplayGainModes.end() ? 0 : chosen - ReplayGainModes.begin());
-    MediaPlayer1->SetReplayGain(
-        {EffectiveGainMode(mode, ShuffleOn),
-         static_cast<double>(OwnSettings().Value(OwnKeys::ReplayGainPreAmpDb)),
-         static_cast<double>(OwnSettings().Value(OwnKeys::ReplayGainFallbackDb))});
-}
-
-void TKestrova::ReplayGainModeClick() {
-    for (std::size_t i = 0; i < ReplayGainModes.size(); ++i)
-        if (ReplayGainModes[i]->isChecked())
-            OwnSettings().SetValue(OwnKeys::ReplayGainMode, QString::fromLatin1(GainModeNames[i]));
-    ApplyReplayGain();
-}
-
-void TKestrova::ConnectVolume() {
-    VolumeControl->SetVolume(OwnSettings().Value(OwnKeys::Volume));
-    MediaPlayer1->SetVolume(VolumeControl->Volume() / 100.0);
-    const QString gainMode = OwnSettings().Value(OwnKeys::ReplayGainMode);
-    for (std::size_t i = 0; i < GainModeNames.size(); ++i)
-        if (gainMode.compare(QString::fromLatin1(GainModeNames[i]), Qt::CaseInsensitive) == 0)
-            ReplayGainModes[i]->setChecked(true);
-    ApplyReplayGain();
-
-    On(VolumeControl, &TVolumeControl::OnVolumeChange, this, &TKestrova::VolumeChange);
-    On(VolumeControl, &TVolumeControl::OnMuteChange, this, &TKestrova::MuteChange);
-    On(VolumeUp1, &QAction::triggered, this, &TKestrova::VolumeUp1Click);
-    On(VolumeDown1, &QAction::triggered, this, &TKestrova::VolumeDown1Click);
-    On(Mute1, &QAction::triggered, this, &TKestrova::Mute1Click);
-    for (QAction* mode : ReplayGainModes)
-        On(mode, &QAction::triggered, this, &TKestrova::ReplayGainModeClick);
-    // Auto follows the order: album gain in order, each track's own when shuffled.
-    connect(LedS, &TAMAdvLed::OnStateChanged, this,
-            [this] { Guarded([this] { ApplyReplayGain(); }); });
 }

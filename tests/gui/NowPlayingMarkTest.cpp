@@ -1,113 +1,150 @@
-#include "support/PlaylistFixture.h"
+#include "support/FakeMediaDevice.h"
+
+#include "features/NowPlayingMark.h"
+#include "fileviews/FileListView.h"
+#include "platform/desktop/ShellInfo.h"
+#include "platform/media/TMediaPlayer.h"
 
 #include <QAbstractItemView>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
+#include <memory>
+
 namespace {
 
-class NowPlayingMark : public PlaylistFixture {
+// The mark over a playlist view of rows "A" .. "D" and a fake device; no window.
+class NowPlayingMark : public ::testing::Test {
 protected:
-    TListItem* Row(char caption) {
+    void SetUp() override {
+        for (const char* caption : {"A", "B", "C", "D"}) {
+            const std::string path = std::string("/music/") + caption + ".wav";
+            Media.Lengths[path] = 3000;
+            TListItem* row = View.Items()->Add();
+            row->SetCaption(caption);
+            row->SetSubItems({path});
+        }
+    }
+    // Made after whatever the test connects to the player's notices first, as the owner does.
+    void Make() { Mark = std::make_unique<TNowPlayingMark>(View, Player); }
+    TListItems& Items() { return *View.Items(); }
+    TListItem* Row(const char* caption) {
         for (int i = 0; i < Items().Count(); ++i)
-            if (Items().Item(i)->Caption() == std::string(1, caption))
+            if (Items().Item(i)->Caption() == caption)
                 return Items().Item(i);
         return nullptr;
     }
-    void PlayRowAt(int index) {
-        Focus(Items().Item(index));
-        Window->PlayClick();
+    // Opens and starts a file as the owner does.
+    void Start(const std::string& path) {
+        Player.SetFileName(path);
+        Player.Open();
+        Player.Play();
     }
     // The caption of the marked row, "" for none; and it must be a row of the playlist.
     std::string Marked() {
-        const TListItem* marked = Window->FileList->PlayingItem();
+        const TListItem* marked = View.PlayingItem();
         if (!marked)
             return "";
         EXPECT_EQ(Items().Item(marked->Index()), marked);
         return marked->Caption();
     }
-    std::string Order() {
-        std::string order;
-        for (int i = 0; i < Items().Count(); ++i)
-            order += Items().Item(i)->Caption();
-        return order;
-    }
+    void Deliver() { TFakeMediaDevice::DeliverNotices(); }
+
+    TFakeMediaDevice Media;
+    TMediaPlayer Player{Media};
+    TShellInfo Shell;
+    TFileView View{Shell};
+    std::unique_ptr<TNowPlayingMark> Mark;
 };
 
-TEST_F(NowPlayingMark, FollowsItsRowThroughMovesASortAndDeletesAbove) {
-    AddEntries(4);
-    PlayRowAt(2);
-    ASSERT_EQ(Marked(), "C");
+TEST_F(NowPlayingMark, MarksTheRowOnlyWhenItHoldsTheOpenedFile) {
+    Make();
+    Start("/music/C.wav");
+    const struct {
+        int index;
+        const char* marked;
+    } cases[] = {{2, "C"}, {1, ""}, {-1, ""}, {4, ""}, {2, "C"}, {100, ""}};
+    for (const auto& c : cases) {
+        Mark->MarkPlayingRow(c.index);
+        EXPECT_EQ(Marked(), c.marked) << c.index;
+    }
+}
 
-    Focus(Row('C'));
-    Window->MoveBackClick(); // the playing row itself moves
-    Focus(Row('B'));
-    Window->MoveBackClick(); // its neighbour moves, and the playing row is the one copied over
-    EXPECT_EQ(Order(), "ABCD");
+TEST_F(NowPlayingMark, GoesWhenAnEndHasNothingAfterItOrTheDeviceIsNotReady) {
+    Make();
+    Start("/music/B.wav");
+    Mark->MarkPlayingRow(1);
+    Player.Stop(); // a stop is no end
+    Deliver();
+    EXPECT_EQ(Marked(), "B");
+    Player.Play();
+    Media.Advance(3000);
+    Deliver();
+    EXPECT_EQ(Marked(), "") << "the end, and nothing plays after it";
+
+    Start("/music/B.wav");
+    Mark->MarkPlayingRow(1);
+    Media.Close(); // the medium goes while it plays
+    Deliver();
+    EXPECT_EQ(Marked(), "");
+}
+
+TEST_F(NowPlayingMark, StaysForTheRowTheOwnerStartsAtAnEnd) {
+    // The owner's own handler comes first and starts the next entry, as Next does at an end.
+    QObject::connect(&Player, &TMediaPlayer::OnNotify, &Player, [this] {
+        if (Player.NotifyValue() == nvSuccessful && Player.FileName() == "/music/A.wav") {
+            Start("/music/B.wav");
+            Mark->MarkPlayingRow(1);
+        }
+    });
+    Make();
+    Start("/music/A.wav");
+    Mark->MarkPlayingRow(0);
+    Media.Advance(3000);
+    Deliver();
+    EXPECT_EQ(Marked(), "B");
+}
+
+TEST_F(NowPlayingMark, StaysWithItsRowWhateverTheSelectionASortOrADeletionAboveDo) {
+    Make();
+    Start("/music/C.wav");
+    Mark->MarkPlayingRow(2);
+    Items().SelectAll();
+    Items().SetFocused(Row("A"));
+    Items().ClearSelection();
     EXPECT_EQ(Marked(), "C");
-    EXPECT_EQ(Window->FileList->PlayingItem()->Index(), 2);
 
     Items().Sort([](const TListItem& row) { return row.Caption(); },
                  [](const std::string& a, const std::string& b) { return a > b; });
-    EXPECT_EQ(Order(), "DCBA");
     EXPECT_EQ(Marked(), "C");
-    EXPECT_EQ(Window->FileList->PlayingItem()->Index(), 1);
+    EXPECT_EQ(View.PlayingItem()->Index(), 1);
 
-    Items().ClearSelection();
-    Row('D')->SetSelected(true);
-    Window->TBDeleteClick(); // stops the entry, which is no end: the mark stays
-    EXPECT_EQ(Order(), "CBA");
+    Items().Delete(Row("D")->Index());
     EXPECT_EQ(Marked(), "C");
-
-    Items().ClearSelection();
-    Row('C')->SetSelected(true);
-    Window->TBDeleteClick();
-    EXPECT_EQ(Marked(), "");
-}
-
-TEST_F(NowPlayingMark, StaysWhateverTheSelectionDoesAndGoesAtTheEnd) {
-    AddEntries(3);
-    Window->TBLoopClick(); // loop off
-    PlayRowAt(1);
-    Items().SelectAll();
-    Items().SetFocused(Row('A'));
-    Items().ClearSelection();
-    EXPECT_EQ(Marked(), "B");
-
-    Items().SetFocused(Row('B'));
-    Row('B')->SetSelected(true);
-    PlayToEnd();
-    EXPECT_EQ(Marked(), "C") << "the next entry takes the mark";
-    PlayToEnd();
-    EXPECT_EQ(Playing(), "");
-    EXPECT_EQ(Marked(), "") << "nothing follows the last entry without loop";
-}
-
-TEST_F(NowPlayingMark, AnEntryThatFailsToOpenLeavesNoMark) {
-    AddEntries(2);
-    AddEntry("Missing", "/music/missing.wav");
-    PlayRowAt(0);
-    Window->PauseClick();
-    PlayRowAt(2);
-    EXPECT_EQ(Order(), "AB");
-    EXPECT_EQ(Marked(), "");
+    EXPECT_EQ(View.PlayingItem()->Index(), 0);
+    Items().Delete(Row("C")->Index());
+    EXPECT_EQ(Marked(), "") << "a deleted row takes the mark along";
 }
 
 TEST_F(NowPlayingMark, TheMarkedRowIsDrawnApartFromItsSelection) {
-    AddEntries(3);
-    Window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
-    PlayRowAt(1);
+    Make();
+    View.resize(300, 200);
+    View.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&View));
+    Start("/music/B.wav");
+    Mark->MarkPlayingRow(1);
     Items().ClearSelection();
-    QAbstractItemView* view = Window->FileList->CurrentView();
+    QAbstractItemView* view = View.CurrentView();
     const auto look = [&](const TListItem* row) {
         QCoreApplication::processEvents();
         return view->viewport()->grab(view->visualRect(Items().index(row->Index(), 0))).toImage();
     };
-    const QImage marked = look(Row('B'));
-    Window->FileList->SetPlayingItem(nullptr);
-    const QImage plain = look(Row('B'));
+    const QImage marked = look(Row("B"));
+    View.SetPlayingItem(nullptr);
+    const QImage plain = look(Row("B"));
     EXPECT_NE(marked, plain);
-    EXPECT_EQ(plain, look(Row('B'))) << "the same row draws the same without the mark";
+    EXPECT_EQ(plain, look(Row("B"))) << "the same row draws the same without the mark";
 }
 
 } // namespace
