@@ -111,7 +111,7 @@ void TKestrova::FormClose() {
 
 void TKestrova::CreateDialogs() {
     AboutBox = new TAboutBox(*FServices.Dialogs, this, CanKeepOnTop());
-    FileTypeBox = new TFileTypeBox(FilterOn, FilterList, this);
+    FileTypeBox = new TFileTypeBox(FileTypeFilter, this);
 }
 
 void TKestrova::closeEvent(QCloseEvent* event) {

@@ -27,7 +27,8 @@ void ProcessPendingEvents() {
 
 } // namespace
 
-TFileList::TFileList(TShellInfo& shell, QWidget* parent) : TFileListView(shell, parent) {
+TFileList::TFileList(TShellInfo& shell, const TFileTypeFilter& filter, QWidget* parent)
+    : TFileListView(shell, filter, parent) {
     FMaskList.SortAndIgnoreDuplicates();
     FMaskList.Add("*.*");
     FClock.start();

@@ -31,7 +31,7 @@ using TFlInsertEvent = std::function<void(TFileList* sender, TListItem* item,
 class TFileList : public TFileListView {
     Q_OBJECT
 public:
-    explicit TFileList(TShellInfo& shell, QWidget* parent = nullptr);
+    TFileList(TShellInfo& shell, const TFileTypeFilter& filter, QWidget* parent = nullptr);
     ~TFileList() override;
 
     // The folders listed, joined by ";", each ending in the delimiter. Writing replaces them (a

@@ -47,8 +47,9 @@ bool CarriesFiles(const QMimeData* data) {
 
 } // namespace
 
-TFileListView::TFileListView(TShellInfo& shell, QWidget* parent)
-    : TCustomListView(parent), FShell(shell), FIcons(std::make_unique<TShellIcons>(shell)) {
+TFileListView::TFileListView(TShellInfo& shell, const TFileTypeFilter& filter, QWidget* parent)
+    : TCustomListView(parent), FShell(shell), FIcons(std::make_unique<TShellIcons>(shell)),
+      FFilter(filter) {
     Items()->SetIconProvider(
         [icons = FIcons.get()](int index) { return QVariant(icons->Icon(index)); });
     SetAcceptFiles(false);

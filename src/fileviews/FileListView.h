@@ -3,6 +3,7 @@
 #include "platform/fs/FindFile.h"
 #include "platform/fs/FolderWalk.h"
 #include "platform/widgets/TCustomListView.h"
+#include "storage/FileTypeFilter.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,21 +22,17 @@ using TFileDropEvent = std::function<void(const std::vector<std::string>& files,
 
 // A list view whose rows are files, shown with the desktop's names and icons. It takes files and
 // folders dropped from a file manager, and adds a file, or every file below a folder, as rows
-// through the file-type filter. The icon registry is shared and outlives the view. GUI thread only.
+// through the file-type filter. The icon registry and the filter are shared and outlive the view;
+// the filter is asked at every add, never changed. GUI thread only.
 class TFileListView : public TCustomListView {
     Q_OBJECT
 public:
-    TFileListView(TShellInfo& shell, QWidget* parent = nullptr);
+    TFileListView(TShellInfo& shell, const TFileTypeFilter& filter, QWidget* parent = nullptr);
     ~TFileListView() override;
 
     bool AcceptFiles() const { return FAcceptFiles; }
     void SetAcceptFiles(bool accept);
     TFileDropEvent OnFileDrop;
-
-    // The file-type filter's rule: whether a file may become a row. Unset, every file may.
-    void SetAcceptRule(std::function<bool(const std::string&)> rule) {
-        FAcceptRule = std::move(rule);
-    }
 
     // A row for an accepted file, or for a folder that cannot be listed; for a folder that can,
     // every accepted file below it becomes a row, in folder order (FolderNameLess), depth first,
@@ -65,8 +62,8 @@ public:
 protected:
     // Step 4 of adding a file: a row with the path, its display name and its icon.
     TListItem* AddRow(const std::string& path, bool folder);
-    // Whether the file-type filter lets the file at path become a row (the rule's verdict).
-    bool AcceptsFile(const std::string& path) const { return !FAcceptRule || FAcceptRule(path); }
+    // Whether the file-type filter, as it is now, lets the file at path become a row.
+    bool AcceptsFile(const std::string& path) const { return FFilter.Accepts(path); }
 
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -84,7 +81,7 @@ private:
 
     TShellInfo& FShell;
     std::unique_ptr<TShellIcons> FIcons;
-    std::function<bool(const std::string&)> FAcceptRule;
+    const TFileTypeFilter& FFilter;
     bool FAcceptFiles = false;
     TWalkSkips FSkipped;
 };

@@ -246,7 +246,7 @@ void TKestrova::BuildBrowser(QWidget* treeHost, QWidget* filesHost) {
     dirtree1->SetHint(QStringLiteral("Select a directory to browse files"));
     dirtree1->SetShowHint(true);
 
-    ExpList = new TFileList(*FShellInfo, filesHost);
+    ExpList = new TFileList(*FShellInfo, FileTypeFilter, filesHost);
     ExpList->setObjectName(QStringLiteral("ExpList"));
     ExpList->SetHint(QStringLiteral("Double Click on file to add to playlist"));
     ExpList->SetShowHint(true);
@@ -254,7 +254,6 @@ void TKestrova::BuildBrowser(QWidget* treeHost, QWidget* filesHost) {
     ExpList->SetMultiSelect(true);
     ExpList->SetDragMode(TDragMode::dmAutomatic);
     ExpList->SetAcceptFiles(false);
-    ExpList->SetAcceptRule([this](const std::string& path) { return Accepts(path); });
     ExpList->SetDisplayDirectory(false);
     ExpList->SetDisplayParentDir(false);
     ExpList->SetFileTypes({ftArchive, ftReadonly, ftHidden, ftAll});

@@ -373,9 +373,7 @@ void TKestrova::SaveFilter() {
 }
 
 bool TKestrova::Accepts(const std::string& path) const {
-    // Not a conditional of the list and an empty one: that copies the list for every file.
-    static const std::vector<std::string> none;
-    return FilterAccepts(path, FilterOn, FilterList ? *FilterList : none);
+    return FileTypeFilter.Accepts(path);
 }
 
 void TKestrova::FileTypes1Click() {

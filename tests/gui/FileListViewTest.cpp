@@ -43,7 +43,8 @@ protected:
     }
     QTemporaryDir Dir;
     TShellInfo Shell;
-    TFileListView View{Shell};
+    TFileTypeFilter Filter; // off: every file becomes a row
+    TFileListView View{Shell, Filter};
 };
 
 // The walk's own order and loop cases are FolderWalk's unit tests; here, that the view's rows
@@ -86,22 +87,33 @@ TEST_F(FileListView, AFileRowCarriesItsNameItsPathAndItsTypesIcon) {
     EXPECT_EQ(Shell.RootInfo().TypeName, "Folder");
 }
 
-TEST_F(FileListView, TheFilterDecidesWhichFilesBecomeRows) {
+// The view holds the filter it was made with, not a copy: each add asks it as it is then.
+TEST_F(FileListView, TheFilterAsItIsAtEachAddDecidesWhichFilesBecomeRows) {
     const std::string song = Touch("Music/song.MP3");
     const std::string readme = Touch("Music/readme");
-    const std::vector<std::string> list{"mp3"};
-    bool filterOn = true;
-    View.SetAcceptRule(
-        [&](const std::string& path) { return FilterAccepts(path, filterOn, list); });
+    const std::string take = Touch("Music/take.wav");
+    Filter.On = true;
+    Filter.List = std::make_unique<std::vector<std::string>>(std::vector<std::string>{"mp3"});
 
     EXPECT_NE(View.AddFile(song), nullptr);
     EXPECT_EQ(View.AddFile(readme), nullptr);
+    EXPECT_EQ(View.AddFile(take), nullptr);
     EXPECT_EQ(Paths(), std::vector<std::string>{song});
 
-    filterOn = false;
+    Filter.List->push_back("WAV");
+    EXPECT_NE(View.AddFile(take), nullptr) << "an entry added to the list counts at once";
+    View.Items()->Clear();
+    View.AddFile(Root() + "/Music");
+    EXPECT_EQ(Paths(), (std::vector<std::string>{song, take})) << "a folder's walk asks it too";
+
+    Filter.On = false;
     EXPECT_NE(View.AddFile(readme), nullptr);
     EXPECT_NE(View.AddFile(song), nullptr) << "no duplicate check";
-    EXPECT_EQ(Paths(), (std::vector<std::string>{song, readme, song}));
+    EXPECT_EQ(Paths(), (std::vector<std::string>{song, take, readme, song}));
+
+    Filter.On = true;
+    Filter.List.reset();
+    EXPECT_EQ(View.AddFile(song), nullptr) << "on without a list: nothing is let in";
 }
 
 TEST_F(FileListView, NothingThereAddsNothing) {
@@ -179,7 +191,7 @@ TEST_F(FileListView, AFolderThatCannotBeListedBecomesOneRow) {
 #endif
     const std::string locked = Folder("locked");
     Touch("locked/inside.mp3");
-    View.SetAcceptRule([](const std::string&) { return false; }); // whatever the filter says
+    Filter.On = true; // with no list: no file is let in, whatever its name
     const TListItem* row = nullptr;
     {
         const TUnlistable unlistable(locked);
