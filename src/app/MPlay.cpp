@@ -183,11 +183,8 @@ std::unique_ptr<TLongWork> TKestrova::StartLongWork(const QString& what) {
     auto work = std::make_unique<TLongWork>(
         FileList, TrayIcon, what, [this] { return std::int64_t{FileList->Items()->Count()}; },
         LongWorkClock);
-    TLongWork* running = work.get();
-    FileList->KeepWalking = [running](std::size_t) { return running->Step(); };
     // A close asked for meanwhile is done once the list is whole again.
     work->OnCloseHeldBack = [this] { QTimer::singleShot(0, this, [this] { close(); }); };
-    connect(work.get(), &QObject::destroyed, this, [this] { FileList->KeepWalking = nullptr; });
     return work;
 }
 

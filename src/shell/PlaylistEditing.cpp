@@ -179,16 +179,17 @@ void TKestrova::FileListFileDrop(const std::vector<std::string>& files, int, int
         return;
     // The dropped entries are one bulk change, told once before the first of them plays.
     std::unique_ptr<TLongWork> work = StartLongWork(QStringLiteral("Adding"));
+    const TKeepWalking keepWalking = work->KeepWalking();
     FileList->Items()->BeginUpdate();
     auto endUpdate = qScopeGuard([this] { FileList->Items()->EndUpdate(); });
-    if (TListItem* first = FileList->AddFile(files.front())) {
+    if (TListItem* first = FileList->AddFile(files.front(), keepWalking)) {
         MediaPlayer1->SetFileName(files.front());
         first->SetSelected(true);
         FileList->Items()->SetFocused(first);
         CurrentIndex = first->Index();
     }
     for (std::size_t i = 1; i < files.size() && work->Step(); ++i)
-        FileList->AddFile(files[i]);
+        FileList->AddFile(files[i], keepWalking);
     endUpdate.dismiss();
     FileList->Items()->EndUpdate();
     work.reset();
@@ -375,7 +376,7 @@ void TKestrova::AddFilesClick() {
     MediaPlayer1->SetFileName({});
     {
         const std::unique_ptr<TLongWork> work = StartLongWork(QStringLiteral("Adding"));
-        FileList->AddFile(directory.substr(0, directory.size() - 1));
+        FileList->AddFile(directory.substr(0, directory.size() - 1), work->KeepWalking());
     }
     OpenAndPlay();
     ReportSkipped();

@@ -141,18 +141,30 @@ TEST_F(FileListView, AFolderMetAgainIsCountedNotAddedAgain) {
     EXPECT_EQ(View.Skipped().Total(), 0u);
 }
 
-TEST_F(FileListView, AWalkThatIsToldToStopKeepsWhatItAdded) {
+// The stop request belongs to the add it is given to: the adds after it, with none or with
+// another, walk on their own terms.
+TEST_F(FileListView, AWalkThatIsToldToStopKeepsWhatItAddedAndOnlyThatAddStops) {
     const std::string a = Touch("top/a.wav");
     const std::string b = Touch("top/b.wav");
-    Touch("top/c.wav");
+    const std::string c = Touch("top/c.wav");
     std::vector<std::size_t> asked;
-    View.KeepWalking = [&](std::size_t met) {
+    const TKeepWalking stopAtTwo = [&](std::size_t met) {
         asked.push_back(met);
         return met < 2;
     };
-    EXPECT_EQ(View.AddFile(Root() + "/top"), nullptr);
+    EXPECT_EQ(View.AddFile(Root() + "/top", stopAtTwo), nullptr);
     EXPECT_EQ(Paths(), (std::vector<std::string>{a, b}));
     EXPECT_EQ(asked, (std::vector<std::size_t>{1, 2}));
+
+    View.Items()->Clear();
+    View.AddFile(Root() + "/top");
+    EXPECT_EQ(Paths(), (std::vector<std::string>{a, b, c})) << "an add without one is not stopped";
+    EXPECT_EQ(asked.size(), 2u) << "nor asks the earlier add's";
+
+    View.Items()->Clear();
+    View.AddFile(Root() + "/top", "Top", TEntryKind::Folder, stopAtTwo);
+    EXPECT_EQ(Paths(), (std::vector<std::string>{a, b})) << "an add of a known kind is stopped too";
+    EXPECT_EQ(asked, (std::vector<std::size_t>{1, 2, 1, 2})) << "counted afresh in each add";
 }
 
 // Makes folders impossible to list while it lives: unreadable to a user, and for root (who reads
