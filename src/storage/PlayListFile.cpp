@@ -12,10 +12,10 @@
 #include "platform/fs/FileIo.h"
 #include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/ToolbarButton97.h"
+#include "storage/ForeignPlaylistFormats.h"
 #include "storage/LeftOutNotice.h"
+#include "storage/MplFormat.h"
 #include "storage/OwnSettings.h"
-#include "storage/PlayListFormat.h"
-#include "storage/PlaylistFormats.h"
 #include "storage/SaveSchedule.h"
 #include "storage/SessionFormat.h"
 
