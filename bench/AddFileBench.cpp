@@ -152,8 +152,9 @@ void RunBaseline(benchmark::State& state, Walk walk, std::map<int, double>& seco
 void BM_RowMemory(benchmark::State& state) {
     const std::string root = Tree(100000).Root();
     TShellInfo shell;
+    const TFileTypeFilter off;
     for (auto _ : state) {
-        TFileView view(shell);
+        TFileView view(shell, off);
         const TMemory before = TMemory::Now();
         view.AddFile(root);
         state.counters["rows"] = view.Items()->Count();
@@ -202,18 +203,16 @@ BENCHMARK(BM_FolderWalk)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecon
 void BM_AddFolderTree(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     const std::string root = Tree(size).Root();
-    const std::vector<std::string>& list = BuiltInFilterList();
     const bool filterOn = state.range(1) != 0;
+    const TFileTypeFilter filter{filterOn,
+                                 std::make_unique<std::vector<std::string>>(BuiltInFilterList())};
     TShellInfo shell;
     int rows = 0;
     std::vector<Clock::duration> times;
     std::vector<Clock::duration> viewTimes; // of the part the view takes after the add
     for (auto _ : state) {
         state.PauseTiming();
-        auto view = std::make_unique<TFileView>(shell);
-        view->SetAcceptRule([&list, filterOn](const std::string& path) {
-            return FilterAccepts(path, filterOn, list);
-        });
+        auto view = std::make_unique<TFileView>(shell, filter);
         view->resize(800, 600);
         view->show();
         QCoreApplication::processEvents();

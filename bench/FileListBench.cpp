@@ -115,7 +115,8 @@ void BM_Rescan(benchmark::State& state) {
     const auto column = static_cast<TFileInfo>(state.range(1));
     const std::string folder = Folder(count).Path();
     TShellInfo shell;
-    TFileList list(shell);
+    const TFileTypeFilter off;
+    TFileList list(shell, off);
     list.SetViewStyle(TViewStyle::vsReport);
     list.SetViewColumns({fiAll});
     list.BuildColumns();
@@ -150,7 +151,8 @@ BENCHMARK(BM_Rescan)
 void BM_ResortByHeader(benchmark::State& state) {
     const std::string folder = Folder(static_cast<int>(state.range(0))).Path();
     TShellInfo shell;
-    TFileList list(shell);
+    const TFileTypeFilter off;
+    TFileList list(shell, off);
     list.SetViewStyle(TViewStyle::vsReport);
     list.SetViewColumns({fiAll});
     list.BuildColumns();

@@ -8,7 +8,7 @@
 
 #include "fileviews/FileListView.h"
 #include "platform/fs/FileIo.h"
-#include "storage/PlayListFormat.h"
+#include "storage/MplFormat.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -118,7 +118,7 @@ void TKestrova::FormClose() {
 
 void TKestrova::CreateDialogs() {
     AboutBox = new TAboutBox(*FServices.Dialogs, this, FPresence->CanKeepOnTop());
-    FileTypeBox = new TFileTypeBox(FilterOn, FilterList, this);
+    FileTypeBox = new TFileTypeBox(FileTypeFilter, this);
 }
 
 void TKestrova::closeEvent(QCloseEvent* event) {
@@ -190,11 +190,8 @@ std::unique_ptr<TLongWork> TKestrova::StartLongWork(const QString& what) {
     auto work = std::make_unique<TLongWork>(
         FileList, TrayIcon, what, [this] { return std::int64_t{FileList->Items()->Count()}; },
         LongWorkClock);
-    TLongWork* running = work.get();
-    FileList->KeepWalking = [running](std::size_t) { return running->Step(); };
     // A close asked for meanwhile is done once the list is whole again.
     work->OnCloseHeldBack = [this] { QTimer::singleShot(0, this, [this] { close(); }); };
-    connect(work.get(), &QObject::destroyed, this, [this] { FileList->KeepWalking = nullptr; });
     return work;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/desktop/ConfigFolder.h"
 #include "platform/desktop/DesktopAbilities.h"
 #include "playback/SequencingRules.h"
+#include "storage/FileTypeFilter.h"
 
 #include <QMainWindow>
 #include <cstdint>
@@ -94,8 +95,11 @@ public:
     bool ShowRemaining = false;
     std::string NowPlaying;
     int CurrentIndex = 0;
-    std::unique_ptr<std::vector<std::string>> FilterList;
-    bool FilterOn = false;
+    // The file-type filter that the playlist, the browser's pane and the filter dialog share;
+    // FilterList and FilterOn are its list and its switch under the window's own names.
+    TFileTypeFilter FileTypeFilter;
+    std::unique_ptr<std::vector<std::string>>& FilterList = FileTypeFilter.List;
+    bool& FilterOn = FileTypeFilter.On;
     bool WindowsColors = false;
 
     // Components, by their form names.

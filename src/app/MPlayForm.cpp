@@ -111,7 +111,7 @@ void TKestrova::BuildForm() {
     for (TDock97* dock : {Dock971, Dock973, Dock975, Dock974})
         dock->SetColor(own);
 
-    FileList = new TFileView(*FShellInfo, lower);
+    FileList = new TFileView(*FShellInfo, FileTypeFilter, lower);
     FileList->SetMultiSelect(true);
     FileList->SetHideSelection(false);
     FileList->SetViewStyle(TViewStyle::vsList);
@@ -122,7 +122,6 @@ void TKestrova::BuildForm() {
     FileList->SetAcceptFiles(true);
     FileList->SetReadOnly(false);
     FileList->setCursor(Qt::PointingHandCursor);
-    FileList->SetAcceptRule([this](const std::string& path) { return Accepts(path); });
 
     auto* middle = new QHBoxLayout;
     middle->setSpacing(0);

@@ -27,7 +27,8 @@ void ProcessPendingEvents() {
 
 } // namespace
 
-TFileList::TFileList(TShellInfo& shell, QWidget* parent) : TFileListView(shell, parent) {
+TFileList::TFileList(TShellInfo& shell, const TFileTypeFilter& filter, QWidget* parent)
+    : TFileListView(shell, filter, parent) {
     FMaskList.SortAndIgnoreDuplicates();
     FMaskList.Add("*.*");
     FClock.start();
@@ -233,12 +234,13 @@ void TFileList::FillDetails(TListItem* row, const std::string& dir, const TFindD
         OnFileAdd(this, row, dir, entry);
 }
 
-TListItem* TFileList::AddFile(const std::string& path) {
+TListItem* TFileList::AddFile(const std::string& path, const TKeepWalking& keepWalking) {
     const std::optional<TFindData> entry = FindEntry(path);
     if (!entry)
         return nullptr;
     const std::string dir = FolderPart(path);
-    TListItem* row = entry->IsDirectory() ? AddPlaceholder() : TFileListView::AddFile(path);
+    TListItem* row =
+        entry->IsDirectory() ? AddPlaceholder() : TFileListView::AddFile(path, keepWalking);
     // The handler may list anew or delete the row; the row is handed back only if it is still
     // there.
     const QPointer<TFileList> self(this);

@@ -31,7 +31,7 @@ using TFlInsertEvent = std::function<void(TFileList* sender, TListItem* item,
 class TFileList : public TFileListView {
     Q_OBJECT
 public:
-    explicit TFileList(TShellInfo& shell, QWidget* parent = nullptr);
+    TFileList(TShellInfo& shell, const TFileTypeFilter& filter, QWidget* parent = nullptr);
     ~TFileList() override;
 
     // The folders listed, joined by ";", each ending in the delimiter. Writing replaces them (a
@@ -83,8 +83,8 @@ public:
 
     // A row for the entry at path (a folder gives a placeholder captioned "????") with its
     // detail texts, reported through OnFileAdd; null when there is no entry or the file-type
-    // filter refuses the file. The folder is not listed.
-    TListItem* AddFile(const std::string& path) override;
+    // filter refuses the file. The folder is not listed, so keepWalking is never asked.
+    TListItem* AddFile(const std::string& path, const TKeepWalking& keepWalking = {}) override;
 
 Q_SIGNALS:
     // A report column header was clicked (the view index of the column).

@@ -47,8 +47,9 @@ bool CarriesFiles(const QMimeData* data) {
 
 } // namespace
 
-TFileListView::TFileListView(TShellInfo& shell, QWidget* parent)
-    : TCustomListView(parent), FShell(shell), FIcons(std::make_unique<TShellIcons>(shell)) {
+TFileListView::TFileListView(TShellInfo& shell, const TFileTypeFilter& filter, QWidget* parent)
+    : TCustomListView(parent), FShell(shell), FIcons(std::make_unique<TShellIcons>(shell)),
+      FFilter(filter) {
     Items()->SetIconProvider(
         [icons = FIcons.get()](int index) { return QVariant(icons->Icon(index)); });
     SetAcceptFiles(false);
@@ -61,21 +62,23 @@ void TFileListView::SetAcceptFiles(bool accept) {
     FAcceptFiles = accept;
 }
 
-TListItem* TFileListView::AddFile(const std::string& path) {
-    return AddEntry(path, FindEntryKind(path), std::nullopt);
+TListItem* TFileListView::AddFile(const std::string& path, const TKeepWalking& keepWalking) {
+    return AddEntry(path, FindEntryKind(path), std::nullopt, keepWalking);
 }
 
-TListItem* TFileListView::AddFile(std::string path, std::string_view caption, TEntryKind kind) {
-    return AddEntry(std::move(path), kind, caption);
+TListItem* TFileListView::AddFile(std::string path, std::string_view caption, TEntryKind kind,
+                                  const TKeepWalking& keepWalking) {
+    return AddEntry(std::move(path), kind, caption, keepWalking);
 }
 
 TListItem* TFileListView::AddEntry(std::string path, TEntryKind kind,
-                                   std::optional<std::string_view> caption) {
+                                   std::optional<std::string_view> caption,
+                                   const TKeepWalking& keepWalking) {
     switch (kind) {
     case TEntryKind::Missing:
         return nullptr;
     case TEntryKind::Folder: {
-        TListItem* row = AddFolder(path);
+        TListItem* row = AddFolder(path, keepWalking);
         if (row && caption)
             row->SetCaption(OneLineText(std::string(*caption)));
         return row;
@@ -92,18 +95,18 @@ TListItem* TFileListView::AddEntry(std::string path, TEntryKind kind,
 
 // The walk's entries are taken as they come, without a look-up of each path: the listing has
 // said what they are. Its rows are one bulk change, told to the views and listeners once.
-TListItem* TFileListView::AddFolder(const std::string& path) {
+TListItem* TFileListView::AddFolder(const std::string& path, const TKeepWalking& keepWalking) {
     Items()->BeginUpdate();
     const auto endUpdate = qScopeGuard([this] { Items()->EndUpdate(); });
     TFolderWalk walk;
     std::size_t met = 0;
-    const TWalkEnd end = walk.Run(path, [this, &met](const std::string& found, TWalkEntry kind) {
+    const TWalkEnd end = walk.Run(path, [&](const std::string& found, TWalkEntry kind) {
         if (kind == TWalkEntry::File && AcceptsFile(found))
             AddRow(found, false);
         else if (kind == TWalkEntry::UnlistableFolder)
             AddRow(found, true);
         ++met;
-        return !KeepWalking || KeepWalking(met) ? TWalkStep::Continue : TWalkStep::Stop;
+        return !keepWalking || keepWalking(met) ? TWalkStep::Continue : TWalkStep::Stop;
     });
     FSkipped += walk.Skips();
     return end == TWalkEnd::Unlistable ? AddRow(path, true) : nullptr;

@@ -3,6 +3,7 @@
 #include "platform/fs/FindFile.h"
 #include "platform/fs/FolderWalk.h"
 #include "platform/widgets/TCustomListView.h"
+#include "storage/FileTypeFilter.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,44 +20,42 @@ class TShellInfo;
 // drop point in the view's coordinates. The list is the view's and gone when the call returns.
 using TFileDropEvent = std::function<void(const std::vector<std::string>& files, int x, int y)>;
 
+// The stop request of one add: asked after each entry a folder walk of that add meets, with the
+// number of entries met so far in it; false ends the add there, keeping the rows made so far.
+// Empty, the walk runs to its end.
+using TKeepWalking = std::function<bool(std::size_t entriesMet)>;
+
 // A list view whose rows are files, shown with the desktop's names and icons. It takes files and
 // folders dropped from a file manager, and adds a file, or every file below a folder, as rows
-// through the file-type filter. The icon registry is shared and outlives the view. GUI thread only.
+// through the file-type filter. The icon registry and the filter are shared and outlive the view;
+// the filter is asked at every add, never changed. GUI thread only.
 class TFileListView : public TCustomListView {
     Q_OBJECT
 public:
-    TFileListView(TShellInfo& shell, QWidget* parent = nullptr);
+    TFileListView(TShellInfo& shell, const TFileTypeFilter& filter, QWidget* parent = nullptr);
     ~TFileListView() override;
 
     bool AcceptFiles() const { return FAcceptFiles; }
     void SetAcceptFiles(bool accept);
     TFileDropEvent OnFileDrop;
 
-    // The file-type filter's rule: whether a file may become a row. Unset, every file may.
-    void SetAcceptRule(std::function<bool(const std::string&)> rule) {
-        FAcceptRule = std::move(rule);
-    }
-
     // A row for an accepted file, or for a folder that cannot be listed; for a folder that can,
     // every accepted file below it becomes a row, in folder order (FolderNameLess), depth first,
     // each sub-folder that cannot be listed a row of its own, and the result is null, as it is
     // for a rejected or missing file. No check for duplicates. One add enters each real folder
     // once and no pseudo file system (TFolderWalk); what it had to leave out is counted in
-    // Skipped().
-    virtual TListItem* AddFile(const std::string& path);
-    // What this view's AddFile(path) does when FindEntryKind(path) has just given kind, with
-    // the row it returns captioned caption (made one line): a file's row is captioned once, as
-    // a playlist's entries want, and its path is moved in.
-    TListItem* AddFile(std::string path, std::string_view caption, TEntryKind kind);
+    // Skipped(). The walk stops when keepWalking says so; it holds for this add only.
+    virtual TListItem* AddFile(const std::string& path, const TKeepWalking& keepWalking = {});
+    // What this view's AddFile(path, keepWalking) does when FindEntryKind(path) has just given
+    // kind, with the row it returns captioned caption (made one line): a file's row is captioned
+    // once, as a playlist's entries want, and its path is moved in.
+    TListItem* AddFile(std::string path, std::string_view caption, TEntryKind kind,
+                       const TKeepWalking& keepWalking = {});
 
     // What the folder walks of AddFile left out since the last ClearSkipped, by reason.
     const TWalkSkips& Skipped() const { return FSkipped; }
     void ClearSkipped() { FSkipped = {}; }
 
-    // Asked after each entry a folder walk of AddFile meets, with the number of entries met so
-    // far in that add: false ends the add there, keeping the rows made so far. Unset, a walk
-    // runs to its end.
-    std::function<bool(std::size_t entriesMet)> KeepWalking;
     // A row captioned "????" with the root folder's icon.
     virtual TListItem* AddPlaceholder();
 
@@ -65,8 +64,8 @@ public:
 protected:
     // Step 4 of adding a file: a row with the path, its display name and its icon.
     TListItem* AddRow(const std::string& path, bool folder);
-    // Whether the file-type filter lets the file at path become a row (the rule's verdict).
-    bool AcceptsFile(const std::string& path) const { return !FAcceptRule || FAcceptRule(path); }
+    // Whether the file-type filter, as it is now, lets the file at path become a row.
+    bool AcceptsFile(const std::string& path) const { return FFilter.Accepts(path); }
 
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -78,13 +77,14 @@ private:
     friend class TFileView;
 
     // AddFile's steps for a path of a kind just found; unset, the caption is the display name.
-    TListItem* AddEntry(std::string path, TEntryKind kind, std::optional<std::string_view> caption);
-    TListItem* AddFolder(const std::string& path);
+    TListItem* AddEntry(std::string path, TEntryKind kind, std::optional<std::string_view> caption,
+                        const TKeepWalking& keepWalking);
+    TListItem* AddFolder(const std::string& path, const TKeepWalking& keepWalking);
     TListItem* AddRow(std::string path, bool folder, std::string caption);
 
     TShellInfo& FShell;
     std::unique_ptr<TShellIcons> FIcons;
-    std::function<bool(const std::string&)> FAcceptRule;
+    const TFileTypeFilter& FFilter;
     bool FAcceptFiles = false;
     TWalkSkips FSkipped;
 };

@@ -1,24 +1,18 @@
-// Every way entries get into the playlist and move in it: the commands that edit it, files and
-// folders dropped on it (they become entries, and the first dropped file plays), the browser's
-// folder tree and file pane with their adds, and the rule that makes the playlist's commands
-// usable only while it has entries.
+// The commands that edit the playlist and move its entries in it, the rule that makes its
+// commands usable only while it has entries, and the note on what an add's folder walks could
+// not reach.
 #include "app/MPlay.h"
 
-#include "fileviews/FileList.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
 #include "platform/app/LongWork.h"
 #include "platform/media/TMediaPlayer.h"
-#include "platform/widgets/Glyphs.h"
-#include "platform/widgets/TImage.h"
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"
-#include "platform/widgets/Tdirtree.h"
 #include "platform/widgets/ToolbarButton97.h"
 
 #include <QAction>
-#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -171,31 +165,6 @@ void TKestrova::ConnectEditing() {
             });
 }
 
-// Files and folders dropped on the playlist from a file manager.
-void TKestrova::FileListFileDrop(const std::vector<std::string>& files, int, int) {
-    MediaPlayer1->SetFileName({});
-    FileList->SetShowHint(false);
-    if (files.empty())
-        return;
-    // The dropped entries are one bulk change, told once before the first of them plays.
-    std::unique_ptr<TLongWork> work = StartLongWork(QStringLiteral("Adding"));
-    FileList->Items()->BeginUpdate();
-    auto endUpdate = qScopeGuard([this] { FileList->Items()->EndUpdate(); });
-    if (TListItem* first = FileList->AddFile(files.front())) {
-        MediaPlayer1->SetFileName(files.front());
-        first->SetSelected(true);
-        FileList->Items()->SetFocused(first);
-        CurrentIndex = first->Index();
-    }
-    for (std::size_t i = 1; i < files.size() && work->Step(); ++i)
-        FileList->AddFile(files[i]);
-    endUpdate.dismiss();
-    FileList->Items()->EndUpdate();
-    work.reset();
-    OpenAndPlay();
-    ReportSkipped();
-}
-
 void TKestrova::ReportSkipped() {
     const std::size_t lost = FileList->Skipped().Unreachable;
     FileList->ClearSkipped();
@@ -206,184 +175,3 @@ void TKestrova::ReportSkipped() {
     ShowNote(FileList, text, 8000);
     TrayIcon->SetToolTip(text);
 }
-
-void TKestrova::ConnectDrops() {
-    FileList->OnFileDrop = [this](const std::vector<std::string>& files, int x, int y) {
-        Guarded([&] { FileListFileDrop(files, x, y); });
-    };
-}
-
-// The browser: the file pane follows the folder tree, and files go from the pane or from a whole
-// folder tree into the playlist (buttons, double click, dragging onto the playlist).
-
-namespace {
-
-// The first selected row at or after from. The pane's selection is only ever unmarked from the
-// lowest row up while files are added, so this is the lowest selected row, found without going
-// over the rows already done again.
-TListItem* FirstSelectedFrom(const TListItems& items, int& from) {
-    for (; from < items.Count(); ++from)
-        if (items.Item(from)->Selected())
-            return items.Item(from);
-    return nullptr;
-}
-
-TToolbarButton97* StripButton(const QString& hint, const QIcon& glyph, int top, QWidget* strip) {
-    auto* button = new TToolbarButton97(QString(), glyph, strip);
-    button->SetHint(hint);
-    button->SetDisplayMode(TButtonDisplayMode::GlyphOnly);
-    button->SetButtonWidth(29);
-    button->SetButtonHeight(30);
-    button->move(2, top);
-    return button;
-}
-
-} // namespace
-
-void TKestrova::BuildBrowser(QWidget* treeHost, QWidget* filesHost) {
-    dirtree1 = new Tdirtree(treeHost);
-    dirtree1->setObjectName(QStringLiteral("dirtree1"));
-    dirtree1->SetHint(QStringLiteral("Select a directory to browse files"));
-    dirtree1->SetShowHint(true);
-
-    ExpList = new TFileList(*FShellInfo, filesHost);
-    ExpList->setObjectName(QStringLiteral("ExpList"));
-    ExpList->SetHint(QStringLiteral("Double Click on file to add to playlist"));
-    ExpList->SetShowHint(true);
-    ExpList->SetViewStyle(TViewStyle::vsList);
-    ExpList->SetMultiSelect(true);
-    ExpList->SetDragMode(TDragMode::dmAutomatic);
-    ExpList->SetAcceptFiles(false);
-    ExpList->SetAcceptRule([this](const std::string& path) { return Accepts(path); });
-    ExpList->SetDisplayDirectory(false);
-    ExpList->SetDisplayParentDir(false);
-    ExpList->SetFileTypes({ftArchive, ftReadonly, ftHidden, ftAll});
-    ExpList->SetViewColumns({fiName, fiSize, fiType, fiModified});
-    ExpList->SetMask("*.*");
-
-    CDUp = StripButton(QStringLiteral("Parent Directory"),
-                       ThemeGlyph("go-up", QStyle::SP_FileDialogToParent), 0, Panel2);
-    AddFiles = StripButton(
-        QStringLiteral("Add All Files in Directory Recursively including SubDirectories into "
-                       "PlayList"),
-        ThemeGlyph("folder-open", QStyle::SP_DirOpenIcon), 30, Panel2);
-    ToolbarButton973 =
-        StripButton(QStringLiteral("Add all Files only in selected Directory into Playlist"),
-                    ThemeGlyph("folder", QStyle::SP_DirIcon), 60, Panel2);
-    ToolbarButton971 = StripButton(QStringLiteral("Add Selected Files to PlayList"),
-                                   ThemeGlyph("list-add", QStyle::SP_ArrowRight), 90, Panel2);
-}
-
-void TKestrova::ConnectBrowser() {
-    On(dirtree1, &Tdirtree::OnChange, this, &TKestrova::dirtree1Change);
-    On(dirtree1, &Tdirtree::OnClick, this, &TKestrova::dirtree1Click);
-    On(ExpList, &TCustomListView::OnClick, this, &TKestrova::ExpListClick);
-    On(ExpList, &TCustomListView::OnDblClick, this, &TKestrova::ExpListDblClick);
-    On(CDUp, &QToolButton::clicked, this, &TKestrova::CDUpClick);
-    On(AddFiles, &QToolButton::clicked, this, &TKestrova::AddFilesClick);
-    On(ToolbarButton973, &QToolButton::clicked, this, &TKestrova::ToolbarButton973Click);
-    On(ToolbarButton971, &QToolButton::clicked, this, &TKestrova::ToolbarButton971Click);
-    FileList->OnDragOver = [this](QObject* source, int x, int y, bool& accept) {
-        Guarded([&] { FileListDragOver(source, x, y, accept); });
-    };
-    FileList->OnDragDrop = [this](QObject* source, int x, int y) {
-        Guarded([&] { FileListDragDrop(source, x, y); });
-    };
-    ExpList->OnEndDrag = [this](QObject* target, int x, int y) {
-        Guarded([&] { ExpListEndDrag(target, x, y); });
-    };
-    ExpList->OnFileAdd = [this](TFileList* sender, TListItem* item, const std::string& path,
-                                const TFindData& findData) {
-        ExpListFileAdd(sender, item, path, findData);
-    };
-}
-
-void TKestrova::dirtree1Change() {
-    ExpList->SetDirectory(dirtree1->Directory());
-}
-
-void TKestrova::dirtree1Click() {
-    if (dirtree1->ShowHint())
-        dirtree1->SetShowHint(false);
-}
-
-void TKestrova::ExpListClick() {
-    if (ExpList->ShowHint())
-        ExpList->SetShowHint(false);
-}
-
-void TKestrova::ExpListDblClick() {
-    ToolbarButton971Click();
-}
-
-void TKestrova::ExpListEndDrag(QObject* target, int, int) {
-    if (target == FileList)
-        ToolbarButton971Click();
-}
-
-// The file's own name goes after the details, for whoever reads the row's sub-items.
-void TKestrova::ExpListFileAdd(TFileList*, TListItem* item, const std::string&,
-                               const TFindData& findData) {
-    if (!item)
-        return;
-    std::vector<std::string> subItems = item->SubItems();
-    subItems.push_back(findData.Name);
-    item->SetSubItems(std::move(subItems));
-}
-
-void TKestrova::CDUpClick() {
-    if (TTreeNode* node = dirtree1->Selected())
-        dirtree1->SetSelected(node->parent());
-}
-
-void TKestrova::ToolbarButton971Click() {
-    MediaPlayer1->SetFileName({});
-    TListItems& rows = *ExpList->Items();
-    int from = 0;
-    TListItem* first = FirstSelectedFrom(rows, from);
-    if (!first)
-        return;
-    const std::string path = first->SubItem(0);
-    TListItem* entry = FileList->AddFile(path);
-    first->SetSelected(false);
-    if (entry) {
-        MediaPlayer1->SetFileName(path);
-        FileList->Items()->SetFocused(entry);
-        entry->SetSelected(true);
-        CurrentIndex = entry->Index();
-    }
-    while (TListItem* row = FirstSelectedFrom(rows, from)) {
-        FileList->AddFile(row->SubItem(0));
-        row->SetSelected(false);
-    }
-    OpenAndPlay();
-}
-
-void TKestrova::ToolbarButton973Click() {
-    MediaPlayer1->SetFileName({});
-    ExpList->Items()->SelectAll();
-    ToolbarButton971Click();
-}
-
-// The root's text less its delimiter is the empty path, which names no entry, so the root adds
-// nothing rather than the whole file system.
-// The player's file name is empty when it opens, so the open fails and leaves the player closed:
-// what played stops, and nothing of the folder starts.
-void TKestrova::AddFilesClick() {
-    const std::string directory = dirtree1->Directory();
-    if (directory.empty() || directory == "?")
-        return;
-    MediaPlayer1->SetFileName({});
-    {
-        const std::unique_ptr<TLongWork> work = StartLongWork(QStringLiteral("Adding"));
-        FileList->AddFile(directory.substr(0, directory.size() - 1));
-    }
-    OpenAndPlay();
-    ReportSkipped();
-}
-
-// Whatever is dragged may land on the playlist; the answer stays at its preset yes.
-void TKestrova::FileListDragOver(QObject*, int, int, bool&) {}
-
-// A drag from the file pane is completed by the pane's end of the drag, not here.
-void TKestrova::FileListDragDrop(QObject*, int, int) {}

@@ -24,9 +24,8 @@ void AddEntry(QListWidget& list, const std::string& entry) {
 
 } // namespace
 
-TFileTypeBox::TFileTypeBox(bool& filterOn, std::unique_ptr<std::vector<std::string>>& filterList,
-                           QWidget* parent)
-    : QDialog(parent), FFilterOn(filterOn), FFilterList(filterList) {
+TFileTypeBox::TFileTypeBox(TFileTypeFilter& filter, QWidget* parent)
+    : QDialog(parent), FFilter(filter) {
     setWindowTitle(QStringLiteral("File Type Filter"));
     setFixedSize(245, 349);
     setModal(true);
@@ -86,31 +85,31 @@ void TFileTypeBox::hideEvent(QHideEvent* event) {
 
 void TFileTypeBox::FormShow() {
     TypeListBox->clear();
-    CheckBox->setChecked(FFilterOn);
-    Panel1->setEnabled(FFilterOn);
-    Panel2->setEnabled(FFilterOn);
-    if (!FFilterList || FFilterList->empty()) {
+    CheckBox->setChecked(FFilter.On);
+    Panel1->setEnabled(FFilter.On);
+    Panel2->setEnabled(FFilter.On);
+    if (!FFilter.List || FFilter.List->empty()) {
         FillWithBuiltIns();
         return;
     }
-    for (const std::string& entry : *FFilterList)
+    for (const std::string& entry : *FFilter.List)
         AddEntry(*TypeListBox, entry);
 }
 
 void TFileTypeBox::FormHide() {
-    if (!FFilterList)
+    if (!FFilter.List)
         return;
     std::vector<std::string> entries;
     entries.reserve(static_cast<std::size_t>(TypeListBox->count()));
     for (int i = 0; i < TypeListBox->count(); ++i)
         entries.push_back(TypeListBox->item(i)->data(Qt::UserRole).toByteArray().toStdString());
-    *FFilterList = std::move(entries);
+    *FFilter.List = std::move(entries);
 }
 
 void TFileTypeBox::CheckBoxClick() {
-    FFilterOn = CheckBox->isChecked();
-    Panel1->setEnabled(FFilterOn);
-    Panel2->setEnabled(FFilterOn);
+    FFilter.On = CheckBox->isChecked();
+    Panel1->setEnabled(FFilter.On);
+    Panel2->setEnabled(FFilter.On);
 }
 
 void TFileTypeBox::Button1Click() {

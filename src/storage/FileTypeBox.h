@@ -2,26 +2,22 @@
 
 #include <QDialog>
 
-#include <memory>
-#include <string>
-#include <vector>
-
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+struct TFileTypeFilter;
 
 // The "File Type Filter" dialog. It edits a copy of the accepted extensions in its list box and
 // hands the list back on every close; the check box switches filtering at once. It is given the
-// switch and the list it edits, which outlive it; while the list is gone (released at the end of
-// the run) a close hands nothing back.
+// filter it edits, which outlives it; while the filter's list is gone (released at the end of the
+// run) a close hands nothing back.
 class TFileTypeBox : public QDialog {
     Q_OBJECT
 public:
-    TFileTypeBox(bool& filterOn, std::unique_ptr<std::vector<std::string>>& filterList,
-                 QWidget* parent = nullptr);
+    explicit TFileTypeBox(TFileTypeFilter& filter, QWidget* parent = nullptr);
 
     QCheckBox* CheckBox;
     QFrame* Panel1;
@@ -47,6 +43,5 @@ protected:
 private:
     void FillWithBuiltIns();
 
-    bool& FFilterOn;
-    std::unique_ptr<std::vector<std::string>>& FFilterList;
+    TFileTypeFilter& FFilter;
 };

@@ -44,6 +44,12 @@ bool FilterAccepts(std::string_view path, bool filterOn, const std::vector<std::
     });
 }
 
+bool TFileTypeFilter::Accepts(std::string_view path) const {
+    // Not a conditional of the list and an empty one: that copies the list for every file.
+    static const std::vector<std::string> none;
+    return FilterAccepts(path, On, List ? *List : none);
+}
+
 std::vector<std::string> ParseFilterText(std::string_view text) {
     text = text.substr(0, std::min(text.find('\0'), text.size()));
     std::vector<std::string> lines;

@@ -11,10 +11,10 @@
 #include "platform/fs/FileIo.h"
 #include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/ToolbarButton97.h"
+#include "storage/ForeignPlaylistFormats.h"
 #include "storage/LeftOutNotice.h"
+#include "storage/MplFormat.h"
 #include "storage/OwnSettings.h"
-#include "storage/PlayListFormat.h"
-#include "storage/PlaylistFormats.h"
 
 #include <QAction>
 #include <QScopeGuard>
@@ -32,10 +32,11 @@ namespace {
 // adding gave it unless the file offered a caption. Whether every entry gave a row.
 bool AddEntries(TFileListView& list, const TPlaylistRead& read, TLongWork& work) {
     bool all = read.Skipped == 0;
+    const TKeepWalking keepWalking = work.KeepWalking();
     for (const TPlaylistEntry& entry : read.Entries) {
         if (!work.Step())
             break;
-        TListItem* row = list.AddFile(entry.Path);
+        TListItem* row = list.AddFile(entry.Path, keepWalking);
         if (row && !entry.Caption.empty())
             row->SetCaption(entry.Caption);
         all = all && row;
@@ -49,7 +50,8 @@ bool AddEntries(TFileListView& list, const TPlaylistRead& read, TLongWork& work)
 // each from the kind its path had just before, as they would one by one.
 class TPlayListRows {
 public:
-    TPlayListRows(TFileListView& list, TLongWork& work) : FList(list), FWork(work) {}
+    TPlayListRows(TFileListView& list, TLongWork& work)
+        : FList(list), FWork(work), FKeepWalking(work.KeepWalking()) {}
     TPlayListRows(const TPlayListRows&) = delete;
     TPlayListRows& operator=(const TPlayListRows&) = delete;
     // Waits for the helper: its batch must not go while it is read.
@@ -121,13 +123,14 @@ private:
                 continue;
             }
             const TEntryKind kind = i < kinds.size() ? kinds[i] : FindEntryKind(batch.Paths[i]);
-            if (!FList.AddFile(std::move(batch.Paths[i]), batch.Captions[i], kind))
+            if (!FList.AddFile(std::move(batch.Paths[i]), batch.Captions[i], kind, FKeepWalking))
                 FFailed = true;
         }
     }
 
     TFileListView& FList;
     TLongWork& FWork;
+    const TKeepWalking FKeepWalking;
     std::unique_ptr<TBatch> FFilling;
     std::unique_ptr<TBatch> FLooking;
     bool FStopped = false;

@@ -1,6 +1,6 @@
 #include "storage/SessionFormat.h"
 
-#include "storage/PlayListFormat.h"
+#include "storage/MplFormat.h"
 #include "storage/TextLines.h"
 
 #include <algorithm>

@@ -79,7 +79,8 @@ protected:
 
     QTemporaryDir Dir;
     TShellInfo Shell;
-    TFileList List{Shell};
+    TFileTypeFilter Filter; // off: every file becomes a row
+    TFileList List{Shell, Filter};
 };
 
 struct TAdded {
@@ -335,9 +336,8 @@ TEST_F(FileList, WritesListAgainExactlyAsTheirRulesSay) {
 TEST_F(FileList, AFileTheFilterRefusesGetsNoRowButIsStillReported) {
     Touch("a.mp3");
     Touch("b.txt");
-    const std::vector<std::string> accepted{"mp3"};
-    List.SetAcceptRule(
-        [&](const std::string& path) { return FilterAccepts(path, true, accepted); });
+    Filter.On = true;
+    Filter.List = std::make_unique<TTexts>(TTexts{"mp3"});
     std::vector<TAdded> added;
     List.OnFileAdd = [&](TFileList*, TListItem* row, const std::string& path,
                          const TFindData& entry) {

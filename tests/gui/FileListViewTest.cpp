@@ -43,7 +43,8 @@ protected:
     }
     QTemporaryDir Dir;
     TShellInfo Shell;
-    TFileListView View{Shell};
+    TFileTypeFilter Filter; // off: every file becomes a row
+    TFileListView View{Shell, Filter};
 };
 
 // The walk's own order and loop cases are FolderWalk's unit tests; here, that the view's rows
@@ -86,22 +87,33 @@ TEST_F(FileListView, AFileRowCarriesItsNameItsPathAndItsTypesIcon) {
     EXPECT_EQ(Shell.RootInfo().TypeName, "Folder");
 }
 
-TEST_F(FileListView, TheFilterDecidesWhichFilesBecomeRows) {
+// The view holds the filter it was made with, not a copy: each add asks it as it is then.
+TEST_F(FileListView, TheFilterAsItIsAtEachAddDecidesWhichFilesBecomeRows) {
     const std::string song = Touch("Music/song.MP3");
     const std::string readme = Touch("Music/readme");
-    const std::vector<std::string> list{"mp3"};
-    bool filterOn = true;
-    View.SetAcceptRule(
-        [&](const std::string& path) { return FilterAccepts(path, filterOn, list); });
+    const std::string take = Touch("Music/take.wav");
+    Filter.On = true;
+    Filter.List = std::make_unique<std::vector<std::string>>(std::vector<std::string>{"mp3"});
 
     EXPECT_NE(View.AddFile(song), nullptr);
     EXPECT_EQ(View.AddFile(readme), nullptr);
+    EXPECT_EQ(View.AddFile(take), nullptr);
     EXPECT_EQ(Paths(), std::vector<std::string>{song});
 
-    filterOn = false;
+    Filter.List->push_back("WAV");
+    EXPECT_NE(View.AddFile(take), nullptr) << "an entry added to the list counts at once";
+    View.Items()->Clear();
+    View.AddFile(Root() + "/Music");
+    EXPECT_EQ(Paths(), (std::vector<std::string>{song, take})) << "a folder's walk asks it too";
+
+    Filter.On = false;
     EXPECT_NE(View.AddFile(readme), nullptr);
     EXPECT_NE(View.AddFile(song), nullptr) << "no duplicate check";
-    EXPECT_EQ(Paths(), (std::vector<std::string>{song, readme, song}));
+    EXPECT_EQ(Paths(), (std::vector<std::string>{song, take, readme, song}));
+
+    Filter.On = true;
+    Filter.List.reset();
+    EXPECT_EQ(View.AddFile(song), nullptr) << "on without a list: nothing is let in";
 }
 
 TEST_F(FileListView, NothingThereAddsNothing) {
@@ -129,18 +141,30 @@ TEST_F(FileListView, AFolderMetAgainIsCountedNotAddedAgain) {
     EXPECT_EQ(View.Skipped().Total(), 0u);
 }
 
-TEST_F(FileListView, AWalkThatIsToldToStopKeepsWhatItAdded) {
+// The stop request belongs to the add it is given to: the adds after it, with none or with
+// another, walk on their own terms.
+TEST_F(FileListView, AWalkThatIsToldToStopKeepsWhatItAddedAndOnlyThatAddStops) {
     const std::string a = Touch("top/a.wav");
     const std::string b = Touch("top/b.wav");
-    Touch("top/c.wav");
+    const std::string c = Touch("top/c.wav");
     std::vector<std::size_t> asked;
-    View.KeepWalking = [&](std::size_t met) {
+    const TKeepWalking stopAtTwo = [&](std::size_t met) {
         asked.push_back(met);
         return met < 2;
     };
-    EXPECT_EQ(View.AddFile(Root() + "/top"), nullptr);
+    EXPECT_EQ(View.AddFile(Root() + "/top", stopAtTwo), nullptr);
     EXPECT_EQ(Paths(), (std::vector<std::string>{a, b}));
     EXPECT_EQ(asked, (std::vector<std::size_t>{1, 2}));
+
+    View.Items()->Clear();
+    View.AddFile(Root() + "/top");
+    EXPECT_EQ(Paths(), (std::vector<std::string>{a, b, c})) << "an add without one is not stopped";
+    EXPECT_EQ(asked.size(), 2u) << "nor asks the earlier add's";
+
+    View.Items()->Clear();
+    View.AddFile(Root() + "/top", "Top", TEntryKind::Folder, stopAtTwo);
+    EXPECT_EQ(Paths(), (std::vector<std::string>{a, b})) << "an add of a known kind is stopped too";
+    EXPECT_EQ(asked, (std::vector<std::size_t>{1, 2, 1, 2})) << "counted afresh in each add";
 }
 
 // Makes folders impossible to list while it lives: unreadable to a user, and for root (who reads
@@ -179,7 +203,7 @@ TEST_F(FileListView, AFolderThatCannotBeListedBecomesOneRow) {
 #endif
     const std::string locked = Folder("locked");
     Touch("locked/inside.mp3");
-    View.SetAcceptRule([](const std::string&) { return false; }); // whatever the filter says
+    Filter.On = true; // with no list: no file is let in, whatever its name
     const TListItem* row = nullptr;
     {
         const TUnlistable unlistable(locked);

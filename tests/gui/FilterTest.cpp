@@ -1,5 +1,6 @@
 #include "support/WindowFixture.h"
 
+#include "fileviews/FileList.h"
 #include "platform/fs/FileIo.h"
 #include "storage/FileTypeBox.h"
 #include "storage/FileTypeFilter.h"
@@ -189,6 +190,37 @@ TEST_F(Filter, TheCheckBoxSwitchesFilteringAtOnceAndDisablesBothPanels) {
         EXPECT_TRUE(box.Panel2->isEnabled());
     };
     window.FileTypes1->trigger();
+}
+
+// One filter serves the window, its dialog, the playlist and the browser's pane: what the dialog
+// changes, both views go by at their next add.
+TEST_F(Filter, TheDialogAndBothViewsShareTheWindowsOneFilter) {
+    TKestrova& window = CreateWindow();
+    EXPECT_EQ(&window.FilterOn, &window.FileTypeFilter.On);
+    EXPECT_EQ(&window.FilterList, &window.FileTypeFilter.List);
+    QTemporaryDir music;
+    ASSERT_TRUE(music.isValid());
+    const std::string song = music.path().toStdString() + "/song.ogg";
+    const std::string readme = music.path().toStdString() + "/readme";
+    ReplaceFile(song, "x");
+    ReplaceFile(readme, "x");
+    EXPECT_EQ(window.FileList->AddFile(song), nullptr) << "not among the built-ins";
+    EXPECT_EQ(window.ExpList->AddFile(song), nullptr);
+
+    Dialogs.OnModal = [&](QDialog&) {
+        window.FileTypeBox->FileTypeEdit->setText(QStringLiteral("ogg"));
+        window.FileTypeBox->Button1->click();
+    };
+    window.FileTypes1->trigger();
+    EXPECT_NE(window.FileList->AddFile(song), nullptr);
+    EXPECT_NE(window.ExpList->AddFile(song), nullptr);
+    EXPECT_EQ(window.FileList->AddFile(readme), nullptr);
+
+    Dialogs.OnModal = [&](QDialog&) { window.FileTypeBox->CheckBox->click(); };
+    window.FileTypes1->trigger();
+    EXPECT_FALSE(window.FileTypeFilter.On);
+    EXPECT_NE(window.FileList->AddFile(readme), nullptr);
+    EXPECT_NE(window.ExpList->AddFile(readme), nullptr);
 }
 
 TEST_F(Filter, ResetAnsweredNoChangesNothingAndYesDeletesBothFilesForGood) {

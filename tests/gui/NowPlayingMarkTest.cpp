@@ -54,7 +54,8 @@ protected:
     TFakeMediaDevice Media;
     TMediaPlayer Player{Media};
     TShellInfo Shell;
-    TFileView View{Shell};
+    TFileTypeFilter Filter; // off: every file becomes a row
+    TFileView View{Shell, Filter};
     std::unique_ptr<TNowPlayingMark> Mark;
 };
 

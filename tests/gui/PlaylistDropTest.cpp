@@ -4,6 +4,8 @@
 #include "platform/widgets/ToolbarButton97.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -126,6 +128,25 @@ TEST_F(PlaylistDrop, FilesAFolderAddCouldNotReachAreCountedInTheTray) {
     EXPECT_EQ(Items().Count(), 1);
     EXPECT_TRUE(ToolTip().startsWith(QStringLiteral("2 file(s)"))) << ToolTip().toStdString();
     EXPECT_EQ(Window->FileList->Skipped().Total(), 0u) << "told once";
+}
+
+// On a clock that moves a second at each look, the drop's work shows its progress at its first
+// look and takes the Escape pressed meanwhile: the folder's walk stops there, keeping its rows.
+// The stop was that drop's own: the next one walks the folder to its end.
+TEST_F(PlaylistDrop, EscapeStopsTheFolderWalkOfItsDropOnly) {
+    for (int i = 0; i < 200; ++i)
+        Playable("many/" + std::to_string(1000 + i) + ".wav");
+    const std::string many = Files.path().toStdString() + "/many";
+    std::int64_t now = 0;
+    Window->LongWorkClock = [&now] { return now += 1000; };
+    QCoreApplication::postEvent(Window.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+    Drop({many});
+    const int kept = Items().Count();
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 200) << "stopped before the end";
+
+    Drop({many});
+    EXPECT_EQ(Items().Count(), kept + 200);
 }
 
 } // namespace

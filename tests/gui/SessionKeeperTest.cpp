@@ -93,7 +93,8 @@ public:
 
     std::string Folder;
     TShellInfo Shell;
-    TFileView Rows{Shell};
+    TFileTypeFilter Filter; // off: every file becomes a row
+    TFileView Rows{Shell, Filter};
     TFakeMediaDevice Media;
     TMediaPlayer Player{Media};
     TFakeDialogs Dialogs;

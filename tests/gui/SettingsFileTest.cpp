@@ -12,7 +12,7 @@
 #include "platform/widgets/Toolbar97.h"
 #include "platform/widgets/ToolbarButton97.h"
 #include "storage/FileTypeFilter.h"
-#include "storage/PlayListFormat.h"
+#include "storage/MplFormat.h"
 #include "storage/SettingsFormat.h"
 
 #include <QAction>

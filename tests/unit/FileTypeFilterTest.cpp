@@ -38,6 +38,28 @@ TEST(FilterAccepts, FollowsTheExtensionRuleOverTheWholePath) {
         EXPECT_EQ(FilterAccepts(c.path, c.filterOn, c.list), c.accepted) << '"' << c.path << '"';
 }
 
+// The object a run keeps: its switch and its list as they are at the moment it is asked.
+TEST(FileTypeFilter, AcceptsByItsSwitchAndItsListAsTheyAreNow) {
+    TFileTypeFilter filter;
+    EXPECT_FALSE(filter.On) << "off until the window's creation switches it on";
+    EXPECT_TRUE(filter.Accepts("/m/readme")) << "off: no list is needed";
+
+    filter.On = true;
+    EXPECT_FALSE(filter.Accepts("/m/x.mp3")) << "on without a list: nothing is let in";
+    EXPECT_FALSE(filter.Accepts("/m/readme"));
+
+    filter.List = std::make_unique<Strings>(Strings{"ogg"});
+    EXPECT_TRUE(filter.Accepts("/m/x.OGG"));
+    EXPECT_FALSE(filter.Accepts("/m/x.mp3"));
+    filter.List->push_back("mp3");
+    EXPECT_TRUE(filter.Accepts("/m/x.mp3")) << "an entry added in place counts at once";
+    filter.List->clear();
+    EXPECT_FALSE(filter.Accepts("/m/x.ogg"));
+
+    filter.On = false;
+    EXPECT_TRUE(filter.Accepts("/m/x.ogg"));
+}
+
 TEST(FilterAccepts, BuiltInListHasItsSeventeenExtensionsInOrder) {
     const Strings expected{"wav", "mid",   "midi", "mpeg", "au",  "rmi", "mp2", "mp3", "avi",
                            "mov", "movie", "aif",  "aiff", "m1v", "icv", "lma", "la"};

@@ -2,7 +2,7 @@
 // and name, the entries their files could not read back.
 #include "platform/OneLineText.h"
 #include "storage/LeftOutNotice.h"
-#include "storage/PlayListFormat.h"
+#include "storage/MplFormat.h"
 
 #include <gtest/gtest.h>
 

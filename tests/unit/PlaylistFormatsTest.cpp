@@ -1,4 +1,4 @@
-#include "storage/PlaylistFormats.h"
+#include "storage/ForeignPlaylistFormats.h"
 #include "storage/M3uFormat.h"
 #include "storage/PlaylistEntryPath.h"
 #include "storage/PlsFormat.h"

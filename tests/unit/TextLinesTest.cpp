@@ -1,6 +1,6 @@
 #include "storage/TextLines.h"
 #include "platform/Exceptions.h"
-#include "storage/PlayListFormat.h"
+#include "storage/MplFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -32,6 +33,11 @@ public:
     // Called as the work goes on, cheaply; false once the user asked it to stop.
     bool Step();
     bool Cancelled() const { return FCancelled; }
+    // Step as the stop request of a folder add made in this work, asked after each entry the
+    // walk meets. Usable only while this work lives.
+    std::function<bool(std::size_t entriesMet)> KeepWalking() {
+        return [this](std::size_t) { return Step(); };
+    }
 
     // Whether long work is under way: handlers that would change what it works on wait.
     static bool Running() { return FRunning > 0; }

@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-// Playlist files: a header line, then a caption line and a path line for each entry.
+// The program's own playlist files (.mpl): a header line, then a caption line and a path line
+// for each entry. Other players' formats are ForeignPlaylistFormats.h's.
 
 inline constexpr const char* PlayListHeader = "Kestrova v1.1 PlayList File";
 

@@ -1,4 +1,4 @@
-#include "storage/PlayListFormat.h"
+#include "storage/MplFormat.h"
 
 void ReadPlayList(TLineReader& reader,
                   const std::function<void(std::string caption, std::string path)>& entry) {

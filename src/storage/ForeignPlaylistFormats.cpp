@@ -1,4 +1,4 @@
-#include "storage/PlaylistFormats.h"
+#include "storage/ForeignPlaylistFormats.h"
 
 #include "platform/fs/PathParts.h"
 #include "storage/M3uFormat.h"
