@@ -1,11 +1,11 @@
 // The main window's life: creation, the start-up sequence, minimise-to-tray and the ways it ends.
 #include "app/MPlay.h"
 
-#include "features/SessionKeeper.h"
 #include "features/DesktopPresence.h"
 #include "features/GaplessHint.h"
 #include "features/ListeningOptions.h"
 #include "features/NowPlayingMark.h"
+#include "features/SessionKeeper.h"
 #include "fileviews/FileListView.h"
 #include "platform/Exceptions.h"
 #include "platform/app/GuardedConnect.h"
