@@ -1,13 +1,12 @@
 #include "platform/widgets/Tdirtree.h"
+#include "support/TempTree.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -18,20 +17,17 @@ namespace {
 class DirTree : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Dir.isValid());
-        Root = Dir.path().toStdString();
-        Home = Root + "/home/me";
-        fs::create_directories(Home + "/.config");
-        fs::create_directories(Home + "/Music/albums");
-        fs::create_directories(Home + "/" + Odd);
+        Root = Disk.Root();
+        Home = Disk.Folder("home/me");
+        Disk.Folder("home/me/.config");
+        Disk.Folder("home/me/Music/albums");
+        Disk.Folder("home/me/" + Odd);
         OldHome = qgetenv("HOME");
         qputenv("HOME", QByteArray::fromStdString(Home));
     }
     void TearDown() override {
         Tree.reset();
         qputenv("HOME", OldHome);
-        // Qt's own removal passes over names that are not UTF-8.
-        fs::remove_all(Root);
     }
     Tdirtree& MakeTree() {
         Tree = std::make_unique<Tdirtree>();
@@ -52,7 +48,7 @@ protected:
         return Tree->Selected();
     }
 
-    QTemporaryDir Dir;
+    TTempTree Disk;
     std::string Root;
     std::string Home;
     const std::string Odd = "caf\xe9"; // Latin-1, not valid UTF-8
@@ -113,8 +109,8 @@ TEST_F(DirTree, WritingAFolderSelectsAndRevealsIt) {
 
 TEST_F(DirTree, WhatIsNoFolderLeavesTheTreeAsItIs) {
     Tdirtree& tree = MakeTree();
-    fs::create_directories(Root + "/file-parent");
-    { std::ofstream(Root + "/plain") << "x"; }
+    Disk.Folder("file-parent");
+    Disk.File("plain");
     tree.SetDirectory(Home);
     QSignalSpy changes(&tree, &Tdirtree::OnChange);
     for (const std::string& written :
@@ -158,7 +154,7 @@ TEST_F(DirTree, OpeningAgainShowsNewFoldersAndDropsGoneOnes) {
     tree.SetSelected(nullptr);
     music->setExpanded(true);
     ASSERT_TRUE(AllRead());
-    fs::create_directories(Home + "/Music/new");
+    Disk.Folder("home/me/Music/new");
     fs::remove(Home + "/Music/albums");
     music->setExpanded(false);
     music->setExpanded(true);

@@ -4,27 +4,14 @@
 #include "platform/widgets/ToolbarButton97.h"
 
 #include <QAction>
-#include <QTemporaryDir>
 
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
 class PlaylistDrop : public PlaylistFixture {
 protected:
-    // A file on disk that the fake device plays.
-    std::string Playable(const std::string& relative) {
-        const std::filesystem::path path =
-            std::filesystem::path(Files.path().toStdString()) / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << "x";
-        Media.Lengths[path.string()] = 3000;
-        return path.string();
-    }
     void Drop(const std::vector<std::string>& files) { Window->FileList->OnFileDrop(files, 5, 5); }
     std::vector<std::string> Paths() {
         std::vector<std::string> paths;
@@ -32,8 +19,6 @@ protected:
             paths.push_back(Items().Item(i)->SubItem(0));
         return paths;
     }
-
-    QTemporaryDir Files;
 };
 
 // At start the playlist's buttons are off while every menu item is on; the first drop turns the
@@ -82,7 +67,7 @@ TEST_F(PlaylistDrop, AFolderFirstAddsEverythingAndPlaysNothing) {
     const std::string inside = Playable("album/track.wav");
     Playable("album/notes.txt");
     const std::string loose = Playable("loose.au");
-    Drop({Files.path().toStdString() + "/album", loose});
+    Drop({Disk.Path("album"), loose});
 
     EXPECT_EQ(Paths(), (std::vector<std::string>{"/music/a.wav", inside, loose}));
     EXPECT_EQ(Items().Focused(), Items().Item(0)) << "the drop focuses nothing";
@@ -119,9 +104,9 @@ TEST_F(PlaylistDrop, FilesAFolderAddCouldNotReachAreCountedInTheTray) {
     Playable("album/one.wav");
     Playable("album/locked/two.wav");
     Playable("album/locked/three.wav");
-    const std::string locked = Files.path().toStdString() + "/album/locked";
+    const std::string locked = Disk.Path("album/locked");
     ASSERT_EQ(chmod(locked.c_str(), S_IRUSR), 0); // listable, not searchable
-    Drop({Files.path().toStdString() + "/album"});
+    Drop({Disk.Path("album")});
     chmod(locked.c_str(), S_IRWXU);
     EXPECT_EQ(Items().Count(), 1);
     EXPECT_TRUE(ToolTip().startsWith(QStringLiteral("2 file(s)"))) << ToolTip().toStdString();
