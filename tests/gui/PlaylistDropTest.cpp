@@ -1,9 +1,6 @@
 #include "support/PlaylistFixture.h"
 
-#include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/ToolbarButton97.h"
-
-#include <QAction>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,29 +17,6 @@ protected:
         return paths;
     }
 };
-
-// At start the playlist's buttons are off while every menu item is on; the first drop turns the
-// buttons on, and the rule leaves Load, the modes and the filter alone.
-TEST_F(PlaylistDrop, TheFirstDropEnablesThePlaylistsControls) {
-    TKestrova& w = *Window;
-    const std::vector<QWidget*> buttons{w.Play,     w.Pause,   w.NextS, w.PrevS,    w.TBDelete,
-                                        w.MoveBack, w.MoveFwd, w.Clear, w.TrackBar, w.Save};
-    const std::vector<QAction*> items{
-        w.SavePlayList1, w.Play1,     w.Pause1, w.Next,   w.Skip,  w.Save1,         w.Edit1,
-        w.NextSong1,     w.PrevSong1, w.Play2,  w.Pause2, w.Open1, w.LoadPlayList1, w.FileTypes1};
-    for (QWidget* button : buttons)
-        EXPECT_FALSE(button->isEnabled()) << "at start";
-    for (QAction* item : items)
-        EXPECT_TRUE(item->isEnabled()) << item->text().toStdString() << " at start";
-    EXPECT_TRUE(w.Load->isEnabled());
-
-    Drop({Playable("one.wav")});
-    for (QWidget* button : buttons)
-        EXPECT_TRUE(button->isEnabled()) << "after the first drop";
-    for (QAction* item : items)
-        EXPECT_TRUE(item->isEnabled()) << item->text().toStdString() << " after the first drop";
-    EXPECT_TRUE(w.Load->isEnabled());
-}
 
 TEST_F(PlaylistDrop, TwoFilesAreAppendedAndTheFirstPlays) {
     AddEntries(2);

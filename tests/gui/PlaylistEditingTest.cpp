@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 class PlaylistEditing : public PlaylistFixture {
@@ -145,31 +147,99 @@ TEST_F(PlaylistEditing, DeletingStopsThePlayerAndKeepsTheCurrentIndex) {
     EXPECT_EQ(Order(), "BD");
 }
 
-TEST_F(PlaylistEditing, AnEmptiedPlaylistDisablesItsControlsAndBlanksTheDisplay) {
-    AddEntries(2);
-    Focus(Row('A'));
-    Window->PlayClick();
-    Tick(600);
-    ASSERT_TRUE(Window->TrackBar->isEnabled());
-    for (auto empty : {&TKestrova::ClearClick, &TKestrova::TBDeleteClick}) {
-        if (Items().Count() == 0)
-            AddEntries(2);
-        Items().SelectAll();
-        (Window.get()->*empty)();
-        EXPECT_EQ(Items().Count(), 0);
-        for (QWidget* control : std::initializer_list<QWidget*>{
-                 Window->Play, Window->Pause, Window->Clear, Window->NextS, Window->PrevS,
-                 Window->TBDelete, Window->Save, Window->MoveBack, Window->MoveFwd,
-                 Window->TrackBar})
-            EXPECT_FALSE(control->isEnabled()) << control->metaObject()->className();
-        for (QAction* item : {Window->Edit1, Window->Save1, Window->NextSong1, Window->Play2,
-                              Window->SavePlayList1, Window->Next})
-            EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
-        EXPECT_TRUE(Window->Load->isEnabled()) << "loading is never disabled";
-        EXPECT_EQ(Window->LCDLabel1->Caption(), "   ");
-        EXPECT_EQ(Window->TrackBar->Max(), 0);
-        EXPECT_EQ(Window->TrackBar->Position(), 0);
-        EXPECT_EQ(Caption(), "Kestrova v1.1 ");
+bool Enabled(const QObject* control) {
+    if (const auto* action = qobject_cast<const QAction*>(control))
+        return action->isEnabled();
+    return qobject_cast<const QWidget*>(control)->isEnabled();
+}
+
+// The playlist's commands are usable exactly while it has entries. Only a flip of Play's state is
+// passed on, so the menu items, enabled at start, stay so over the empty list until it has held
+// an entry once. Loading, the modes and the filter are never the rule's.
+TEST_F(PlaylistEditing, ThePlaylistsCommandsAreUsableExactlyWhileItHasEntries) {
+    TKestrova& w = *Window;
+    enum TState { AtStart, WithEntries, Emptied };
+    const struct {
+        const char* name;
+        const QObject* control;
+        bool enabled[3]; // at start (empty), with entries, emptied again
+    } controls[] = {
+        {"Play", w.Play, {false, true, false}},
+        {"Pause", w.Pause, {false, true, false}},
+        {"NextS", w.NextS, {false, true, false}},
+        {"PrevS", w.PrevS, {false, true, false}},
+        {"TBDelete", w.TBDelete, {false, true, false}},
+        {"Clear", w.Clear, {false, true, false}},
+        {"Save", w.Save, {false, true, false}},
+        {"MoveBack", w.MoveBack, {false, true, false}},
+        {"MoveFwd", w.MoveFwd, {false, true, false}},
+        {"TrackBar", w.TrackBar, {false, true, false}},
+        {"SavePlayList1", w.SavePlayList1, {true, true, false}},
+        {"Play1", w.Play1, {true, true, false}},
+        {"Pause1", w.Pause1, {true, true, false}},
+        {"Next", w.Next, {true, true, false}},
+        {"Skip", w.Skip, {true, true, false}},
+        {"Save1", w.Save1, {true, true, false}},
+        {"Edit1", w.Edit1, {true, true, false}},
+        {"NextSong1", w.NextSong1, {true, true, false}},
+        {"PrevSong1", w.PrevSong1, {true, true, false}},
+        {"Play2", w.Play2, {true, true, false}},
+        {"Pause2", w.Pause2, {true, true, false}},
+        {"Load", w.Load, {true, true, true}},
+        {"Open1", w.Open1, {true, true, true}},
+        {"LoadPlayList1", w.LoadPlayList1, {true, true, true}},
+        {"Shuffle", w.Shuffle, {true, true, true}},
+        {"TBLoop", w.TBLoop, {true, true, true}},
+        {"TBPlayMode", w.TBPlayMode, {true, true, true}},
+        {"Shuffle2", w.Shuffle2, {true, true, true}},
+        {"Loop1", w.Loop1, {true, true, true}},
+        {"Preview1", w.Preview1, {true, true, true}},
+        {"FileTypes1", w.FileTypes1, {true, true, true}},
+        {"FIleTypeFilter1", w.FIleTypeFilter1, {true, true, true}},
+    };
+    // Each way in and out of an empty list, one after the other on the same window.
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        TState state;
+    } steps[] = {
+        {"at start", [] {}, AtStart},
+        {"after rows are added",
+         [&] {
+             AddEntries(2);
+             Focus(Items().Item(0));
+             w.PlayClick();
+             Tick(600);
+         },
+         WithEntries},
+        {"after Clear", [&] { w.ClearClick(); }, Emptied},
+        {"after a drop",
+         [&] {
+             w.FileList->OnFileDrop({Playable("one.wav"), Playable("two.wav")}, 5, 5);
+             Tick(600);
+         },
+         WithEntries},
+        {"after every entry is deleted",
+         [&] {
+             Items().SelectAll();
+             w.TBDeleteClick();
+         },
+         Emptied},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        ASSERT_EQ(Items().Count() > 0, step.state == WithEntries) << step.name;
+        for (const auto& c : controls)
+            EXPECT_EQ(Enabled(c.control), c.enabled[step.state]) << c.name << " " << step.name;
+        if (step.state == WithEntries) {
+            EXPECT_EQ(w.TrackBar->Position(), 600) << step.name << ": something to blank later";
+        } else if (step.state == Emptied) {
+            EXPECT_EQ(w.LCDLabel1->Caption(), "   ") << step.name;
+            EXPECT_EQ(w.TrackBar->Min(), 0) << step.name;
+            EXPECT_EQ(w.TrackBar->Max(), 0) << step.name;
+            EXPECT_EQ(w.TrackBar->Position(), 0) << step.name;
+            EXPECT_EQ(Caption(), "Kestrova v1.1 ") << step.name;
+        }
     }
 }
 
