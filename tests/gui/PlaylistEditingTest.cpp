@@ -1,6 +1,5 @@
 #include "support/PlaylistFixture.h"
 
-#include "platform/widgets/Glyphs.h"
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/ToolbarButton97.h"
@@ -11,7 +10,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -42,11 +43,57 @@ protected:
     }
 };
 
-// Forward moves an entry towards the end of the list, downwards: its glyph points that way.
+// How many of each row's pixels, from the top, are a glyph's ink. A glyph is a shape on
+// transparency, or a light or dark shape on a plate of its own: its ink is the opaque part, or
+// where that has two tones, the tone fewer of its pixels have.
+std::vector<int> InkWidths(const QImage& image) {
+    std::vector<int> tones;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) >= 128)
+                tones.push_back(qGray(image.pixel(x, y)));
+    std::vector<int> widths(static_cast<std::size_t>(image.height()), 0);
+    if (tones.empty())
+        return widths;
+    const auto [darkest, lightest] = std::minmax_element(tones.begin(), tones.end());
+    const bool twoTones = *lightest - *darkest >= 96;
+    const int middle = (*darkest + *lightest) / 2;
+    const auto light = std::count_if(tones.begin(), tones.end(), [&](int t) { return t > middle; });
+    const bool inkIsLight = light * 2 < static_cast<std::ptrdiff_t>(tones.size());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) >= 128 && (!twoTones || (qGray(pixel) > middle) == inkIsLight))
+                ++widths[static_cast<std::size_t>(y)];
+        }
+    return widths;
+}
+
+// Whether the ink ends in a point at its bottom (else its top): the last row of ink is narrower
+// than the row inside it, and that one than the next. A flat end (a shaft, a triangle's base) is
+// no point.
+bool EndsInAPoint(std::vector<int> widths, bool atBottom) {
+    std::erase(widths, 0);
+    if (atBottom)
+        std::reverse(widths.begin(), widths.end());
+    return widths.size() >= 3 && widths[0] < widths[1] && widths[1] < widths[2];
+}
+
+// Forward moves an entry towards the end of the list, downwards: its glyph points that way, as
+// the person sees it, and Back's points up.
 TEST_F(PlaylistEditing, EachMoveButtonsGlyphPointsTheWayItsEntryMoves) {
-    const auto image = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
-    EXPECT_EQ(image(Window->MoveFwd->icon()), image(ThemeGlyph("go-down", QStyle::SP_ArrowDown)));
-    EXPECT_EQ(image(Window->MoveBack->icon()), image(ThemeGlyph("go-up", QStyle::SP_ArrowUp)));
+    const struct {
+        const char* name;
+        TToolbarButton97* button;
+        bool down;
+    } cases[] = {{"MoveFwd", Window->MoveFwd, true}, {"MoveBack", Window->MoveBack, false}};
+    for (const auto& c : cases) {
+        const QImage glyph = c.button->icon().pixmap(c.button->iconSize()).toImage();
+        ASSERT_FALSE(glyph.isNull()) << c.name;
+        const std::vector<int> ink = InkWidths(glyph);
+        EXPECT_EQ(EndsInAPoint(ink, true), c.down) << c.name << ": a point at the bottom";
+        EXPECT_EQ(EndsInAPoint(ink, false), !c.down) << c.name << ": a point at the top";
+    }
 }
 
 TEST_F(PlaylistEditing, MovesSwapTheFocusedEntryWithItsNeighbour) {
