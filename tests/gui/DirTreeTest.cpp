@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -162,13 +164,27 @@ TEST_F(DirTree, OpeningAgainShowsNewFoldersAndDropsGoneOnes) {
     EXPECT_EQ(Children(music), Home + "/Music/new/\n");
 }
 
+// The threads of this process, as the kernel counts them.
+int ThreadCount() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Threads:", 0) == 0)
+            return std::stoi(line.substr(8));
+    return -1;
+}
+
 TEST_F(DirTree, AReadThatEndsAfterTheTreeWentIsDropped) {
+    const int threads = ThreadCount();
+    ASSERT_GT(threads, 0);
     Tdirtree& tree = MakeTree();
     Node(Home + "/Music")->setExpanded(true);
     EXPECT_GT(tree.ReadsPending(), 0);
     Tree.reset();
-    QTest::qWait(100); // the readers hand their results to nobody
-    SUCCEED();
+    // The readers end on their own and hand their results to nobody: once they are gone and
+    // what they posted has run, nothing of the tree is touched any more.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ThreadCount() <= threads; }, 10000))
+        << ThreadCount() << " threads, " << threads << " before the tree";
+    QCoreApplication::processEvents();
 }
 
 TEST_F(DirTree, AClickIsReported) {

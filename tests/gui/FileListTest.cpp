@@ -386,7 +386,8 @@ TEST_F(FileList, PendingEventsRunDuringAListingAndANewListingFromThemTakesOver) 
         ranDuringListing = listing;
         List.SetDirectory(Disk.Root() + "/two");
     });
-    // A handler slow enough that the listing outlasts a frame.
+    // A handler slow enough that the listing outlasts a frame: the listing lets pending events run
+    // by the clock, so here time itself is what is waited for.
     List.OnFileAdd = [&](TFileList*, TListItem*, const std::string& path, const TFindData&) {
         listing = path == Disk.Root() + "/one/";
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -329,8 +329,10 @@ TEST_F(PlaylistEditing, EditCaptionOpensTheEditorOnTheFocusedEntryOnly) {
     QWidget* viewport = view->viewport();
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier,
                       viewport->mapFrom(Window->FileList, CentreOf(Row('A'))));
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
-    EXPECT_EQ(editor(), nullptr) << "the first click only focuses";
+    // The view opens its editor a double click's time after a click, if at all.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return editor() != nullptr; },
+                                 QApplication::doubleClickInterval() + 100))
+        << "the first click only focuses";
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier,
                       viewport->mapFrom(Window->FileList, CentreOf(Row('A'))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr; }));
