@@ -3,10 +3,12 @@
 # Source it with the player binary as $1.
 source "$(dirname "${BASH_SOURCE[0]}")/../support/script_base.sh"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-wait_for 100 test -s "$work/display" || fail "Xvfb did not start"
+wait_for 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
+display_answers() { xprop -root >/dev/null 2>&1; }
+wait_for 100 display_answers || fail "the display $DISPLAY does not answer: $(cat "$work/xvfb.log")"
 # A window manager without a tray of its own, so each case chooses whether there is one.
 printf '<?xml version="1.0"?>\n<JWM></JWM>\n' >"$work/jwmrc"
 jwm -f "$work/jwmrc" >"$work/jwm.log" 2>&1 &
