@@ -56,7 +56,9 @@ wait_for 50 is_status Playing || fail "nothing plays"
 echo "case: a later start's three files join together and in order"
 "$binary" "$work/media/group1.wav" "$work/media/group2.wav" "$work/media/group3.wav" ||
     fail "the start with three files ended with $?"
-sleep 0.5
+# Files given to the running player are added as a drop adds them: the first of them plays.
+wait_for 50 ctl_gives "$(uri_of "$work/media/group1.wav")" metadata xesam:url ||
+    fail "the three files did not reach the running player ($(ctl metadata xesam:url))"
 kill -0 "$player" || fail "the player is gone"
 
 expected=()

@@ -33,8 +33,7 @@ start_player() {
 quit_player() {
     busctl --user call org.mpris.MediaPlayer2.kestrova /org/mpris/MediaPlayer2 \
         org.mpris.MediaPlayer2 Quit || fail "Quit was refused"
-    for _ in $(seq 50); do kill -0 "$player" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$player" 2>/dev/null && fail "Quit did not end the program within 5 s"
+    wait_for 50 is_gone "$player" || fail "Quit did not end the program within 5 s"
     local code=0
     wait "$player" || code=$?
     [ "$code" -eq 0 ] || fail "exit code $code after Quit"

@@ -12,9 +12,17 @@ start_player
 dbus-monitor --session "type='signal',member='PropertiesChanged',path='/org/mpris/MediaPlayer2'" \
     "type='signal',member='Seeked'" >"$work/monitor.log" 2>&1 &
 pids+=($!)
-sleep 0.5
+# A monitor gives up the name it was given as it starts to watch.
+wait_for 50 grep -q 'member=NameLost' "$work/monitor.log" || fail "dbus-monitor did not start"
 signals() { grep -c 'member=PropertiesChanged' "$work/monitor.log" || true; }
 seeks() { grep -c 'member=Seeked' "$work/monitor.log" || true; }
+signals_reach() { [ "$(signals)" -ge "$1" ]; }
+seeks_reach() { [ "$(seeks)" -ge "$1" ]; }
+# Whether the last playback status announced is $1.
+announced_status() {
+    [ "$(grep -oE '"(Playing|Paused|Stopped)"' "$work/monitor.log" | tail -n1)" = "\"$1\"" ]
+}
+position_past() { awk -v a="$(ctl position)" -v b="$1" 'BEGIN { exit !(a > b) }'; }
 
 echo "case: an empty playlist is stopped and cannot play"
 [ "$(ctl status)" = "Stopped" ] || fail "status of an empty player: $(ctl status)"
@@ -25,8 +33,7 @@ echo "case: open adds files as drops do, and the first plays"
 ctl open "file://$work/one%20two.wav"
 wait_for 50 is_status Playing || fail "OpenUri did not start the file (status $(ctl status))"
 ctl open "file://$work/second.wav"
-sleep 0.3
-[ "$(ctl metadata xesam:title)" = "second.wav" ] || fail "title: $(ctl metadata xesam:title)"
+wait_for 30 ctl_gives second.wav metadata xesam:title || fail "title: $(ctl metadata xesam:title)"
 [ "$(ctl metadata xesam:url)" = "file://$work/second.wav" ] || fail "url: $(ctl metadata xesam:url)"
 [ "$(ctl metadata mpris:length)" = "20000000" ] || fail "length: $(ctl metadata mpris:length)"
 
@@ -45,21 +52,20 @@ echo "case: play-pause pauses, and again resumes where it was"
 ctl play-pause
 wait_for 20 is_status Paused || fail "play-pause did not pause (status $(ctl status))"
 paused_at=$(ctl position)
+# Nothing marks a paused entry's staying where it is but time going by.
 sleep 0.5
 [ "$(ctl position)" = "$paused_at" ] || fail "a paused entry moved"
 ctl play-pause
 wait_for 20 is_status Playing || fail "play-pause did not resume"
-sleep 0.3
-awk -v a="$(ctl position)" -v b="$paused_at" 'BEGIN { exit !(a > b) }' ||
-    fail "resumed at $(ctl position), not after $paused_at"
+wait_for 30 position_past "$paused_at" || fail "resumed at $(ctl position), not after $paused_at"
 
 echo "case: position 5+ moves five seconds on and is announced by Seeked alone"
-sleep 0.5
+wait_for 30 announced_status Playing || fail "the resume was not announced"
 before_signals=$(signals)
 before_seeks=$(seeks)
 start=$(ctl position)
 ctl position 5+
-sleep 0.6
+wait_for 30 seeks_reach $((before_seeks + 1)) || fail "the seek sent no Seeked"
 awk -v a="$(ctl position)" -v b="$start" 'BEGIN { exit !(a >= b + 5 && a < b + 7) }' ||
     fail "position 5+ went from $start to $(ctl position)"
 [ "$(seeks)" -eq $((before_seeks + 1)) ] || fail "Seeked sent $(($(seeks) - before_seeks)) times"
@@ -67,8 +73,7 @@ awk -v a="$(ctl position)" -v b="$start" 'BEGIN { exit !(a >= b + 5 && a < b + 7
 
 echo "case: next plays the next entry, wrapping round with the loop on"
 ctl next
-sleep 0.4
-[ "$(ctl metadata xesam:url)" = "file://$work/one%20two.wav" ] ||
+wait_for 30 ctl_gives "file://$work/one%20two.wav" metadata xesam:url ||
     fail "next gave $(ctl metadata xesam:url)"
 is_status Playing || fail "next left the player $(ctl status)"
 
@@ -77,11 +82,15 @@ echo "case: loop and shuffle reach their toggles, one PropertiesChanged each"
 before_signals=$(signals)
 ctl loop None
 wait_for 20 ctl_gives None loop || fail "loop None gave $(ctl loop)"
-sleep 0.3
-[ "$(signals)" -eq $((before_signals + 1)) ] || fail "loop sent $(($(signals) - before_signals)) signals"
+wait_for 30 signals_reach $((before_signals + 1)) || fail "loop None was not announced"
 tail -n 8 "$work/monitor.log" | grep -q '"LoopStatus"' || fail "the signal did not name LoopStatus"
 ctl loop Playlist
 wait_for 20 ctl_gives Playlist loop || fail "loop Playlist gave $(ctl loop)"
+# One sender's messages keep their order on the bus, so once the second change's announcement is
+# in, any repeat of the first's would be too.
+wait_for 30 signals_reach $((before_signals + 2)) || fail "loop Playlist was not announced"
+[ "$(signals)" -eq $((before_signals + 2)) ] ||
+    fail "two loop changes sent $(($(signals) - before_signals)) signals"
 ctl shuffle On
 wait_for 20 ctl_gives On shuffle || fail "shuffle On gave $(ctl shuffle)"
 ctl shuffle Off
@@ -99,6 +108,7 @@ echo "case: with no bus to reach the player runs as before"
 DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" "$binary" >>"$work/player.log" 2>&1 &
 player=$!
 pids+=("$player")
+# What is shown is that the player does not end: nothing marks that but a while going by.
 sleep 2
 kill -0 "$player" 2>/dev/null || fail "the player ended without a bus"
 echo "all cases passed"

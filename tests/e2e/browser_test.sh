@@ -20,20 +20,20 @@ launch_with=(env HOME="$home")
 tree_x=170; tree_y=60
 pane_x=250; first_row_y=32; second_row_y=50
 double_click_at() {
-    xdotool mousemove --window "$window" "$1" "$2"
-    sleep 0.2
+    xdotool mousemove --sync --window "$window" "$1" "$2"
     xdotool click --repeat 2 --delay 80 1
 }
 
 echo "case: a folder reached in the tree lists in the pane, a double click plays its file"
 start_player
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+# The tree reads its folders off the window's thread and shows nothing of it outside the window:
+# the time given here is for the home folder's first read. The keys and clicks after it reach the
+# window in order, and the pane lists a folder as soon as it is selected.
 sleep 0.5
-xdotool mousemove --window "$window" "$tree_x" "$tree_y" click 1
-sleep 0.3
+xdotool mousemove --sync --window "$window" "$tree_x" "$tree_y" click 1
 # The home folder is open from the start, so its folders can be found by typing a name.
 xdotool type --delay 40 zqmusic
-sleep 0.8
 double_click_at "$pane_x" "$first_row_y"
 wait_for 30 title_is "Kestrova v1.1 [alpha.wav]" ||
     fail "a double click on the pane's first row did not play alpha.wav (title: $(title))"
@@ -42,15 +42,13 @@ wait_for 30 title_is "Kestrova v1.1 [beta.wav]" ||
     fail "the pane's second row is not beta.wav, or did not play (title: $(title))"
 
 echo "case: a sub-folder reached with the arrow keys lists its own files only"
-xdotool mousemove --window "$window" "$tree_x" "$tree_y" click 1
-sleep 0.3
+xdotool mousemove --sync --window "$window" "$tree_x" "$tree_y" click 1
 xdotool type --delay 40 zqmusic
-sleep 0.5
-# Right opens the folder, Down moves to its first sub-folder.
+# Right opens the folder, Down moves to its first sub-folder once the tree has read it, off the
+# window's thread and with no sign outside the window: the time given is for that read.
 xdotool key Right
 sleep 0.8
 xdotool key Down
-sleep 0.8
 double_click_at "$pane_x" "$first_row_y"
 wait_for 30 title_is "Kestrova v1.1 [gamma.wav]" ||
     fail "the sub-folder's first row did not play gamma.wav (title: $(title))"

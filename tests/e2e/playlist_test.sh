@@ -28,13 +28,13 @@ wait_for 50 xdotool search --onlyvisible --name '^Error$' >/dev/null || fail "no
 box=$(xdotool search --onlyvisible --name '^Error$' | head -n1)
 xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
 # A message box puts its text on the clipboard on Ctrl+C.
-xdotool key --clearmodifiers ctrl+c
-sleep 0.3
-copied=$(xclip -o -selection clipboard 2>/dev/null || true)
 expected="For some reason some of the files from the playlist
  could not be loaded.   Check if these files exists and
 if the file type filter is capable of loading these filetypes"
-[[ "$copied" == *"$expected"* ]] || fail "the Error box says: $copied"
+copied() { xclip -o -selection clipboard 2>/dev/null || true; }
+copied_the_text() { [[ "$(copied)" == *"$expected"* ]]; }
+xdotool key --clearmodifiers ctrl+c
+wait_for 30 copied_the_text || fail "the Error box says: $(copied)"
 xdotool key Return
 exit_with_ctrl_x
 echo "PASS"

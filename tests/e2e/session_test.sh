@@ -65,6 +65,7 @@ wait_for 50 eval '[ -f "$session" ] && [ "$(session_row)" = 1 ]' ||
 [ -f "$marker" ] || fail "the run under way has no marker"
 kill_player
 start_player
+# What is shown is that nothing starts: nothing marks that but a while going by.
 sleep 1.5
 title_is "Kestrova v1.1" || fail "something plays after the kill: $(title)"
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
@@ -97,13 +98,14 @@ for round in $(seq 50); do
     start_player
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
     # Each Ctrl+Z moves the current entry one place on; the save follows 2 s after the last.
-    for _ in 1 2 3; do xdotool key --clearmodifiers ctrl+z; sleep 0.05; done
+    xdotool key --clearmodifiers ctrl+z ctrl+z ctrl+z
     # Half of the kills land around the moment the save is due, the others anywhere.
     if ((round % 2)); then
         delay=$((1900 + RANDOM % 600))
     else
         delay=$((RANDOM % 3000))
     fi
+    # The time until the kill is the case itself, not a wait for anything.
     sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
     kill_player
     session_whole "$session" $count || fail "round $round (kill after $delay ms): torn session"

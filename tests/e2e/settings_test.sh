@@ -7,14 +7,16 @@ source "$(dirname "$0")/lib.sh"
 
 ini="$work/config/kestrova/Kesto.ini"
 line() { sed -n "${1}p" "$ini" | tr -d '\r'; }
-# Opens the main menu's Sequence menu and runs its item `downs` places below the first.
+# Opens the main menu's Sequence menu and runs its item `downs` places below the first. The keys
+# reach the window in the order they are sent; only the menu's coming and going takes its time.
 sequence_item() {
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers alt; sleep 0.3
-    xdotool key Right Right; sleep 0.2
-    xdotool key Return; sleep 0.3
+    xdotool key --clearmodifiers alt
+    xdotool key Right Right Return
+    wait_for 30 menu_open || fail "the Sequence menu did not open"
     for _ in $(seq "$1"); do xdotool key Down; done
-    xdotool key Return; sleep 0.3
+    xdotool key Return
+    wait_for 30 menu_closed || fail "the Sequence menu did not close"
 }
 check_forty_lines() {
     [ "$(tr -dc '\r' <"$ini" | wc -c)" -eq 40 ] || fail "Kesto.ini does not hold 40 CRs"
@@ -27,7 +29,7 @@ echo "case: first start, browser hidden, loop off, shuffle on"
 [ ! -e "$work/config" ] || fail "the config folder is not empty"
 start_player
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers ctrl+e; sleep 0.3
+xdotool key --clearmodifiers ctrl+e
 sequence_item 5 # Loop
 sequence_item 4 # Shuffle
 exit_with_ctrl_x
@@ -42,7 +44,9 @@ cp "$ini" "$work/first.ini"
 echo "case: second start from the file"
 start_player
 wait_for 30 is_shown || fail "the second start did not show the window"
-sleep 0.5
+# The frame's moves reach the window before the keys sent after them, so the exit stores where
+# the window came to rest.
+wait_for 30 is_framed || fail "the second start's window got no frame"
 exit_with_ctrl_x
 check_forty_lines
 cmp -s "$ini" "$work/first.ini" ||

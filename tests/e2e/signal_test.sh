@@ -18,8 +18,7 @@ filter="$work/config/kestrova/Kesto.flt"
 # Sends the signal $1 and expects the player gone within 5 s with exit code $2.
 end_with() {
     kill -"$1" "$player"
-    for _ in $(seq 50); do kill -0 "$player" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$player" 2>/dev/null && fail "SIG$1 did not end the program within 5 s"
+    wait_for 50 is_gone "$player" || fail "SIG$1 did not end the program within 5 s"
     local code=0
     wait "$player" || code=$?
     [ "$code" -eq "$2" ] || fail "exit code $code after SIG$1, not $2 ($(cat "$work/player.log"))"

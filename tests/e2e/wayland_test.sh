@@ -35,8 +35,7 @@ start_player() {
 }
 end_with_term() {
     kill -TERM "$player"
-    for _ in $(seq 50); do kill -0 "$player" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$player" 2>/dev/null && fail "SIGTERM did not end the program within 5 s"
+    wait_for 50 is_gone "$player" || fail "SIGTERM did not end the program within 5 s"
     local code=0
     wait "$player" || code=$?
     [ "$code" -eq 0 ] || fail "exit code $code after SIGTERM ($(cat "$work/err.log"))"
@@ -61,6 +60,8 @@ end_with_term
 
 echo "case: nothing on standard error"
 start_player
+# Standard error must stay empty through the start and a while after it. Without the protocol's
+# log, which would itself fill standard error, nothing outside marks the start as done.
 sleep 2
 kill -0 "$player" 2>/dev/null || fail "the player ended by itself: $(cat "$work/err.log")"
 end_with_term
@@ -83,6 +84,7 @@ bus=$(head -n1 "$work/bus")
 
 echo "case: a session bus without a tray: no icon, nothing on standard error"
 start_player
+# As above: a while of running, with nothing to mark the start as done.
 sleep 2
 end_with_term
 [ ! -s "$work/err.log" ] || fail "standard error: $(cat "$work/err.log")"

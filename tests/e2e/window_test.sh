@@ -27,21 +27,22 @@ printf 'settings\r\n' >"$work/config/kestrova/Kesto.ini"
 start_player
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 # PlayList > Reset Kestrova through the keyboard, then Yes in the confirmation.
-xdotool key --clearmodifiers alt; sleep 0.3
-xdotool key Return; sleep 0.3
+xdotool key --clearmodifiers alt
+xdotool key Return
+wait_for 30 menu_open || fail "the PlayList menu did not open"
 xdotool key Down Down Down Return
 wait_for 50 xdotool search --onlyvisible --name '^Confirmation$' >/dev/null || fail "no confirmation box"
 # No is the default of a destructive question: Enter keeps everything, Alt+Y resets.
 xdotool key Return
-sleep 0.5
+wait_for 30 menu_closed || fail "Enter left the confirmation open"
 kill -0 "$player" 2>/dev/null || fail "Enter in the confirmation reset the program"
-xdotool key --clearmodifiers alt; sleep 0.3
-xdotool key Return; sleep 0.3
+xdotool key --clearmodifiers alt
+xdotool key Return
+wait_for 30 menu_open || fail "the PlayList menu did not open again"
 xdotool key Down Down Down Return
 wait_for 50 xdotool search --onlyvisible --name '^Confirmation$' >/dev/null || fail "no confirmation box"
 xdotool key alt+y
-for _ in $(seq 50); do kill -0 "$player" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$player" 2>/dev/null && fail "reset did not end the program"
+wait_for 50 is_gone "$player" || fail "reset did not end the program"
 [ ! -e "$work/config/kestrova/Kesto.ini" ] && [ ! -e "$work/config/kestrova/Kesto.flt" ] ||
     fail "reset left a file behind (or it was written again)"
 
@@ -50,8 +51,10 @@ trayer --edge top --align right --widthtype pixel --width 40 --heighttype pixel 
     --SetDockType true --transparent false >/dev/null 2>&1 &
 pids+=($!)
 wait_for 50 xdotool search --class trayer >/dev/null || fail "trayer did not start"
+# The icon is on the panel once its window is shown beside the main window.
+icon_docked() { [ "$(shown_windows)" -eq 2 ]; }
 start_player
-sleep 0.5
+wait_for 50 icon_docked || fail "the tray icon did not dock"
 xdotool windowminimize "$window"
 wait_for 30 is_withdrawn || fail "with a tray minimise should hide the window (state: $(wm_state))"
 # trayer keeps a small hidden helper window too; the panel is the one 40 pixels wide.

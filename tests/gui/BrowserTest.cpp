@@ -5,11 +5,7 @@
 #include "platform/widgets/ToolbarButton97.h"
 
 #include <QAbstractItemView>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -19,17 +15,9 @@ class Browser : public PlaylistFixture {
 protected:
     void SetUp() override {
         PlaylistFixture::SetUp();
-        ASSERT_TRUE(Files.isValid());
-        Music = Files.path().toStdString() + "/music/";
+        Music = Disk.Path("music/");
         for (const char* name : {"a.mp3", "LIVE/c.mp3", "z.mp3", "notes.txt"})
-            Playable(name);
-    }
-    std::string Playable(const std::string& relative) {
-        const std::filesystem::path path = Music + relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << "x";
-        Media.Lengths[path.string()] = 3000;
-        return path.string();
+            Playable(std::string("music/") + name);
     }
     void ShowWindow() {
         Window->show();
@@ -67,7 +55,6 @@ protected:
     }
     QWindow* Screen() { return Window->windowHandle(); }
 
-    QTemporaryDir Files;
     std::string Music;
 };
 
@@ -190,7 +177,7 @@ TEST_F(Browser, WithNothingSelectedOnlyThePlayersFileNameIsEmptied) {
     Window->PlayClick();
     Window->dirtree1->SetDirectory(Music);
     for (TToolbarButton97* command : {Window->ToolbarButton971, Window->ToolbarButton973}) {
-        Window->dirtree1->SetDirectory(Files.path().toStdString()); // a folder of no files
+        Window->dirtree1->SetDirectory(Disk.Root()); // a folder of no files
         ASSERT_EQ(Pane().Count(), 0);
         Window->MediaPlayer1->SetFileName("/music/b.wav");
         command->click();

@@ -1,7 +1,7 @@
 #include "platform/widgets/Tdirtree.h"
+#include "support/TempTree.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -18,20 +19,17 @@ namespace {
 class DirTree : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Dir.isValid());
-        Root = Dir.path().toStdString();
-        Home = Root + "/home/me";
-        fs::create_directories(Home + "/.config");
-        fs::create_directories(Home + "/Music/albums");
-        fs::create_directories(Home + "/" + Odd);
+        Root = Disk.Root();
+        Home = Disk.Folder("home/me");
+        Disk.Folder("home/me/.config");
+        Disk.Folder("home/me/Music/albums");
+        Disk.Folder("home/me/" + Odd);
         OldHome = qgetenv("HOME");
         qputenv("HOME", QByteArray::fromStdString(Home));
     }
     void TearDown() override {
         Tree.reset();
         qputenv("HOME", OldHome);
-        // Qt's own removal passes over names that are not UTF-8.
-        fs::remove_all(Root);
     }
     Tdirtree& MakeTree() {
         Tree = std::make_unique<Tdirtree>();
@@ -52,7 +50,7 @@ protected:
         return Tree->Selected();
     }
 
-    QTemporaryDir Dir;
+    TTempTree Disk;
     std::string Root;
     std::string Home;
     const std::string Odd = "caf\xe9"; // Latin-1, not valid UTF-8
@@ -113,8 +111,8 @@ TEST_F(DirTree, WritingAFolderSelectsAndRevealsIt) {
 
 TEST_F(DirTree, WhatIsNoFolderLeavesTheTreeAsItIs) {
     Tdirtree& tree = MakeTree();
-    fs::create_directories(Root + "/file-parent");
-    { std::ofstream(Root + "/plain") << "x"; }
+    Disk.Folder("file-parent");
+    Disk.File("plain");
     tree.SetDirectory(Home);
     QSignalSpy changes(&tree, &Tdirtree::OnChange);
     for (const std::string& written :
@@ -158,7 +156,7 @@ TEST_F(DirTree, OpeningAgainShowsNewFoldersAndDropsGoneOnes) {
     tree.SetSelected(nullptr);
     music->setExpanded(true);
     ASSERT_TRUE(AllRead());
-    fs::create_directories(Home + "/Music/new");
+    Disk.Folder("home/me/Music/new");
     fs::remove(Home + "/Music/albums");
     music->setExpanded(false);
     music->setExpanded(true);
@@ -166,13 +164,27 @@ TEST_F(DirTree, OpeningAgainShowsNewFoldersAndDropsGoneOnes) {
     EXPECT_EQ(Children(music), Home + "/Music/new/\n");
 }
 
+// The threads of this process, as the kernel counts them.
+int ThreadCount() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Threads:", 0) == 0)
+            return std::stoi(line.substr(8));
+    return -1;
+}
+
 TEST_F(DirTree, AReadThatEndsAfterTheTreeWentIsDropped) {
+    const int threads = ThreadCount();
+    ASSERT_GT(threads, 0);
     Tdirtree& tree = MakeTree();
     Node(Home + "/Music")->setExpanded(true);
     EXPECT_GT(tree.ReadsPending(), 0);
     Tree.reset();
-    QTest::qWait(100); // the readers hand their results to nobody
-    SUCCEED();
+    // The readers end on their own and hand their results to nobody: once they are gone and
+    // what they posted has run, nothing of the tree is touched any more.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ThreadCount() <= threads; }, 10000))
+        << ThreadCount() << " threads, " << threads << " before the tree";
+    QCoreApplication::processEvents();
 }
 
 TEST_F(DirTree, AClickIsReported) {

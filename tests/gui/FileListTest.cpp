@@ -1,10 +1,10 @@
 #include "fileviews/FileList.h"
 #include "platform/desktop/ShellInfo.h"
 #include "storage/FileTypeFilter.h"
+#include "support/TempTree.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -27,28 +27,12 @@ namespace {
 
 class FileList : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
-
-    std::string Root() const { return Dir.path().toStdString(); }
     // A file of size bytes, at a given modification time (seconds since the epoch) when one is
     // given.
     std::string Touch(const std::string& relative, std::size_t size = 1, std::int64_t mtime = 0) {
-        const std::string path = Root() + "/" + relative;
-        fs::create_directories(fs::path(path).parent_path());
-        const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-        EXPECT_GE(fd, 0) << path;
-        const std::string bytes(size, 'x');
-        EXPECT_EQ(write(fd, bytes.data(), bytes.size()), ssize_t(size));
-        if (mtime != 0) {
-            const timespec times[2] = {{mtime, 0}, {mtime, 0}};
-            EXPECT_EQ(futimens(fd, times), 0);
-        }
-        close(fd);
-        return path;
-    }
-    std::string Folder(const std::string& relative) {
-        const std::string path = Root() + "/" + relative;
-        fs::create_directories(path);
+        const std::string path = Disk.File(relative, std::string(size, 'x'));
+        if (mtime != 0)
+            TTempTree::SetModified(path, mtime);
         return path;
     }
     TTexts Captions() const {
@@ -77,7 +61,7 @@ protected:
         EXPECT_EQ(List.Items()->rowCount(), List.Items()->Count());
     }
 
-    QTemporaryDir Dir;
+    TTempTree Disk;
     TShellInfo Shell;
     TFileTypeFilter Filter; // off: every file becomes a row
     TFileList List{Shell, Filter};
@@ -115,23 +99,23 @@ TEST_F(FileList, DirectoryReadsBackWithDelimitersAndListsFoldersInSortedOrder) {
         EXPECT_EQ(sender, &List);
         reported.push_back(path + entry.Name);
     };
-    List.SetDirectory(Root() + "/A");
-    EXPECT_EQ(List.Directory(), Root() + "/A/");
+    List.SetDirectory(Disk.Root() + "/A");
+    EXPECT_EQ(List.Directory(), Disk.Root() + "/A/");
 
     reported.clear();
-    List.SetDirectory(Root() + "/B;" + Root() + "/A");
-    EXPECT_EQ(List.Directory(), Root() + "/A/;" + Root() + "/B/");
+    List.SetDirectory(Disk.Root() + "/B;" + Disk.Root() + "/A");
+    EXPECT_EQ(List.Directory(), Disk.Root() + "/A/;" + Disk.Root() + "/B/");
     ASSERT_EQ(reported.size(), 3u);
-    EXPECT_EQ(reported.back(), Root() + "/B/b1.mp3") << "A is listed first";
+    EXPECT_EQ(reported.back(), Disk.Root() + "/B/b1.mp3") << "A is listed first";
     EXPECT_EQ(Captions(), (TTexts{"a1.mp3", "a2.mp3", "b1.mp3"}));
-    EXPECT_EQ(Row("b1.mp3")->SubItem(0), Root() + "/B/b1.mp3") << "a file row's path first";
+    EXPECT_EQ(Row("b1.mp3")->SubItem(0), Disk.Root() + "/B/b1.mp3") << "a file row's path first";
 }
 
 TEST_F(FileList, MaskReadsBackLowerCasedAndSortedAndChoosesTheFiles) {
     Touch("Song.Mp3");
     Touch("x.WAV");
     Touch("Song.mp4");
-    List.SetDirectory(Root());
+    List.SetDirectory(Disk.Root());
     List.SetMask("*.Wav, *.MP3");
     EXPECT_EQ(List.Mask(), "*.mp3;*.wav");
     EXPECT_EQ(Captions(), (TTexts{"Song.Mp3", "x.WAV"}));
@@ -142,12 +126,12 @@ TEST_F(FileList, MaskReadsBackLowerCasedAndSortedAndChoosesTheFiles) {
 }
 
 TEST_F(FileList, FileTypesChooseEntriesByTheirAttributes) {
-    Folder("sub");
+    Disk.Folder("sub");
     Touch("plain.mp3");
     Touch(".hidden.mp3");
     chmod(Touch("ro.mp3").c_str(), 0444);
-    ASSERT_EQ(mkfifo((Root() + "/pipe.fifo").c_str(), 0644), 0);
-    List.SetDirectory(Root());
+    ASSERT_EQ(mkfifo((Disk.Root() + "/pipe.fifo").c_str(), 0644), 0);
+    List.SetDirectory(Disk.Root());
     const struct {
         TFileTypes types;
         TTexts captions;
@@ -165,9 +149,9 @@ TEST_F(FileList, FileTypesChooseEntriesByTheirAttributes) {
 }
 
 TEST_F(FileList, FolderRowsOnlyWhileDisplayDirectoryAndTheParentOnlyWhenAskedFor) {
-    Folder("music/album");
+    Disk.Folder("music/album");
     Touch("music/song.mp3");
-    List.SetDirectory(Root() + "/music");
+    List.SetDirectory(Disk.Root() + "/music");
     EXPECT_EQ(Captions(), (TTexts{"album", "song.mp3"}));
     List.SetDisplayParentDir(true);
     EXPECT_EQ(Captions(), (TTexts{"..", "album", "song.mp3"}));
@@ -181,13 +165,13 @@ TEST_F(FileList, FolderRowsOnlyWhileDisplayDirectoryAndTheParentOnlyWhenAskedFor
 
 TEST_F(FileList, ARowCarriesItsDetailsAndTheColumnsLineUpForFilesAndFolders) {
     chmod(Touch("music/song.mp3", 123).c_str(), 0444);
-    Folder("music/album");
+    Disk.Folder("music/album");
     List.SetViewColumns({fiAll});
-    List.SetDirectory(Root() + "/music");
+    List.SetDirectory(Disk.Root() + "/music");
     const TListItem* song = Row("song.mp3");
     const TListItem* album = Row("album");
     ASSERT_TRUE(song && album);
-    const std::string dir = Root() + "/music/";
+    const std::string dir = Disk.Root() + "/music/";
     ASSERT_EQ(song->SubItems().size(), 10u);
     EXPECT_EQ(song->SubItem(0), dir + "song.mp3");
     EXPECT_EQ(song->SubItem(1), "       123");
@@ -225,15 +209,15 @@ TEST_F(FileList, ARowCarriesItsDetailsAndTheColumnsLineUpForFilesAndFolders) {
 }
 
 TEST_F(FileList, ClickingTheNameHeaderTwiceReversesEachGroupAndNotTheGrouping) {
-    Folder("a");
-    Folder("b");
+    Disk.Folder("a");
+    Disk.Folder("b");
     Touch("c.mp3");
     Touch("d.mp3");
     List.SetViewStyle(TViewStyle::vsReport);
     List.resize(600, 300);
     List.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&List));
-    List.SetDirectory(Root());
+    List.SetDirectory(Disk.Root());
     EXPECT_EQ(Captions(), (TTexts{"a", "b", "c.mp3", "d.mp3"}));
 
     std::vector<int> clicked;
@@ -259,7 +243,7 @@ TEST_F(FileList, SizesAndTimesSortAsValuesNewestFirstAndOtherHeadersKeepTheDirec
     Touch("small.mp3", 9, 1796083200);   // 1 December 2026
     Touch("middle.mp3", 10, 1780000000); // May 2026
     List.SetViewStyle(TViewStyle::vsReport);
-    List.SetDirectory(Root());
+    List.SetDirectory(Disk.Root());
     const struct {
         TFileInfo column;
         bool descending;
@@ -296,8 +280,8 @@ TEST_F(FileList, WritesListAgainExactlyAsTheirRulesSay) {
         std::function<void(TFileList&)> run;
         bool lists;
     } steps[] = {
-        {"Directory", [&](TFileList& l) { l.SetDirectory(Root()); }, true},
-        {"same Directory", [&](TFileList& l) { l.SetDirectory(Root()); }, true},
+        {"Directory", [&](TFileList& l) { l.SetDirectory(Disk.Root()); }, true},
+        {"same Directory", [&](TFileList& l) { l.SetDirectory(Disk.Root()); }, true},
         {"same Mask", [](TFileList& l) { l.SetMask("*.*"); }, true},
         {"same FileTypes",
          [](TFileList& l) {
@@ -343,11 +327,11 @@ TEST_F(FileList, AFileTheFilterRefusesGetsNoRowButIsStillReported) {
                          const TFindData& entry) {
         added.push_back({row, path, entry.Name});
     };
-    List.SetDirectory(Root());
+    List.SetDirectory(Disk.Root());
     EXPECT_EQ(Captions(), (TTexts{"a.mp3"}));
     ASSERT_EQ(added.size(), 2u);
     for (const TAdded& one : added) {
-        EXPECT_EQ(one.Path, Root() + "/");
+        EXPECT_EQ(one.Path, Disk.Root() + "/");
         EXPECT_EQ(one.Row == nullptr, one.Name == "b.txt") << one.Name;
     }
 }
@@ -355,24 +339,23 @@ TEST_F(FileList, AFileTheFilterRefusesGetsNoRowButIsStillReported) {
 TEST_F(FileList, AFolderThatCannotBeListedGivesNoRowsAndTheNextIsStillListed) {
     const std::string notAFolder = Touch("plain.mp3");
     Touch("real/song.mp3");
-    List.SetDirectory(Root() + "/missing;" + notAFolder + ";" + Root() + "/real");
-    EXPECT_EQ(List.Directory(), Root() + "/missing/;" + notAFolder + "/;" + Root() + "/real/");
+    List.SetDirectory(Disk.Root() + "/missing;" + notAFolder + ";" + Disk.Root() + "/real");
+    EXPECT_EQ(List.Directory(),
+              Disk.Root() + "/missing/;" + notAFolder + "/;" + Disk.Root() + "/real/");
     EXPECT_EQ(Captions(), (TTexts{"song.mp3"}));
     ExpectRestored(TViewStyle::vsList);
 }
 
 TEST_F(FileList, ANameThatIsNotUtf8IsListedByteForByte) {
     const std::string name = "caf\xe9 \xff.mp3";
-    const std::string path = Root() + "/" + name;
-    close(open(path.c_str(), O_CREAT | O_WRONLY, 0644));
+    const std::string path = Disk.File(name, "");
     List.SetViewColumns({fiAll});
-    List.SetDirectory(Root());
+    List.SetDirectory(Disk.Root());
     ASSERT_EQ(List.Items()->Count(), 1);
     const TListItem* row = List.Items()->Item(0);
     EXPECT_EQ(row->Caption(), name);
     EXPECT_EQ(row->SubItem(0), path);
     EXPECT_EQ(row->SubItem(7), name) << "the Dos name too";
-    unlink(path.c_str()); // Qt's own clean-up cannot see such a name
 }
 
 TEST_F(FileList, ADirectoryWrittenDuringAListingLeavesOnlyTheNewFoldersRows) {
@@ -384,10 +367,10 @@ TEST_F(FileList, ADirectoryWrittenDuringAListingLeavesOnlyTheNewFoldersRows) {
     int calls = 0;
     List.OnFileAdd = [&](TFileList* sender, TListItem*, const std::string&, const TFindData&) {
         if (++calls == 3)
-            sender->SetDirectory(Root() + "/two");
+            sender->SetDirectory(Disk.Root() + "/two");
     };
-    List.SetDirectory(Root() + "/one");
-    EXPECT_EQ(List.Directory(), Root() + "/two/");
+    List.SetDirectory(Disk.Root() + "/one");
+    EXPECT_EQ(List.Directory(), Disk.Root() + "/two/");
     EXPECT_EQ(Captions(), (TTexts{"second0.mp3", "second1.mp3"}));
     EXPECT_EQ(calls, 5) << "the first listing stopped where it was taken over";
     ExpectRestored(TViewStyle::vsReport);
@@ -401,14 +384,15 @@ TEST_F(FileList, PendingEventsRunDuringAListingAndANewListingFromThemTakesOver) 
     bool ranDuringListing = false;
     QTimer::singleShot(0, &List, [&] {
         ranDuringListing = listing;
-        List.SetDirectory(Root() + "/two");
+        List.SetDirectory(Disk.Root() + "/two");
     });
-    // A handler slow enough that the listing outlasts a frame.
+    // A handler slow enough that the listing outlasts a frame: the listing lets pending events run
+    // by the clock, so here time itself is what is waited for.
     List.OnFileAdd = [&](TFileList*, TListItem*, const std::string& path, const TFindData&) {
-        listing = path == Root() + "/one/";
+        listing = path == Disk.Root() + "/one/";
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     };
-    List.SetDirectory(Root() + "/one");
+    List.SetDirectory(Disk.Root() + "/one");
     EXPECT_TRUE(ranDuringListing);
     EXPECT_EQ(Captions(), (TTexts{"second.mp3"}));
     ExpectRestored(TViewStyle::vsList);
@@ -422,7 +406,7 @@ TEST_F(FileList, AnErrorDuringAListingStillRestoresCursorStyleAndBulkUpdate) {
         if (entry.Name == "b.mp3")
             throw std::runtime_error("handler failed");
     };
-    EXPECT_THROW(List.SetDirectory(Root()), std::runtime_error);
+    EXPECT_THROW(List.SetDirectory(Disk.Root()), std::runtime_error);
     ExpectRestored(TViewStyle::vsSmallIcon);
 
     List.OnFileAdd = nullptr;
@@ -432,23 +416,23 @@ TEST_F(FileList, AnErrorDuringAListingStillRestoresCursorStyleAndBulkUpdate) {
 
 TEST_F(FileList, AddFileMakesARowWithDetailsAndAFolderAPlaceholder) {
     const std::string song = Touch("music/song.mp3", 123);
-    Folder("music/album");
+    Disk.Folder("music/album");
     int reported = 0;
     List.OnFileAdd = [&](TFileList*, TListItem* row, const std::string& path, const TFindData&) {
         ++reported;
-        EXPECT_EQ(path, Root() + "/music/");
+        EXPECT_EQ(path, Disk.Root() + "/music/");
         EXPECT_NE(row, nullptr);
     };
     const TListItem* row = List.AddFile(song);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->Caption(), "song.mp3");
     EXPECT_EQ(row->SubItem(1), "       123");
-    const TListItem* folder = List.AddFile(Root() + "/music/album");
+    const TListItem* folder = List.AddFile(Disk.Root() + "/music/album");
     ASSERT_NE(folder, nullptr);
     EXPECT_EQ(folder->Caption(), "????");
     EXPECT_EQ(folder->SubItem(0), "");
     EXPECT_EQ(folder->SubItem(1), "Folder");
-    EXPECT_EQ(List.AddFile(Root() + "/music/missing.mp3"), nullptr);
+    EXPECT_EQ(List.AddFile(Disk.Root() + "/music/missing.mp3"), nullptr);
     EXPECT_EQ(reported, 2);
     EXPECT_EQ(List.Items()->Count(), 2) << "the folder is not listed";
 }

@@ -1,17 +1,16 @@
 #include "fileviews/FileListView.h"
 #include "platform/desktop/ShellInfo.h"
 #include "storage/FileTypeFilter.h"
+#include "support/TempTree.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -21,27 +20,13 @@ namespace {
 
 class FileListView : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
-
-    std::string Root() const { return Dir.path().toStdString(); }
-    std::string Touch(const std::string& relative) {
-        const fs::path path = fs::path(Root()) / relative;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path) << "x";
-        return path.string();
-    }
-    std::string Folder(const std::string& relative) {
-        const fs::path path = fs::path(Root()) / relative;
-        fs::create_directories(path);
-        return path.string();
-    }
     std::vector<std::string> Paths() const {
         std::vector<std::string> paths;
         for (int i = 0; i < View.Items()->Count(); ++i)
             paths.push_back(View.Items()->Item(i)->SubItem(0));
         return paths;
     }
-    QTemporaryDir Dir;
+    TTempTree Disk;
     TShellInfo Shell;
     TFileTypeFilter Filter; // off: every file becomes a row
     TFileListView View{Shell, Filter};
@@ -51,12 +36,12 @@ protected:
 // follow it.
 TEST_F(FileListView, AFolderAddsItsFilesDepthFirstInFolderOrder) {
     // Made in an order unlike the wanted one, so that the file system's raw order would show it.
-    Touch("music/e.ogg");
-    Touch("music/Sub/Deeper/d.wav");
-    Touch("music/b.mp3");
-    Touch("music/Sub/c.mp3");
-    Touch("music/A.mp3");
-    const std::string music = Root() + "/music";
+    Disk.File("music/e.ogg");
+    Disk.File("music/Sub/Deeper/d.wav");
+    Disk.File("music/b.mp3");
+    Disk.File("music/Sub/c.mp3");
+    Disk.File("music/A.mp3");
+    const std::string music = Disk.Root() + "/music";
     const std::vector<std::string> expected{music + "/A.mp3", music + "/b.mp3", music + "/e.ogg",
                                             music + "/Sub/c.mp3", music + "/Sub/Deeper/d.wav"};
 
@@ -69,12 +54,12 @@ TEST_F(FileListView, AFolderAddsItsFilesDepthFirstInFolderOrder) {
 }
 
 TEST_F(FileListView, AFileRowCarriesItsNameItsPathAndItsTypesIcon) {
-    const std::string song = Touch("Songs/Good Song.MP3");
+    const std::string song = Disk.File("Songs/Good Song.MP3");
     const TListItem* row = View.AddFile(song);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->Caption(), "Good Song.MP3");
     EXPECT_EQ(row->SubItem(0), song);
-    EXPECT_EQ(row->ImageIndex(), Shell.IconIndex(Root() + "/other.mp3", false))
+    EXPECT_EQ(row->ImageIndex(), Shell.IconIndex(Disk.Root() + "/other.mp3", false))
         << "icons are shared per type";
     EXPECT_NE(row->ImageIndex(), Shell.RootInfo().IconIndex);
     EXPECT_EQ(Shell.Icon(row->ImageIndex()).GenericName, "audio-x-generic");
@@ -89,9 +74,9 @@ TEST_F(FileListView, AFileRowCarriesItsNameItsPathAndItsTypesIcon) {
 
 // The view holds the filter it was made with, not a copy: each add asks it as it is then.
 TEST_F(FileListView, TheFilterAsItIsAtEachAddDecidesWhichFilesBecomeRows) {
-    const std::string song = Touch("Music/song.MP3");
-    const std::string readme = Touch("Music/readme");
-    const std::string take = Touch("Music/take.wav");
+    const std::string song = Disk.File("Music/song.MP3");
+    const std::string readme = Disk.File("Music/readme");
+    const std::string take = Disk.File("Music/take.wav");
     Filter.On = true;
     Filter.List = std::make_unique<std::vector<std::string>>(std::vector<std::string>{"mp3"});
 
@@ -103,7 +88,7 @@ TEST_F(FileListView, TheFilterAsItIsAtEachAddDecidesWhichFilesBecomeRows) {
     Filter.List->push_back("WAV");
     EXPECT_NE(View.AddFile(take), nullptr) << "an entry added to the list counts at once";
     View.Items()->Clear();
-    View.AddFile(Root() + "/Music");
+    View.AddFile(Disk.Root() + "/Music");
     EXPECT_EQ(Paths(), (std::vector<std::string>{song, take})) << "a folder's walk asks it too";
 
     Filter.On = false;
@@ -117,25 +102,25 @@ TEST_F(FileListView, TheFilterAsItIsAtEachAddDecidesWhichFilesBecomeRows) {
 }
 
 TEST_F(FileListView, NothingThereAddsNothing) {
-    Folder("empty");
-    EXPECT_EQ(View.AddFile(Root() + "/empty"), nullptr);
-    EXPECT_EQ(View.AddFile(Root() + "/missing.mp3"), nullptr);
+    Disk.Folder("empty");
+    EXPECT_EQ(View.AddFile(Disk.Root() + "/empty"), nullptr);
+    EXPECT_EQ(View.AddFile(Disk.Root() + "/missing.mp3"), nullptr);
     EXPECT_EQ(View.AddFile(""), nullptr);
     EXPECT_EQ(View.Items()->Count(), 0);
 }
 
 TEST_F(FileListView, AFolderMetAgainIsCountedNotAddedAgain) {
-    const std::string a = Touch("top/a.wav");
-    const std::string b = Touch("top/inner/b.wav");
-    fs::create_directory_symlink(Root() + "/top", Root() + "/top/inner/up");
-    fs::create_directory_symlink(Root() + "/top/inner", Root() + "/top/side");
+    const std::string a = Disk.File("top/a.wav");
+    const std::string b = Disk.File("top/inner/b.wav");
+    Disk.Link(Disk.Root() + "/top", "top/inner/up");
+    Disk.Link(Disk.Root() + "/top/inner", "top/side");
 
-    EXPECT_EQ(View.AddFile(Root() + "/top"), nullptr);
+    EXPECT_EQ(View.AddFile(Disk.Root() + "/top"), nullptr);
     EXPECT_EQ(Paths(), (std::vector<std::string>{a, b}));
     EXPECT_EQ(View.Skipped().Repeated, 2u);
-    View.AddFile(Root() + "/top/inner");
+    View.AddFile(Disk.Root() + "/top/inner");
     // Each add walks afresh: "top" is entered again, below "inner", which this add met first.
-    EXPECT_EQ(Paths(), (std::vector<std::string>{a, b, b, Root() + "/top/inner/up/a.wav"}));
+    EXPECT_EQ(Paths(), (std::vector<std::string>{a, b, b, Disk.Root() + "/top/inner/up/a.wav"}));
     EXPECT_EQ(View.Skipped().Repeated, 4u) << "summed over adds";
     View.ClearSkipped();
     EXPECT_EQ(View.Skipped().Total(), 0u);
@@ -144,25 +129,25 @@ TEST_F(FileListView, AFolderMetAgainIsCountedNotAddedAgain) {
 // The stop request belongs to the add it is given to: the adds after it, with none or with
 // another, walk on their own terms.
 TEST_F(FileListView, AWalkThatIsToldToStopKeepsWhatItAddedAndOnlyThatAddStops) {
-    const std::string a = Touch("top/a.wav");
-    const std::string b = Touch("top/b.wav");
-    const std::string c = Touch("top/c.wav");
+    const std::string a = Disk.File("top/a.wav");
+    const std::string b = Disk.File("top/b.wav");
+    const std::string c = Disk.File("top/c.wav");
     std::vector<std::size_t> asked;
     const TKeepWalking stopAtTwo = [&](std::size_t met) {
         asked.push_back(met);
         return met < 2;
     };
-    EXPECT_EQ(View.AddFile(Root() + "/top", stopAtTwo), nullptr);
+    EXPECT_EQ(View.AddFile(Disk.Root() + "/top", stopAtTwo), nullptr);
     EXPECT_EQ(Paths(), (std::vector<std::string>{a, b}));
     EXPECT_EQ(asked, (std::vector<std::size_t>{1, 2}));
 
     View.Items()->Clear();
-    View.AddFile(Root() + "/top");
+    View.AddFile(Disk.Root() + "/top");
     EXPECT_EQ(Paths(), (std::vector<std::string>{a, b, c})) << "an add without one is not stopped";
     EXPECT_EQ(asked.size(), 2u) << "nor asks the earlier add's";
 
     View.Items()->Clear();
-    View.AddFile(Root() + "/top", "Top", TEntryKind::Folder, stopAtTwo);
+    View.AddFile(Disk.Root() + "/top", "Top", TEntryKind::Folder, stopAtTwo);
     EXPECT_EQ(Paths(), (std::vector<std::string>{a, b})) << "an add of a known kind is stopped too";
     EXPECT_EQ(asked, (std::vector<std::size_t>{1, 2, 1, 2})) << "counted afresh in each add";
 }
@@ -201,8 +186,8 @@ TEST_F(FileListView, AFolderThatCannotBeListedBecomesOneRow) {
     if (geteuid() == 0)
         GTEST_SKIP() << "the sanitizers open descriptors of their own while they check";
 #endif
-    const std::string locked = Folder("locked");
-    Touch("locked/inside.mp3");
+    const std::string locked = Disk.Folder("locked");
+    Disk.File("locked/inside.mp3");
     Filter.On = true; // with no list: no file is let in, whatever its name
     const TListItem* row = nullptr;
     {
@@ -217,12 +202,10 @@ TEST_F(FileListView, AFolderThatCannotBeListedBecomesOneRow) {
 }
 
 TEST_F(FileListView, NamesThatAreNotUtf8AreAddedByteForByte) {
-    const std::string odd = Root() + "/caf\xE9.wav";
-    std::ofstream(odd) << "x";
-    Touch("ok.wav");
-    View.AddFile(Root());
-    EXPECT_EQ(Paths(), (std::vector<std::string>{odd, Root() + "/ok.wav"}));
-    fs::remove(odd); // which QTemporaryDir would not see
+    const std::string odd = Disk.File("caf\xE9.wav");
+    Disk.File("ok.wav");
+    View.AddFile(Disk.Root());
+    EXPECT_EQ(Paths(), (std::vector<std::string>{odd, Disk.Root() + "/ok.wav"}));
 }
 
 TEST_F(FileListView, ADropReportsItsLocalFilesOnceInOrderWithThePoint) {
@@ -234,11 +217,11 @@ TEST_F(FileListView, ADropReportsItsLocalFilesOnceInOrderWithThePoint) {
         drops.push_back(files);
         point = QPoint(x, y);
     };
-    const std::string odd = Root() + "/b\xFF.mp3";
+    const std::string odd = Disk.Root() + "/b\xFF.mp3";
     QMimeData data;
-    data.setData("text/uri-list", QByteArray("file://") + QByteArray::fromStdString(Root()) +
+    data.setData("text/uri-list", QByteArray("file://") + QByteArray::fromStdString(Disk.Root()) +
                                       "/c%20c.wav\r\nhttps://example.org/x.mp3\r\nfile://" +
-                                      QByteArray::fromStdString(Root()) +
+                                      QByteArray::fromStdString(Disk.Root()) +
                                       "/b%FF.mp3\r\nfile://otherhost/x.mp3\r\n"
                                       "file:///music/a.mp3\r\nfile://LocalHost/music/d.mp3\r\n");
     // As a drag from a file manager arrives: it enters the view, which takes it, then drops.
@@ -249,8 +232,8 @@ TEST_F(FileListView, ADropReportsItsLocalFilesOnceInOrderWithThePoint) {
     QCoreApplication::sendEvent(&View, &drop);
 
     ASSERT_EQ(drops.size(), 1u);
-    EXPECT_EQ(drops[0],
-              (std::vector<std::string>{Root() + "/c c.wav", odd, "/music/a.mp3", "/music/d.mp3"}))
+    EXPECT_EQ(drops[0], (std::vector<std::string>{Disk.Root() + "/c c.wav", odd, "/music/a.mp3",
+                                                  "/music/d.mp3"}))
         << "a file of another host is not the local file of the same path";
     EXPECT_EQ(point, QPoint(12, 34));
     EXPECT_EQ(View.Items()->Count(), 0) << "the view adds nothing itself";

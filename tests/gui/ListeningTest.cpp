@@ -14,7 +14,6 @@
 #include <QSlider>
 #include <QTest>
 
-#include <fstream>
 #include <set>
 
 namespace {
@@ -214,12 +213,8 @@ TEST_F(Listening, WithGaplessSwitchedOffEveryEntryOpensAfresh) {
 }
 
 TEST_F(Listening, ALoadsStartGivesTheHintOfTheModesThatFollowIt) {
-    const std::string dir = ConfigDir.path().toStdString();
-    const std::string song = dir + "/song.wav";
-    std::ofstream(song) << "x";
-    Media.Lengths[song] = 3000;
-    const std::string list = dir + "/one.mpl";
-    std::ofstream(list, std::ios::binary) << "h\r\nSong\r\n" << song << "\r\n";
+    const std::string song = Playable("song.wav");
+    const std::string list = Disk.File("one.mpl", "h\r\nSong\r\n" + song + "\r\n");
     SetLoop(false);
     Window->LoadIt(list); // its start has loop on for that start alone
     Settle();

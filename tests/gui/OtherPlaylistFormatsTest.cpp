@@ -5,29 +5,10 @@
 
 #include <QAction>
 
-#include <QTemporaryDir>
-
-#include <filesystem>
-#include <fstream>
-
 namespace {
 
 class OtherPlaylistFormats : public PlaylistFixture {
 protected:
-    std::string Dir() const { return Files.path().toStdString(); }
-    // A media file on disk that the fake device plays.
-    std::string Media_(const std::string& name) {
-        const std::string path = Dir() + "/" + name;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path) << "x";
-        Media.Lengths[path] = 3000;
-        return path;
-    }
-    std::string Write(const std::string& name, const std::string& text) {
-        const std::string path = Dir() + "/" + name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
     std::vector<std::pair<std::string, std::string>> Rows() {
         std::vector<std::pair<std::string, std::string>> rows;
         for (int i = 0; i < Items().Count(); ++i)
@@ -43,21 +24,19 @@ protected:
         Dialogs.ChosenFilters.push_back(chosenType);
         Window->Save1->trigger();
     }
-
-    QTemporaryDir Files;
 };
 
 TEST_F(OtherPlaylistFormats, LoadingGoesThroughAddFileTheMessageAndTheStart) {
-    const std::string a = Media_("a.wav");
-    const std::string b = Media_("music/b b.wav");
-    Media_("notes.txt");
+    const std::string a = Playable("a.wav");
+    const std::string b = Playable("music/b b.wav");
+    Playable("notes.txt");
     const struct {
         const char* name;
         std::string text;
     } cases[] = {
         {"list.m3u8", "#EXTM3U\n#EXTINF:3,Song A\na.wav\nmusic/b b.wav\n#EXTINF:-1,Gone\n"
                       "gone.wav\nnotes.txt\nhttp://radio.example/live\n"},
-        {"list.pls", "[playlist]\nFile1=a.wav\nTitle1=Song A\nFile2=file://" + Dir() +
+        {"list.pls", "[playlist]\nFile1=a.wav\nTitle1=Song A\nFile2=file://" + Disk.Root() +
                          "/music/b%20b.wav\nFile3=gone.wav\nFile4=notes.txt\nNumberOfEntries=2\n"},
         {"list.XSPF", "<playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\"><trackList>"
                       "<track><location>a.wav</location><title>Song A</title></track>"
@@ -67,7 +46,7 @@ TEST_F(OtherPlaylistFormats, LoadingGoesThroughAddFileTheMessageAndTheStart) {
     };
     for (const auto& c : cases) {
         Dialogs.Boxes.clear();
-        const std::string list = Write(c.name, c.text);
+        const std::string list = Disk.File(c.name, c.text);
         Load(list);
         EXPECT_EQ(Rows(),
                   (std::vector<std::pair<std::string, std::string>>{{"Song A", a}, {"b b.wav", b}}))
@@ -76,25 +55,25 @@ TEST_F(OtherPlaylistFormats, LoadingGoesThroughAddFileTheMessageAndTheStart) {
         EXPECT_EQ(Dialogs.Boxes[0].Caption, "Error");
         EXPECT_EQ(Window->PlayListFile, list);
         EXPECT_EQ(Playing(), "Song A") << c.name;
-        EXPECT_EQ(Window->PlayListDir, Dir() + "/");
+        EXPECT_EQ(Window->PlayListDir, Disk.Root() + "/");
     }
 }
 
 TEST_F(OtherPlaylistFormats, AFileThatIsAllRightLoadsSilentlyAndAMissingOneAsForMpl) {
-    const std::string a = Media_("a.wav");
-    Load(Write("fine.m3u", "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:-1,A\r\na.wav\r\n"));
+    const std::string a = Playable("a.wav");
+    Load(Disk.File("fine.m3u", "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:-1,A\r\na.wav\r\n"));
     EXPECT_EQ(Rows(), (std::vector<std::pair<std::string, std::string>>{{"A", a}}));
     EXPECT_TRUE(Dialogs.Boxes.empty());
 
-    Load(Dir() + "/missing.m3u8");
+    Load(Disk.Path("missing.m3u8"));
     EXPECT_EQ(Items().Count(), 0);
     EXPECT_TRUE(Dialogs.Boxes.empty());
-    EXPECT_EQ(Window->PlayListFile, Dir() + "/fine.m3u");
+    EXPECT_EQ(Window->PlayListFile, Disk.Path("fine.m3u"));
 }
 
 TEST_F(OtherPlaylistFormats, TheTypeOrTheExtensionPicksTheWriterAndMplStaysTheDefault) {
-    const std::string a = Media_("a.wav");
-    const std::string b = Media_("other/b.wav");
+    const std::string a = Playable("a.wav");
+    const std::string b = Playable("other/b.wav");
     Window->FileList->AddFile(a)->SetCaption("First");
     Window->FileList->AddFile(b);
     const struct {
@@ -111,11 +90,12 @@ TEST_F(OtherPlaylistFormats, TheTypeOrTheExtensionPicksTheWriterAndMplStaysTheDe
          "Kestrova v1.1 PlayList File\r\nFirst\r\n" + a + "\r\nb.wav\r\n" + b + "\r\n"},
     };
     for (const auto& c : cases) {
-        Save(Dir() + "/" + c.name, c.type);
-        EXPECT_EQ(ReadFileIfExists(Dir() + "/" + c.name), c.expected) << c.name;
+        Save(Disk.Path(c.name), c.type);
+        EXPECT_EQ(ReadFileIfExists(Disk.Path(c.name)), c.expected) << c.name;
     }
-    Save(Dir() + "/list.xspf", QStringLiteral("*.mpl"));
-    EXPECT_NE(ReadFileIfExists(Dir() + "/list.xspf")->find("<location>file://"), std::string::npos);
+    Save(Disk.Path("list.xspf"), QStringLiteral("*.mpl"));
+    EXPECT_NE(ReadFileIfExists(Disk.Path("list.xspf"))->find("<location>file://"),
+              std::string::npos);
 }
 
 TEST_F(OtherPlaylistFormats, TheOpenDialogOffersEveryFormatAfterMpl) {

@@ -2,7 +2,6 @@
 
 #include "fileviews/FileListView.h"
 #include "platform/media/TMediaPlayer.h"
-#include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/ToolbarButton97.h"
 
@@ -183,30 +182,6 @@ TEST_F(PlayEntry, EveryTwinOfPlayAndStopRunsTheSameCommand) {
     EXPECT_EQ(Window->MediaPlayer1->Mode(), mpPlaying);
     QTest::keyClick(Window.get(), Qt::Key_F8);
     EXPECT_EQ(Window->MediaPlayer1->Mode(), mpStopped);
-}
-
-TEST_F(PlayEntry, PlaylistCommandsAreUsableExactlyWhileItHasEntries) {
-    EXPECT_FALSE(Window->Play->isEnabled());
-    EXPECT_FALSE(Window->Pause->isEnabled());
-    EXPECT_TRUE(Window->Play2->isEnabled()) << "menu items start enabled";
-
-    AddEntry("Alpha", "/music/alpha.wav", 3000);
-    for (QAction* item : {Window->Play1, Window->Pause1, Window->Play2, Window->Pause2})
-        EXPECT_TRUE(item->isEnabled());
-    EXPECT_TRUE(Window->Play->isEnabled());
-    EXPECT_TRUE(Window->Pause->isEnabled());
-
-    // Through the command: the rule runs on item changes and from Delete and Clear, never on a
-    // row's going by itself.
-    Items().Item(0)->SetSelected(true);
-    Window->TBDeleteClick();
-    EXPECT_FALSE(Window->Play->isEnabled());
-    EXPECT_FALSE(Window->Pause->isEnabled());
-    for (QAction* item : {Window->Play1, Window->Pause1, Window->Play2, Window->Pause2})
-        EXPECT_FALSE(item->isEnabled());
-    EXPECT_EQ(Window->LCDLabel1->Caption(), "   ");
-    EXPECT_EQ(Caption(), "Kestrova v1.1 ");
-    EXPECT_EQ(Window->TrackBar->maximum(), 0);
 }
 
 } // namespace

@@ -7,11 +7,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTimer>
-
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -21,20 +17,6 @@ const QString LoadFailedText =
 
 class PlayListFile : public PlaylistFixture {
 protected:
-    std::string Dir() const { return Files.path().toStdString(); }
-    // A media file on disk that the fake device plays.
-    std::string Media_(const std::string& name) {
-        const std::string path = Dir() + "/" + name;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path) << "x";
-        Media.Lengths[path] = 3000;
-        return path;
-    }
-    std::string WritePlayList(const std::string& name, const std::string& text) {
-        const std::string path = Dir() + "/" + name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
     std::vector<std::string> Captions() {
         std::vector<std::string> captions;
         for (int i = 0; i < Items().Count(); ++i)
@@ -46,15 +28,13 @@ protected:
         Window->Load->click();
         return path;
     }
-
-    QTemporaryDir Files;
 };
 
 TEST_F(PlayListFile, EachFileGivesItsEntriesAndAtMostOneMessage) {
-    const std::string a = Media_("a.mp3");
-    const std::string b = Media_("b b.wav");
-    const std::string inFolder = Media_("folder/c.wav");
-    const std::string notes = Media_("notes.txt");
+    const std::string a = Playable("a.mp3");
+    const std::string b = Playable("b b.wav");
+    const std::string inFolder = Playable("folder/c.wav");
+    const std::string notes = Playable("notes.txt");
     const std::string longCaption(100000, 'L');
     const struct {
         const char* name;
@@ -65,14 +45,17 @@ TEST_F(PlayListFile, EachFileGivesItsEntriesAndAtMostOneMessage) {
         {"header only", "Kestrova v1.1 PlayList File\r\n", {}, false},
         {"any first line", "whatever\r\nA\r\n" + a + "\r\nB\r\n" + b + "\r\n", {"A", "B"}, false},
         {"odd line count", "h\r\nA\r\n" + a + "\r\nB\r\n", {"A"}, true},
-        {"missing file", "h\r\nGone\r\n" + Dir() + "/gone.mp3\r\nB\r\n" + b + "\r\n", {"B"}, true},
+        {"missing file",
+         "h\r\nGone\r\n" + Disk.Path("gone.mp3") + "\r\nB\r\n" + b + "\r\n",
+         {"B"},
+         true},
         {"two missing files",
-         "h\r\nG1\r\n" + Dir() + "/gone1.mp3\r\nG2\r\n" + Dir() + "/gone2.mp3\r\nB\r\n" + b +
-             "\r\n",
+         "h\r\nG1\r\n" + Disk.Path("gone1.mp3") + "\r\nG2\r\n" + Disk.Path("gone2.mp3") +
+             "\r\nB\r\n" + b + "\r\n",
          {"B"},
          true},
         {"rejected type", "h\r\nN\r\n" + notes + "\r\nA\r\n" + a + "\r\n", {"A"}, true},
-        {"folder path", "h\r\nF\r\n" + Dir() + "/folder\r\n", {"c.wav"}, true},
+        {"folder path", "h\r\nF\r\n" + Disk.Path("folder") + "\r\n", {"c.wav"}, true},
         {"long caption", "h\r\n" + longCaption + "\r\n" + a + "\r\n", {longCaption}, false},
         {"0x1A inside",
          "h\r\nA\r\n" + a +
@@ -85,7 +68,7 @@ TEST_F(PlayListFile, EachFileGivesItsEntriesAndAtMostOneMessage) {
     };
     for (const auto& c : cases) {
         Dialogs.Boxes.clear();
-        Load(WritePlayList("list.mpl", c.text));
+        Load(Disk.File("list.mpl", c.text));
         EXPECT_EQ(Captions(), c.captions) << c.name;
         ASSERT_EQ(Dialogs.Boxes.size(), c.message ? 1u : 0u) << c.name;
         if (c.message) {
@@ -97,16 +80,16 @@ TEST_F(PlayListFile, EachFileGivesItsEntriesAndAtMostOneMessage) {
 }
 
 TEST_F(PlayListFile, ARenamedCaptionSurvivesSavingAndLoading) {
-    const std::string a = Media_("a.mp3");
-    const std::string b = Media_("b.wav");
+    const std::string a = Playable("a.mp3");
+    const std::string b = Playable("b.wav");
     Window->FileList->AddFile(a)->SetCaption("My Favourite");
     Window->FileList->AddFile(b);
-    const std::string saved = Dir() + "/saved.mpl";
+    const std::string saved = Disk.Path("saved.mpl");
     Dialogs.FileNames.push_back(saved);
     Window->Save1->trigger();
     EXPECT_EQ(ReadFileIfExists(saved),
               "Kestrova v1.1 PlayList File\r\nMy Favourite\r\n" + a + "\r\nb.wav\r\n" + b + "\r\n");
-    EXPECT_EQ(Window->PlayListDir, Dir() + "/");
+    EXPECT_EQ(Window->PlayListDir, Disk.Root() + "/");
     EXPECT_EQ(Window->PlayListFile, "") << "saving does not change the file last loaded";
 
     Items().Clear();
@@ -117,8 +100,8 @@ TEST_F(PlayListFile, ARenamedCaptionSurvivesSavingAndLoading) {
 
 TEST_F(PlayListFile, LoadingWhilePlayingReplacesTheListAndStartsIt) {
     const std::string list =
-        WritePlayList("list.mpl", "h\r\nA\r\n" + Media_("a.mp3") + "\r\nB\r\n" + Media_("b.mp3") +
-                                      "\r\nC\r\n" + Media_("c.mp3") + "\r\n");
+        Disk.File("list.mpl", "h\r\nA\r\n" + Playable("a.mp3") + "\r\nB\r\n" + Playable("b.mp3") +
+                                  "\r\nC\r\n" + Playable("c.mp3") + "\r\n");
     AddEntries(2);
     Focus(Items().Item(1));
     Window->PlayClick();
@@ -138,7 +121,7 @@ TEST_F(PlayListFile, LoadingWhilePlayingReplacesTheListAndStartsIt) {
 }
 
 TEST_F(PlayListFile, LoopIsRestoredEvenWhenTheStartFails) {
-    const std::string list = WritePlayList("list.mpl", "h\r\nA\r\n" + Media_("a.mp3") + "\r\n");
+    const std::string list = Disk.File("list.mpl", "h\r\nA\r\n" + Playable("a.mp3") + "\r\n");
     Window->TBLoopClick();
     Window->TBPlayModeClick();
     Window->PMLen->setText(QStringLiteral("five"));
@@ -152,19 +135,19 @@ TEST_F(PlayListFile, AnEmptyOrMissingFileEmptiesTheListAndLeavesPlaybackAlone) {
     AddEntries(2);
     Focus(Items().Item(0));
     Window->PlayClick();
-    const std::string earlier = Load(WritePlayList("earlier.mpl", "h\r\n"));
+    const std::string earlier = Load(Disk.File("earlier.mpl", "h\r\n"));
     EXPECT_EQ(Items().Count(), 0);
     EXPECT_EQ(Media.Mode(), mpPlaying);
     EXPECT_EQ(Media.OpenPath(), "/music/a.wav");
     EXPECT_TRUE(Dialogs.Boxes.empty());
 
-    Load(Dir() + "/does-not-exist.mpl");
+    Load(Disk.Path("does-not-exist.mpl"));
     EXPECT_EQ(Items().Count(), 0);
     EXPECT_EQ(Media.Mode(), mpPlaying);
     EXPECT_EQ(Window->PlayListFile, earlier) << "a missing file is not the file last loaded";
     EXPECT_TRUE(Dialogs.Boxes.empty());
 
-    Load(Dir()); // a folder is no playlist file either
+    Load(Disk.Root()); // a folder is no playlist file either
     EXPECT_TRUE(Dialogs.Boxes.empty());
 }
 
@@ -172,8 +155,8 @@ TEST_F(PlayListFile, AFailedLoadLeavesThePlayingEntryUnderTheUsersControl) {
     AddEntries(2);
     Focus(Items().Item(0));
     Window->PlayClick();
-    Load(Dir() + "/does-not-exist.mpl");
-    Load(WritePlayList("empty.mpl", "h\r\n"));
+    Load(Disk.Path("does-not-exist.mpl"));
+    Load(Disk.File("empty.mpl", "h\r\n"));
     ASSERT_EQ(Media.Mode(), mpPlaying);
     for (QWidget* control : std::initializer_list<QWidget*>{Window->Pause, Window->NextS,
                                                             Window->PrevS, Window->TrackBar})
@@ -185,9 +168,8 @@ TEST_F(PlayListFile, AFailedLoadLeavesThePlayingEntryUnderTheUsersControl) {
 }
 
 TEST_F(PlayListFile, MakeDefaultNamesTheFileLastLoaded) {
-    const std::string list =
-        Load(WritePlayList("fav.mpl", "h\r\nA\r\n" + Media_("a.mp3") + "\r\n"));
-    Dialogs.FileNames.push_back(Dir() + "/other.mpl");
+    const std::string list = Load(Disk.File("fav.mpl", "h\r\nA\r\n" + Playable("a.mp3") + "\r\n"));
+    Dialogs.FileNames.push_back(Disk.Path("other.mpl"));
     Window->SaveClick();
     Window->ToolbarButton972->click();
     EXPECT_EQ(Window->DefaultPlayList, list);
@@ -210,24 +192,24 @@ TEST_F(PlayListFile, TheDialogsProposeWhatTheFormSaysAndWhatWasLoaded) {
     EXPECT_EQ(Window->PlayListDir, "") << "a cancelled dialog changes nothing";
 
     const std::string list =
-        Load(WritePlayList("loaded.mpl", "h\r\nA\r\n" + Media_("a.mp3") + "\r\n"));
-    Dialogs.FileNames.push_back(Dir() + "/sub/../elsewhere.mpl");
+        Load(Disk.File("loaded.mpl", "h\r\nA\r\n" + Playable("a.mp3") + "\r\n"));
+    Dialogs.FileNames.push_back(Disk.Path("sub/../elsewhere.mpl"));
     Window->SavePlayList1->trigger();
     Window->SavePlayList1->trigger(); // cancelled
     const TFileDialog& second = Dialogs.FileDialogs.back().Dialog;
     EXPECT_EQ(Dialogs.FileDialogs.back().Kind, TFileDialogKind::Save);
     EXPECT_EQ(second.Title, "Save PlayList");
     EXPECT_EQ(second.FileName.toStdString(), list) << "the file last loaded, not the one saved";
-    EXPECT_EQ(second.InitialDir, Dir() + "/sub/../");
+    EXPECT_EQ(second.InitialDir, Disk.Path("sub/../"));
 }
 
 TEST_F(PlayListFile, AFailedSaveIsReportedWithTheSystemsText) {
     AddEntries(1);
-    Dialogs.FileNames.push_back(Dir() + "/no/such/folder/list.mpl");
+    Dialogs.FileNames.push_back(Disk.Path("no/such/folder/list.mpl"));
     Window->Save->click();
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Dialogs.Boxes[0].Text, "File not found.");
-    EXPECT_EQ(Window->PlayListDir, Dir() + "/no/such/folder/") << "set before the write failed";
+    EXPECT_EQ(Window->PlayListDir, Disk.Path("no/such/folder/")) << "set before the write failed";
 }
 
 } // namespace
@@ -242,23 +224,23 @@ namespace {
 TEST_F(PlayListFile, ALongListKeepsItsOrderCaptionsAndFailuresThroughout) {
     std::vector<std::string> songs;
     for (int i = 0; i < 7; ++i)
-        songs.push_back(Media_("s" + std::to_string(i) + ".mp3"));
-    Media_("folder/c.wav");
+        songs.push_back(Playable("s" + std::to_string(i) + ".mp3"));
+    Playable("folder/c.wav");
     std::string text = "h\r\n";
     std::vector<std::string> expected;
     for (int i = 0; i < 9000; ++i) {
         const std::string caption = "E" + std::to_string(i);
         if (i == 6000) {
-            text += caption + "\r\n" + Dir() + "/folder\r\n";
+            text += caption + "\r\n" + Disk.Path("folder") + "\r\n";
             expected.push_back("c.wav");
         } else if (i % 1000 == 999) {
-            text += caption + "\r\n" + Dir() + "/gone" + std::to_string(i) + ".mp3\r\n";
+            text += caption + "\r\n" + Disk.Path("gone") + std::to_string(i) + ".mp3\r\n";
         } else {
             text += caption + "\r\n" + songs[std::size_t(i % 7)] + "\r\n";
             expected.push_back(caption);
         }
     }
-    Load(WritePlayList("many.mpl", text));
+    Load(Disk.File("many.mpl", text));
     EXPECT_EQ(Captions(), expected);
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Dialogs.Boxes[0].Text, LoadFailedText);
@@ -267,10 +249,10 @@ TEST_F(PlayListFile, ALongListKeepsItsOrderCaptionsAndFailuresThroughout) {
 
 TEST_F(PlayListFile, ALongLoadShowsItsProgressAndEscapeStopsItKeepingWhatWasRead) {
     std::string text = "h\r\n";
-    const std::string song = Media_("song.wav");
+    const std::string song = Playable("song.wav");
     for (int i = 0; i < 200000; ++i)
         text += "S" + std::to_string(i) + "\r\n" + song + "\r\n";
-    const std::string list = WritePlayList("long.mpl", text);
+    const std::string list = Disk.File("long.mpl", text);
     std::int64_t now = 0;
     Window->LongWorkClock = [&now] { return ++now; };
     // What the tray says once the window first gets to run its events, and then Escape, as a

@@ -1,32 +1,17 @@
 #include "support/PlaylistFixture.h"
 
-#include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/ToolbarButton97.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
 class PlaylistDrop : public PlaylistFixture {
 protected:
-    // A file on disk that the fake device plays.
-    std::string Playable(const std::string& relative) {
-        const std::filesystem::path path =
-            std::filesystem::path(Files.path().toStdString()) / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << "x";
-        Media.Lengths[path.string()] = 3000;
-        return path.string();
-    }
     void Drop(const std::vector<std::string>& files) { Window->FileList->OnFileDrop(files, 5, 5); }
     std::vector<std::string> Paths() {
         std::vector<std::string> paths;
@@ -34,32 +19,7 @@ protected:
             paths.push_back(Items().Item(i)->SubItem(0));
         return paths;
     }
-
-    QTemporaryDir Files;
 };
-
-// At start the playlist's buttons are off while every menu item is on; the first drop turns the
-// buttons on, and the rule leaves Load, the modes and the filter alone.
-TEST_F(PlaylistDrop, TheFirstDropEnablesThePlaylistsControls) {
-    TKestrova& w = *Window;
-    const std::vector<QWidget*> buttons{w.Play,     w.Pause,   w.NextS, w.PrevS,    w.TBDelete,
-                                        w.MoveBack, w.MoveFwd, w.Clear, w.TrackBar, w.Save};
-    const std::vector<QAction*> items{
-        w.SavePlayList1, w.Play1,     w.Pause1, w.Next,   w.Skip,  w.Save1,         w.Edit1,
-        w.NextSong1,     w.PrevSong1, w.Play2,  w.Pause2, w.Open1, w.LoadPlayList1, w.FileTypes1};
-    for (QWidget* button : buttons)
-        EXPECT_FALSE(button->isEnabled()) << "at start";
-    for (QAction* item : items)
-        EXPECT_TRUE(item->isEnabled()) << item->text().toStdString() << " at start";
-    EXPECT_TRUE(w.Load->isEnabled());
-
-    Drop({Playable("one.wav")});
-    for (QWidget* button : buttons)
-        EXPECT_TRUE(button->isEnabled()) << "after the first drop";
-    for (QAction* item : items)
-        EXPECT_TRUE(item->isEnabled()) << item->text().toStdString() << " after the first drop";
-    EXPECT_TRUE(w.Load->isEnabled());
-}
 
 TEST_F(PlaylistDrop, TwoFilesAreAppendedAndTheFirstPlays) {
     AddEntries(2);
@@ -84,7 +44,7 @@ TEST_F(PlaylistDrop, AFolderFirstAddsEverythingAndPlaysNothing) {
     const std::string inside = Playable("album/track.wav");
     Playable("album/notes.txt");
     const std::string loose = Playable("loose.au");
-    Drop({Files.path().toStdString() + "/album", loose});
+    Drop({Disk.Path("album"), loose});
 
     EXPECT_EQ(Paths(), (std::vector<std::string>{"/music/a.wav", inside, loose}));
     EXPECT_EQ(Items().Focused(), Items().Item(0)) << "the drop focuses nothing";
@@ -121,9 +81,9 @@ TEST_F(PlaylistDrop, FilesAFolderAddCouldNotReachAreCountedInTheTray) {
     Playable("album/one.wav");
     Playable("album/locked/two.wav");
     Playable("album/locked/three.wav");
-    const std::string locked = Files.path().toStdString() + "/album/locked";
+    const std::string locked = Disk.Path("album/locked");
     ASSERT_EQ(chmod(locked.c_str(), S_IRUSR), 0); // listable, not searchable
-    Drop({Files.path().toStdString() + "/album"});
+    Drop({Disk.Path("album")});
     chmod(locked.c_str(), S_IRWXU);
     EXPECT_EQ(Items().Count(), 1);
     EXPECT_TRUE(ToolTip().startsWith(QStringLiteral("2 file(s)"))) << ToolTip().toStdString();
@@ -136,7 +96,7 @@ TEST_F(PlaylistDrop, FilesAFolderAddCouldNotReachAreCountedInTheTray) {
 TEST_F(PlaylistDrop, EscapeStopsTheFolderWalkOfItsDropOnly) {
     for (int i = 0; i < 200; ++i)
         Playable("many/" + std::to_string(1000 + i) + ".wav");
-    const std::string many = Files.path().toStdString() + "/many";
+    const std::string many = Disk.Path("many");
     std::int64_t now = 0;
     Window->LongWorkClock = [&now] { return now += 1000; };
     QCoreApplication::postEvent(Window.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));

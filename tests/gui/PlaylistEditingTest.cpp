@@ -1,6 +1,5 @@
 #include "support/PlaylistFixture.h"
 
-#include "platform/widgets/Glyphs.h"
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/ToolbarButton97.h"
@@ -10,6 +9,10 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -40,11 +43,57 @@ protected:
     }
 };
 
-// Forward moves an entry towards the end of the list, downwards: its glyph points that way.
+// How many of each row's pixels, from the top, are a glyph's ink. A glyph is a shape on
+// transparency, or a light or dark shape on a plate of its own: its ink is the opaque part, or
+// where that has two tones, the tone fewer of its pixels have.
+std::vector<int> InkWidths(const QImage& image) {
+    std::vector<int> tones;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) >= 128)
+                tones.push_back(qGray(image.pixel(x, y)));
+    std::vector<int> widths(static_cast<std::size_t>(image.height()), 0);
+    if (tones.empty())
+        return widths;
+    const auto [darkest, lightest] = std::minmax_element(tones.begin(), tones.end());
+    const bool twoTones = *lightest - *darkest >= 96;
+    const int middle = (*darkest + *lightest) / 2;
+    const auto light = std::count_if(tones.begin(), tones.end(), [&](int t) { return t > middle; });
+    const bool inkIsLight = light * 2 < static_cast<std::ptrdiff_t>(tones.size());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) >= 128 && (!twoTones || (qGray(pixel) > middle) == inkIsLight))
+                ++widths[static_cast<std::size_t>(y)];
+        }
+    return widths;
+}
+
+// Whether the ink ends in a point at its bottom (else its top): the last row of ink is narrower
+// than the row inside it, and that one than the next. A flat end (a shaft, a triangle's base) is
+// no point.
+bool EndsInAPoint(std::vector<int> widths, bool atBottom) {
+    std::erase(widths, 0);
+    if (atBottom)
+        std::reverse(widths.begin(), widths.end());
+    return widths.size() >= 3 && widths[0] < widths[1] && widths[1] < widths[2];
+}
+
+// Forward moves an entry towards the end of the list, downwards: its glyph points that way, as
+// the person sees it, and Back's points up.
 TEST_F(PlaylistEditing, EachMoveButtonsGlyphPointsTheWayItsEntryMoves) {
-    const auto image = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
-    EXPECT_EQ(image(Window->MoveFwd->icon()), image(ThemeGlyph("go-down", QStyle::SP_ArrowDown)));
-    EXPECT_EQ(image(Window->MoveBack->icon()), image(ThemeGlyph("go-up", QStyle::SP_ArrowUp)));
+    const struct {
+        const char* name;
+        TToolbarButton97* button;
+        bool down;
+    } cases[] = {{"MoveFwd", Window->MoveFwd, true}, {"MoveBack", Window->MoveBack, false}};
+    for (const auto& c : cases) {
+        const QImage glyph = c.button->icon().pixmap(c.button->iconSize()).toImage();
+        ASSERT_FALSE(glyph.isNull()) << c.name;
+        const std::vector<int> ink = InkWidths(glyph);
+        EXPECT_EQ(EndsInAPoint(ink, true), c.down) << c.name << ": a point at the bottom";
+        EXPECT_EQ(EndsInAPoint(ink, false), !c.down) << c.name << ": a point at the top";
+    }
 }
 
 TEST_F(PlaylistEditing, MovesSwapTheFocusedEntryWithItsNeighbour) {
@@ -145,31 +194,99 @@ TEST_F(PlaylistEditing, DeletingStopsThePlayerAndKeepsTheCurrentIndex) {
     EXPECT_EQ(Order(), "BD");
 }
 
-TEST_F(PlaylistEditing, AnEmptiedPlaylistDisablesItsControlsAndBlanksTheDisplay) {
-    AddEntries(2);
-    Focus(Row('A'));
-    Window->PlayClick();
-    Tick(600);
-    ASSERT_TRUE(Window->TrackBar->isEnabled());
-    for (auto empty : {&TKestrova::ClearClick, &TKestrova::TBDeleteClick}) {
-        if (Items().Count() == 0)
-            AddEntries(2);
-        Items().SelectAll();
-        (Window.get()->*empty)();
-        EXPECT_EQ(Items().Count(), 0);
-        for (QWidget* control : std::initializer_list<QWidget*>{
-                 Window->Play, Window->Pause, Window->Clear, Window->NextS, Window->PrevS,
-                 Window->TBDelete, Window->Save, Window->MoveBack, Window->MoveFwd,
-                 Window->TrackBar})
-            EXPECT_FALSE(control->isEnabled()) << control->metaObject()->className();
-        for (QAction* item : {Window->Edit1, Window->Save1, Window->NextSong1, Window->Play2,
-                              Window->SavePlayList1, Window->Next})
-            EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
-        EXPECT_TRUE(Window->Load->isEnabled()) << "loading is never disabled";
-        EXPECT_EQ(Window->LCDLabel1->Caption(), "   ");
-        EXPECT_EQ(Window->TrackBar->Max(), 0);
-        EXPECT_EQ(Window->TrackBar->Position(), 0);
-        EXPECT_EQ(Caption(), "Kestrova v1.1 ");
+bool Enabled(const QObject* control) {
+    if (const auto* action = qobject_cast<const QAction*>(control))
+        return action->isEnabled();
+    return qobject_cast<const QWidget*>(control)->isEnabled();
+}
+
+// The playlist's commands are usable exactly while it has entries. Only a flip of Play's state is
+// passed on, so the menu items, enabled at start, stay so over the empty list until it has held
+// an entry once. Loading, the modes and the filter are never the rule's.
+TEST_F(PlaylistEditing, ThePlaylistsCommandsAreUsableExactlyWhileItHasEntries) {
+    TKestrova& w = *Window;
+    enum TState { AtStart, WithEntries, Emptied };
+    const struct {
+        const char* name;
+        const QObject* control;
+        bool enabled[3]; // at start (empty), with entries, emptied again
+    } controls[] = {
+        {"Play", w.Play, {false, true, false}},
+        {"Pause", w.Pause, {false, true, false}},
+        {"NextS", w.NextS, {false, true, false}},
+        {"PrevS", w.PrevS, {false, true, false}},
+        {"TBDelete", w.TBDelete, {false, true, false}},
+        {"Clear", w.Clear, {false, true, false}},
+        {"Save", w.Save, {false, true, false}},
+        {"MoveBack", w.MoveBack, {false, true, false}},
+        {"MoveFwd", w.MoveFwd, {false, true, false}},
+        {"TrackBar", w.TrackBar, {false, true, false}},
+        {"SavePlayList1", w.SavePlayList1, {true, true, false}},
+        {"Play1", w.Play1, {true, true, false}},
+        {"Pause1", w.Pause1, {true, true, false}},
+        {"Next", w.Next, {true, true, false}},
+        {"Skip", w.Skip, {true, true, false}},
+        {"Save1", w.Save1, {true, true, false}},
+        {"Edit1", w.Edit1, {true, true, false}},
+        {"NextSong1", w.NextSong1, {true, true, false}},
+        {"PrevSong1", w.PrevSong1, {true, true, false}},
+        {"Play2", w.Play2, {true, true, false}},
+        {"Pause2", w.Pause2, {true, true, false}},
+        {"Load", w.Load, {true, true, true}},
+        {"Open1", w.Open1, {true, true, true}},
+        {"LoadPlayList1", w.LoadPlayList1, {true, true, true}},
+        {"Shuffle", w.Shuffle, {true, true, true}},
+        {"TBLoop", w.TBLoop, {true, true, true}},
+        {"TBPlayMode", w.TBPlayMode, {true, true, true}},
+        {"Shuffle2", w.Shuffle2, {true, true, true}},
+        {"Loop1", w.Loop1, {true, true, true}},
+        {"Preview1", w.Preview1, {true, true, true}},
+        {"FileTypes1", w.FileTypes1, {true, true, true}},
+        {"FIleTypeFilter1", w.FIleTypeFilter1, {true, true, true}},
+    };
+    // Each way in and out of an empty list, one after the other on the same window.
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        TState state;
+    } steps[] = {
+        {"at start", [] {}, AtStart},
+        {"after rows are added",
+         [&] {
+             AddEntries(2);
+             Focus(Items().Item(0));
+             w.PlayClick();
+             Tick(600);
+         },
+         WithEntries},
+        {"after Clear", [&] { w.ClearClick(); }, Emptied},
+        {"after a drop",
+         [&] {
+             w.FileList->OnFileDrop({Playable("one.wav"), Playable("two.wav")}, 5, 5);
+             Tick(600);
+         },
+         WithEntries},
+        {"after every entry is deleted",
+         [&] {
+             Items().SelectAll();
+             w.TBDeleteClick();
+         },
+         Emptied},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        ASSERT_EQ(Items().Count() > 0, step.state == WithEntries) << step.name;
+        for (const auto& c : controls)
+            EXPECT_EQ(Enabled(c.control), c.enabled[step.state]) << c.name << " " << step.name;
+        if (step.state == WithEntries) {
+            EXPECT_EQ(w.TrackBar->Position(), 600) << step.name << ": something to blank later";
+        } else if (step.state == Emptied) {
+            EXPECT_EQ(w.LCDLabel1->Caption(), "   ") << step.name;
+            EXPECT_EQ(w.TrackBar->Min(), 0) << step.name;
+            EXPECT_EQ(w.TrackBar->Max(), 0) << step.name;
+            EXPECT_EQ(w.TrackBar->Position(), 0) << step.name;
+            EXPECT_EQ(Caption(), "Kestrova v1.1 ") << step.name;
+        }
     }
 }
 
@@ -212,8 +329,10 @@ TEST_F(PlaylistEditing, EditCaptionOpensTheEditorOnTheFocusedEntryOnly) {
     QWidget* viewport = view->viewport();
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier,
                       viewport->mapFrom(Window->FileList, CentreOf(Row('A'))));
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
-    EXPECT_EQ(editor(), nullptr) << "the first click only focuses";
+    // The view opens its editor a double click's time after a click, if at all.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return editor() != nullptr; },
+                                 QApplication::doubleClickInterval() + 100))
+        << "the first click only focuses";
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier,
                       viewport->mapFrom(Window->FileList, CentreOf(Row('A'))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr; }));

@@ -108,11 +108,20 @@ TEST_F(ProgressDisplay, AnEntryWithoutALengthShowsBlanksAndSkipsThePreviewClock)
     EXPECT_EQ(Window->PreviewTicks, 0);
 }
 
+// The cut takes the time first, then the percentage, then the caption.
 TEST_F(ProgressDisplay, TheToolTipKeepsSixtyTwoCharacters) {
-    const std::string caption(70, 'x');
-    StartEntry(caption, 3000);
-    Tick(1500);
-    EXPECT_EQ(ToolTip(), QString::fromStdString(caption.substr(0, 62)));
+    const struct {
+        std::size_t caption;
+        const char* after; // what follows the caption's x's
+    } cases[] = {{40, "  (Played 50%)  0:01 /"}, {50, "  (Played 50"}, {62, ""}, {70, ""}};
+    for (const auto& c : cases) {
+        Focus(AddEntry(std::string(c.caption, 'x'), "/music/" + std::to_string(c.caption), 3000));
+        Window->PlayClick();
+        Tick(1500);
+        const std::string expected =
+            std::string(std::min<std::size_t>(c.caption, 62), 'x') + c.after;
+        EXPECT_EQ(ToolTip(), QString::fromStdString(expected)) << c.caption;
+    }
 }
 
 TEST_F(ProgressDisplay, PositionsNearTheLargestLengthDoNotOverflow) {

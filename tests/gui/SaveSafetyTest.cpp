@@ -21,25 +21,6 @@ namespace {
 
 class SaveSafety : public PlaylistFixture {
 protected:
-    void SetUp() override {
-        PlaylistFixture::SetUp();
-        ASSERT_TRUE(Files.isValid());
-    }
-    void TearDown() override {
-        // Qt's own removal skips names that are not UTF-8: those go here.
-        for (const std::string& path : Made)
-            ::unlink(path.c_str());
-        PlaylistFixture::TearDown();
-    }
-    std::string Dir() const { return Files.path().toStdString(); }
-    std::string MakeFile(const std::string& name, const std::string& bytes = "x") {
-        const std::string path = Dir() + "/" + name;
-        ::mkdir(path.substr(0, path.rfind('/')).c_str(), 0755);
-        ReplaceFile(path, bytes);
-        Made.push_back(path);
-        Media.Lengths[path] = 3000;
-        return path;
-    }
     std::string FileText(const std::string& path) { return ReadFileIfExists(path).value_or("-"); }
     void Save(const std::string& path) {
         Dialogs.FileNames.push_back(path);
@@ -57,9 +38,6 @@ protected:
         return rows;
     }
     void BlockConfigFolder() { ReplaceFile(ConfigPath(), "in the way"); }
-
-    QTemporaryDir Files;
-    std::vector<std::string> Made;
 };
 
 // A NUL byte cannot be part of a file name at all: the kernel takes names as C strings, so a
@@ -80,7 +58,7 @@ TEST_F(SaveSafety, NamesWithLineBreaksEndOfTextAndOtherBytesGoThroughAddSaveAndL
     std::map<std::string, std::string> saved;
     std::vector<QString> leftOut;
     for (const auto& c : cases) {
-        const std::string path = MakeFile("songs/" + c.name);
+        const std::string path = Playable("songs/" + c.name);
         if (c.saved)
             saved[path] = c.caption;
         else
@@ -88,13 +66,13 @@ TEST_F(SaveSafety, NamesWithLineBreaksEndOfTextAndOtherBytesGoThroughAddSaveAndL
                                   .replace(QChar(u'\r'), QChar(u'\u240D'))
                                   .replace(QChar(u'\x1A'), QChar(u'\u241A')));
     }
-    Window->FileList->AddFile(Dir() + "/songs");
+    Window->FileList->AddFile(Disk.Path("songs"));
     std::map<std::string, std::string> added;
     for (const auto& c : cases)
-        added[Dir() + "/songs/" + c.name] = c.caption;
+        added[Disk.Path("songs/" + c.name)] = c.caption;
     EXPECT_EQ(Rows(), added) << "every file is added; no caption holds CR, LF or 0x1A";
 
-    const std::string list = Dir() + "/list.mpl";
+    const std::string list = Disk.Path("list.mpl");
     Save(list);
     ASSERT_EQ(Dialogs.Boxes.size(), 1u) << "the save names what it left out";
     EXPECT_EQ(Dialogs.Boxes[0].Caption, "Kestrova");
@@ -118,14 +96,14 @@ TEST_F(SaveSafety, ACaptionEditedWithLineBreaksIsStoredAsOneLine) {
     EXPECT_TRUE(Items().setData(first, QStringLiteral("two\nlines\rand\x1A"), Qt::EditRole));
     EXPECT_EQ(Items().Item(0)->Caption(), "two lines and ");
     // A stored caption with a lone LF (which the reader passes on) is made one line as well.
-    const std::string song = MakeFile("song.wav");
-    const std::string list = MakeFile("lf.mpl", "h\r\nA\nB\r\n" + song + "\r\n");
+    const std::string song = Playable("song.wav");
+    const std::string list = Disk.File("lf.mpl", "h\r\nA\nB\r\n" + song + "\r\n");
     Load(list);
     EXPECT_EQ(Rows(), (std::map<std::string, std::string>{{song, "A B"}}));
 }
 
 TEST_F(SaveSafety, APlaylistFileThatIsNotARegularFileFailsAtOnce) {
-    const std::string fifo = Dir() + "/fifo.mpl";
+    const std::string fifo = Disk.Path("fifo.mpl");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     for (const std::string& path : {fifo, std::string("/dev/zero")}) {
         AddEntries(1);
@@ -140,12 +118,11 @@ TEST_F(SaveSafety, APlaylistFileThatIsNotARegularFileFailsAtOnce) {
 TEST_F(SaveSafety, ASaveIsRefusedOverAReadOnlyFileAndKeepsLinksAndLongNames) {
     AddEntries(1);
     const std::string expected = "Kestrova v1.1 PlayList File\r\nA\r\n/music/a.wav\r\n";
-    const std::string readOnly = MakeFile("read-only.mpl", "old");
+    const std::string readOnly = Disk.File("read-only.mpl", "old");
     ::chmod(readOnly.c_str(), 0444);
-    const std::string target = MakeFile("target.mpl", "old");
-    const std::string link = Dir() + "/link.mpl";
-    ::symlink("target.mpl", link.c_str());
-    const std::string longName = MakeFile(std::string(251, 'n') + ".mpl", "old");
+    const std::string target = Disk.File("target.mpl", "old");
+    const std::string link = Disk.Link("target.mpl", "link.mpl");
+    const std::string longName = Disk.File(std::string(251, 'n') + ".mpl", "old");
     const struct {
         const char* name;
         std::string chosen;

@@ -30,7 +30,6 @@ class SettingsFileTest : public WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        ASSERT_TRUE(Files.isValid());
         QDir().mkpath(QString::fromStdString(ConfigPath()));
     }
     std::string Stored() { return ReadFileIfExists(ConfigFile(SettingsFileName)).value_or("-"); }
@@ -48,9 +47,7 @@ protected:
     }
     // A playlist of one entry that the fake device plays; returns the playlist's path.
     std::string MakePlaylist(const std::string& path) {
-        const std::string song = Files.path().toStdString() + "/song.wav";
-        ReplaceFile(song, "x");
-        Media.Lengths[song] = 3000;
+        const std::string song = Playable("song.wav");
         ReplaceFile(path, PlayListFileText({{"Song", song}}));
         return path;
     }
@@ -59,7 +56,6 @@ protected:
         Window->Exit2->trigger();
         return Window->Closed;
     }
-    QTemporaryDir Files;
 };
 
 } // namespace
@@ -185,11 +181,8 @@ TEST_F(SettingsFileTest, ARoundTripRestoresEveryValue) {
              w.WinRoller->SetRoller(false);
              EXPECT_EQ(w.height(), 400) << "rolled down, it has its height back";
          }},
-        {"a folder in the tree",
-         [this](TKestrova& w) { w.dirtree1->SetDirectory(Files.path().toStdString()); },
-         [this](TKestrova& w) {
-             EXPECT_EQ(w.dirtree1->Directory(), Files.path().toStdString() + "/");
-         }},
+        {"a folder in the tree", [this](TKestrova& w) { w.dirtree1->SetDirectory(Disk.Root()); },
+         [this](TKestrova& w) { EXPECT_EQ(w.dirtree1->Directory(), Disk.Root() + "/"); }},
         {"small icons", [](TKestrova& w) { w.FileList->SetViewStyle(TViewStyle::vsSmallIcon); },
          [](TKestrova& w) { EXPECT_EQ(w.FileList->ViewStyle(), TViewStyle::vsSmallIcon); }},
     };
@@ -240,7 +233,7 @@ TEST_F(SettingsFileTest, AWindowHiddenAtExitStartsHiddenOnlyWhereATrayCanBringIt
 
 TEST_F(SettingsFileTest, FilesOnTheCommandLineTakeThePlaceOfTheDefaultPlaylist) {
     TSettingsValues values;
-    values.DefaultPlayList = MakePlaylist(Files.path().toStdString() + "/list.mpl");
+    values.DefaultPlayList = MakePlaylist(Disk.Path("list.mpl"));
     values.Width = 430, values.Height = 400, values.PanelHeight = 100;
     values.Options = {TDockPlace::dTop1, 217, 0};
     values.System = {TDockPlace::dRight, 0, 0};
@@ -256,7 +249,7 @@ TEST_F(SettingsFileTest, FilesOnTheCommandLineTakeThePlaceOfTheDefaultPlaylist) 
 
 TEST_F(SettingsFileTest, AFileEndingAfterLineThirtyReadsTheRestAsEmpty) {
     TSettingsValues values;
-    values.DefaultPlayList = MakePlaylist(Files.path().toStdString() + "/list.mpl");
+    values.DefaultPlayList = MakePlaylist(Disk.Path("list.mpl"));
     values.Left = 20, values.Top = 30, values.Width = 430, values.Height = 400;
     values.PanelHeight = 100;
     values.Options = {TDockPlace::dTop1, 217, 0};
@@ -295,7 +288,7 @@ TEST_F(SettingsFileTest, ABadNumberOnLineFourteenStopsThereWithWhatCameBeforeApp
         SCOPED_TRACE(tray);
         Dialogs.Boxes.clear();
         TSettingsValues values;
-        values.DefaultPlayList = MakePlaylist(Files.path().toStdString() + "/list.mpl");
+        values.DefaultPlayList = MakePlaylist(Disk.Path("list.mpl"));
         values.Width = 430, values.Height = 400;
         values.PanelVisible = false;
         values.Options.Dock = TDockPlace::dBottom;

@@ -69,8 +69,9 @@ TEST_F(PlaylistPlayback, EntriesPlayOneAfterAnotherToTheEndOfTheList) {
                                               "Kestrova v1.1 [C]"}));
     EXPECT_EQ(Window->MediaPlayer1->Mode(), mpStopped);
     EXPECT_EQ(Window->FileList->Items()->Focused(), nullptr);
-    QTest::qWait(300);
-    EXPECT_EQ(captions.size(), 3u) << "nothing more plays";
+    // What is shown is that nothing more starts: nothing marks that but a while going by.
+    EXPECT_FALSE(QTest::qWaitFor([&captions] { return captions.size() > 3; }, 300))
+        << "nothing more plays";
 }
 
 TEST_F(PlaylistPlayback, TheDisplayFollowsTheEntryTickByTick) {

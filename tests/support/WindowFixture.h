@@ -3,6 +3,7 @@
 #include "app/MPlay.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeMediaDevice.h"
+#include "support/TempTree.h"
 
 #include "platform/app/TApplication.h"
 
@@ -39,8 +40,16 @@ protected:
     std::string ConfigPath() const {
         return (ConfigDir.path() + QStringLiteral("/kestrova")).toStdString();
     }
+    // A file at relative below Disk that the fake device plays for 3 s; returns its path.
+    std::string Playable(const std::string& relative, const std::string& bytes = "x") {
+        const std::string path = Disk.File(relative, bytes);
+        Media.Lengths[path] = 3000;
+        return path;
+    }
 
     QTemporaryDir ConfigDir;
+    // The files the test makes for the window to open, apart from its config folder.
+    TTempTree Disk;
     // Whether the window is told a notification area exists; unset, it asks the desktop (the
     // offscreen platform has none).
     std::optional<bool> Tray;

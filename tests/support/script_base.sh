@@ -18,3 +18,5 @@ wait_for() {
     for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
     return 1
 }
+# Whether the process $1 has ended.
+is_gone() { ! kill -0 "$1" 2>/dev/null; }

@@ -1,25 +1,21 @@
 #include "platform/fs/FindFile.h"
-
-#include <QTemporaryDir>
+#include "support/TempTree.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 // The type-only look-up must say what the full find data says of every kind of entry, links
 // followed where they lead and kept as themselves where they lead nowhere.
 TEST(FindEntryKind, AgreesWithFindEntryOnEveryKindOfEntry) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string root = dir.path().toStdString() + "/";
-    close(open((root + "song.mp3").c_str(), O_CREAT | O_WRONLY, 0644));
-    ASSERT_EQ(mkdir((root + "album").c_str(), 0755), 0);
+    TTempTree disk;
+    const std::string root = disk.Root() + "/";
+    disk.File("song.mp3", "");
+    disk.Folder("album");
     ASSERT_EQ(mkfifo((root + "pipe").c_str(), 0644), 0);
-    ASSERT_EQ(symlink("song.mp3", (root + "to-song").c_str()), 0);
-    ASSERT_EQ(symlink("album", (root + "to-album").c_str()), 0);
-    ASSERT_EQ(symlink("nowhere", (root + "dangling").c_str()), 0);
+    disk.Link("song.mp3", "to-song");
+    disk.Link("album", "to-album");
+    disk.Link("nowhere", "dangling");
     const struct {
         std::string path;
         TEntryKind kind;

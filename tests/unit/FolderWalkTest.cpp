@@ -1,8 +1,7 @@
 #include "platform/fs/FolderWalk.h"
 #include "platform/fs/FindFile.h"
 #include "platform/fs/PathParts.h"
-
-#include <QTemporaryDir>
+#include "support/TempTree.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +12,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -32,24 +30,6 @@ void PrintTo(const TVisit& visit, std::ostream* out) {
 
 class FolderWalk : public ::testing::Test {
 public: // the tables below make their trees through the fixture
-    void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
-
-    std::string Root() const { return Dir.path().toStdString(); }
-    std::string Touch(const std::string& relative) {
-        const fs::path path = fs::path(Root()) / relative;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path) << "x";
-        return path.string();
-    }
-    std::string Folder(const std::string& relative) {
-        const fs::path path = fs::path(Root()) / relative;
-        fs::create_directories(path);
-        return path.string();
-    }
-    void Link(const std::string& target, const std::string& relative) {
-        fs::create_directory_symlink(target, fs::path(Root()) / relative);
-    }
-
     // Every visit of a walk of folder, answering Continue, and how the walk ended.
     std::vector<TVisit> Visits(const std::string& folder) {
         std::vector<TVisit> visits;
@@ -67,7 +47,7 @@ public: // the tables below make their trees through the fixture
         return files;
     }
 
-    QTemporaryDir Dir;
+    TTempTree Disk;
     TFolderWalk Walk;
     TWalkEnd End = TWalkEnd::Unlistable;
 };
@@ -122,8 +102,8 @@ TEST(FolderOrder, OrdersAsFolderNameLessSorts) {
 
 TEST_F(FolderWalk, ListsAFolderInFolderOrder) {
     for (const char* name : {"track10.mp3", "Track02.mp3", "b", "track01.MP3", "A.wav", "_x"})
-        Touch(name);
-    const std::optional<std::vector<std::string>> names = ListFolder(Root());
+        Disk.File(name);
+    const std::optional<std::vector<std::string>> names = ListFolder(Disk.Root());
     ASSERT_TRUE(names);
     EXPECT_EQ(*names, (std::vector<std::string>{"_x", "A.wav", "b", "track01.MP3", "Track02.mp3",
                                                 "track10.mp3"}));
@@ -133,8 +113,8 @@ TEST_F(FolderWalk, MeetsEachFolderInFolderOrderEachSubFolderBeforeWhatFollows) {
     // Made in an order unlike the wanted one, so that a raw listing would show it.
     for (const char* name : {"music/e.ogg", "music/Sub/c.mp3", "music/b.mp3", "music/a.mp3",
                              "music/Sub/Deeper/d.wav", "music/Sub/A.mp3", "music/z/y.mp3"})
-        Touch(name);
-    const std::string music = Root() + "/music";
+        Disk.File(name);
+    const std::string music = Disk.Root() + "/music";
     EXPECT_EQ(Visits(music), (std::vector<TVisit>{{music + "/a.mp3", TWalkEntry::File},
                                                   {music + "/b.mp3", TWalkEntry::File},
                                                   {music + "/e.ogg", TWalkEntry::File},
@@ -158,36 +138,35 @@ TEST_F(FolderWalk, LongListingsComeWholeAndInOrder) {
         names.push_back((i % 3 ? "Track " : "track ") + std::to_string(i) + std::string(180, 'x'));
     std::sort(names.begin(), names.end(),
               [](const std::string& a, const std::string& b) { return FolderNameLess(a, b); });
-    std::vector<TVisit> expected{{Root() + "/a.wav", TWalkEntry::File},
-                                 {Root() + "/big", TWalkEntry::Folder}};
+    std::vector<TVisit> expected{{Disk.Root() + "/a.wav", TWalkEntry::File},
+                                 {Disk.Root() + "/big", TWalkEntry::Folder}};
     for (const std::string& name : names)
-        expected.push_back({Touch("big/" + name), TWalkEntry::File});
+        expected.push_back({Disk.File("big/" + name), TWalkEntry::File});
     for (const char* after : {"c.wav", "d/e.wav"})
-        Touch(after);
-    expected.push_back({Root() + "/c.wav", TWalkEntry::File});
-    expected.push_back({Root() + "/d", TWalkEntry::Folder});
-    expected.push_back({Root() + "/d/e.wav", TWalkEntry::File});
-    Touch("a.wav");
-    EXPECT_EQ(Visits(Root()), expected);
+        Disk.File(after);
+    expected.push_back({Disk.Root() + "/c.wav", TWalkEntry::File});
+    expected.push_back({Disk.Root() + "/d", TWalkEntry::Folder});
+    expected.push_back({Disk.Root() + "/d/e.wav", TWalkEntry::File});
+    Disk.File("a.wav");
+    EXPECT_EQ(Visits(Disk.Root()), expected);
     EXPECT_EQ(End, TWalkEnd::Finished);
     EXPECT_EQ(Walk.Skips().Total(), 0u);
 }
 
 TEST_F(FolderWalk, NamesThatAreNotUtf8KeepTheirBytes) {
-    const std::string odd = Touch("caf\xE9.wav");
-    const std::string ok = Touch("ok.wav");
-    EXPECT_EQ(Files(Root()), (std::vector<std::string>{odd, ok}));
-    fs::remove(odd); // which QTemporaryDir would not see
+    const std::string odd = Disk.File("caf\xE9.wav");
+    const std::string ok = Disk.File("ok.wav");
+    EXPECT_EQ(Files(Disk.Root()), (std::vector<std::string>{odd, ok}));
 }
 
 TEST_F(FolderWalk, EveryKindOfEntryThatIsNoFolderIsAFile) {
-    const std::string file = Touch("a.wav");
-    fs::create_symlink(file, Root() + "/b-link.wav");
-    fs::create_symlink(Root() + "/nowhere.wav", Root() + "/c-dangling.wav");
-    ASSERT_EQ(mkfifo((Root() + "/d-pipe").c_str(), 0644), 0);
-    EXPECT_EQ(Files(Root()),
-              (std::vector<std::string>{file, Root() + "/b-link.wav", Root() + "/c-dangling.wav",
-                                        Root() + "/d-pipe"}));
+    const std::string file = Disk.File("a.wav");
+    Disk.Link(file, "b-link.wav");
+    Disk.Link(Disk.Root() + "/nowhere.wav", "c-dangling.wav");
+    ASSERT_EQ(mkfifo((Disk.Root() + "/d-pipe").c_str(), 0644), 0);
+    EXPECT_EQ(Files(Disk.Root()),
+              (std::vector<std::string>{file, Disk.Root() + "/b-link.wav",
+                                        Disk.Root() + "/c-dangling.wav", Disk.Root() + "/d-pipe"}));
     EXPECT_EQ(Walk.Skips().Total(), 0u);
 }
 
@@ -201,24 +180,24 @@ TEST_F(FolderWalk, EntersEachRealFolderOnce) {
     } cases[] = {
         {"links back up and a second way in",
          [](FolderWalk& t) {
-             t.Touch("top/a.wav");
-             t.Touch("top/inner/b.wav");
-             t.Link(t.Root() + "/top", "top/inner/up");
-             t.Link(".", "top/self");
-             t.Link(t.Root() + "/top/inner", "top/side");
+             t.Disk.File("top/a.wav");
+             t.Disk.File("top/inner/b.wav");
+             t.Disk.Link(t.Disk.Root() + "/top", "top/inner/up");
+             t.Disk.Link(".", "top/self");
+             t.Disk.Link(t.Disk.Root() + "/top/inner", "top/side");
          },
          {"top/a.wav", "top/inner/b.wav"},
          3},
         {"a diamond of links, 20 levels of two ways each into the next",
          [](FolderWalk& t) {
-             t.Folder("top/l0");
+             t.Disk.Folder("top/l0");
              for (int level = 0; level < 20; ++level) {
-                 const std::string next = t.Root() + "/top/l" + std::to_string(level + 1);
-                 t.Folder("top/l" + std::to_string(level + 1));
-                 t.Link(next, "top/l" + std::to_string(level) + "/left");
-                 t.Link(next, "top/l" + std::to_string(level) + "/right");
+                 const std::string next = t.Disk.Root() + "/top/l" + std::to_string(level + 1);
+                 t.Disk.Folder("top/l" + std::to_string(level + 1));
+                 t.Disk.Link(next, "top/l" + std::to_string(level) + "/left");
+                 t.Disk.Link(next, "top/l" + std::to_string(level) + "/right");
              }
-             t.Touch("top/l20/song.wav");
+             t.Disk.File("top/l20/song.wav");
          },
          {"top/l0/left/left/left/left/left/left/left/left/left/left/left/left/left/left/left/left/"
           "left/left/left/left/song.wav"},
@@ -226,14 +205,14 @@ TEST_F(FolderWalk, EntersEachRealFolderOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(Root() + "/top");
+        fs::remove_all(Disk.Root() + "/top");
         c.make(*this);
         TFolderWalk walk;
         std::vector<std::string> files;
-        EXPECT_EQ(walk.Run(Root() + "/top",
+        EXPECT_EQ(walk.Run(Disk.Root() + "/top",
                            [&](const std::string& path, TWalkEntry entry) {
                                if (entry == TWalkEntry::File)
-                                   files.push_back(path.substr(Root().size() + 1));
+                                   files.push_back(path.substr(Disk.Root().size() + 1));
                                return TWalkStep::Continue;
                            }),
                   TWalkEnd::Finished);
@@ -245,23 +224,23 @@ TEST_F(FolderWalk, EntersEachRealFolderOnce) {
 
 // A folder made by the test's first level, holding only the links the case names.
 TEST_F(FolderWalk, DoesNotEnterTheKernelsPseudoFileSystems) {
-    Touch("top/a.wav");
-    Link("/proc", "top/proc");
-    Link("/sys", "top/sys");
-    Link("/proc/self", "top/self");
-    EXPECT_EQ(Visits(Root() + "/top"),
-              (std::vector<TVisit>{{Root() + "/top/a.wav", TWalkEntry::File}}));
+    Disk.File("top/a.wav");
+    Disk.Link("/proc", "top/proc");
+    Disk.Link("/sys", "top/sys");
+    Disk.Link("/proc/self", "top/self");
+    EXPECT_EQ(Visits(Disk.Root() + "/top"),
+              (std::vector<TVisit>{{Disk.Root() + "/top/a.wav", TWalkEntry::File}}));
     EXPECT_EQ(Walk.Skips().PseudoFolders, 3u);
 }
 
 TEST_F(FolderWalk, ALinkToTheRootFolderPassesProcAndSysBy) {
-    Link("/", "top");
+    Disk.Link("/", "top");
     std::vector<std::string> met;
     // Each folder right below "/" is seen but not entered, so the walk ends at once; proc and
     // sys are never even offered.
-    EXPECT_EQ(Walk.Run(Root() + "/top",
+    EXPECT_EQ(Walk.Run(Disk.Root() + "/top",
                        [&](const std::string& path, TWalkEntry entry) {
-                           met.push_back(path.substr(Root().size() + 5));
+                           met.push_back(path.substr(Disk.Root().size() + 5));
                            return entry == TWalkEntry::Folder ? TWalkStep::Skip
                                                               : TWalkStep::Continue;
                        }),
@@ -309,8 +288,8 @@ void RemoveChain(const std::string& root) {
 TEST_F(FolderWalk, DepthAndPathLengthLoseNoFile) {
     constexpr int Depth = 10000;
     std::vector<std::string> expected;
-    std::string path = Root();
-    int fd = open(Root().c_str(), O_RDONLY | O_DIRECTORY);
+    std::string path = Disk.Root();
+    int fd = open(Disk.Root().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(fd, 0);
     for (int level = 0; level <= Depth; ++level) {
         if (level % 1000 == 0) {
@@ -342,7 +321,7 @@ TEST_F(FolderWalk, DepthAndPathLengthLoseNoFile) {
     rlimit tight = limit;
     tight.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 512);
     setrlimit(RLIMIT_NOFILE, &tight);
-    const std::vector<std::string> files = Files(Root());
+    const std::vector<std::string> files = Files(Disk.Root());
     setrlimit(RLIMIT_NOFILE, &limit);
 
     EXPECT_EQ(End, TWalkEnd::Finished);
@@ -350,21 +329,21 @@ TEST_F(FolderWalk, DepthAndPathLengthLoseNoFile) {
     EXPECT_EQ(Walk.Skips().Unreachable, 0u);
     EXPECT_EQ(Walk.Skips().Repeated, 1u) << "\"r\" after the link \"d\" to it";
 
-    RemoveChain(Root());
+    RemoveChain(Disk.Root());
 }
 
 TEST_F(FolderWalk, WhatCannotBeReachedIsCounted) {
-    Touch("a.wav");
-    Folder("b-gone");
-    Touch("b-gone/x.wav");
-    Touch("c.wav");
+    Disk.File("a.wav");
+    Disk.Folder("b-gone");
+    Disk.File("b-gone/x.wav");
+    Disk.File("c.wav");
     std::vector<std::string> files;
     // The folder goes between the listing and the walk's arrival at it.
-    Walk.Run(Root(), [&](const std::string& path, TWalkEntry entry) {
+    Walk.Run(Disk.Root(), [&](const std::string& path, TWalkEntry entry) {
         if (entry == TWalkEntry::File)
             files.push_back(NamePart(path));
         if (files.size() == 1)
-            fs::remove_all(Root() + "/b-gone");
+            fs::remove_all(Disk.Root() + "/b-gone");
         return TWalkStep::Continue;
     });
     EXPECT_EQ(files, (std::vector<std::string>{"a.wav", "c.wav"}));
@@ -375,23 +354,23 @@ TEST_F(FolderWalk, WhatCannotBeReachedIsCounted) {
 // and what it holds, when the walk enters it.
 TEST_F(FolderWalk, AFolderChangedBeforeTheWalkEntersItShowsWhatItHoldsThen) {
     for (int i = 0; i < 20; ++i)
-        Touch("a/" + std::to_string(i) + ".wav");
+        Disk.File("a/" + std::to_string(i) + ".wav");
     for (const char* name : {"b/old.wav", "c/old.wav", "c/sub/old.wav"})
-        Touch(name);
+        Disk.File(name);
     // Times from the past, so that the change below is a change of time whatever the clock's
     // tick.
     const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, (Root() + "/c").c_str(), past, 0), 0);
+    ASSERT_EQ(utimensat(AT_FDCWD, (Disk.Root() + "/c").c_str(), past, 0), 0);
     std::vector<std::string> files;
-    Walk.Run(Root(), [&](const std::string& path, TWalkEntry entry) {
+    Walk.Run(Disk.Root(), [&](const std::string& path, TWalkEntry entry) {
         if (entry == TWalkEntry::File)
-            files.push_back(path.substr(Root().size() + 1));
+            files.push_back(path.substr(Disk.Root().size() + 1));
         if (files.size() == 1) { // while in "a": another "b", and "c" with other contents
-            fs::rename(Root() + "/b", Root() + "/b-old");
-            Touch("b/new.wav");
-            fs::remove(Root() + "/c/old.wav");
-            Touch("c/new.wav");
-            fs::remove_all(Root() + "/c/sub");
+            fs::rename(Disk.Root() + "/b", Disk.Root() + "/b-old");
+            Disk.File("b/new.wav");
+            fs::remove(Disk.Root() + "/c/old.wav");
+            Disk.File("c/new.wav");
+            fs::remove_all(Disk.Root() + "/c/sub");
         }
         return TWalkStep::Continue;
     });
@@ -403,7 +382,7 @@ TEST_F(FolderWalk, AFolderChangedBeforeTheWalkEntersItShowsWhatItHoldsThen) {
 
 TEST_F(FolderWalk, TheVisitorCanLeaveAFolderOutOrEndTheWalk) {
     for (const char* name : {"a.mp3", "Sub/c.mp3", "Sub/d.mp3", "z.mp3"})
-        Touch(name);
+        Disk.File(name);
     const struct {
         const char* answerStopsOrSkips;
         TWalkStep answer;
@@ -421,7 +400,7 @@ TEST_F(FolderWalk, TheVisitorCanLeaveAFolderOutOrEndTheWalk) {
         SCOPED_TRACE(c.answerStopsOrSkips);
         TFolderWalk walk;
         std::vector<std::string> met;
-        EXPECT_EQ(walk.Run(Root(),
+        EXPECT_EQ(walk.Run(Disk.Root(),
                            [&](const std::string& path, TWalkEntry) {
                                met.push_back(NamePart(path));
                                return met.back() == c.answerStopsOrSkips ? c.answer
@@ -434,8 +413,8 @@ TEST_F(FolderWalk, TheVisitorCanLeaveAFolderOutOrEndTheWalk) {
 }
 
 TEST_F(FolderWalk, AFolderThatCannotBeOpenedIsNoWalk) {
-    const std::string file = Touch("file.wav");
-    for (const std::string& path : {Root() + "/missing", file, std::string()}) {
+    const std::string file = Disk.File("file.wav");
+    for (const std::string& path : {Disk.Root() + "/missing", file, std::string()}) {
         bool visited = false;
         EXPECT_EQ(Walk.Run(path,
                            [&](const std::string&, TWalkEntry) {
@@ -452,14 +431,14 @@ TEST_F(FolderWalk, AFolderThatCannotBeOpenedIsNoWalk) {
 TEST_F(FolderWalk, FoldersWithoutRightsAreRowsOrCounted) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root has every right";
-    const std::string unreadable = Folder("a-unreadable");
-    Touch("a-unreadable/x.wav");
-    const std::string unsearchable = Folder("b-unsearchable");
-    Touch("b-unsearchable/y.wav");
-    Touch("b-unsearchable/z.wav");
+    const std::string unreadable = Disk.Folder("a-unreadable");
+    Disk.File("a-unreadable/x.wav");
+    const std::string unsearchable = Disk.Folder("b-unsearchable");
+    Disk.File("b-unsearchable/y.wav");
+    Disk.File("b-unsearchable/z.wav");
     fs::permissions(unreadable, fs::perms::none);
     fs::permissions(unsearchable, fs::perms::owner_read);
-    const std::vector<TVisit> visits = Visits(Root());
+    const std::vector<TVisit> visits = Visits(Disk.Root());
     fs::permissions(unreadable, fs::perms::owner_all);
     fs::permissions(unsearchable, fs::perms::owner_all);
     EXPECT_EQ(visits, (std::vector<TVisit>{{unreadable, TWalkEntry::UnlistableFolder},
@@ -473,31 +452,31 @@ namespace {
 
 // One level of folders, as the folder tree reads it.
 TEST_F(FolderWalk, SubFoldersAreTheFoldersAndLinksToFoldersOfOneLevel) {
-    Folder("b");
-    Folder("A/deeper");
-    Folder(".hidden");
-    Touch("file.wav");
-    Link(Root() + "/b", "to-b");
-    fs::create_symlink(Root() + "/file.wav", fs::path(Root()) / "to-file");
-    fs::create_symlink(Root() + "/nowhere", fs::path(Root()) / "dangling");
+    Disk.Folder("b");
+    Disk.Folder("A/deeper");
+    Disk.Folder(".hidden");
+    Disk.File("file.wav");
+    Disk.Link(Disk.Root() + "/b", "to-b");
+    Disk.Link(Disk.Root() + "/file.wav", "to-file");
+    Disk.Link(Disk.Root() + "/nowhere", "dangling");
     const std::string odd = "\xff\xfe";
-    Folder(odd);
+    Disk.Folder(odd);
 
-    const auto names = ListSubFolders(Root());
+    const auto names = ListSubFolders(Disk.Root());
     ASSERT_TRUE(names.has_value());
     EXPECT_EQ(*names, (std::vector<std::string>{".hidden", "A", "b", "to-b", odd}))
         << "folder order, hidden ones too, names kept as bytes, only one level";
 }
 
 TEST_F(FolderWalk, SubFoldersOfWhatCannotBeListedAreNothing) {
-    EXPECT_FALSE(ListSubFolders(Root() + "/missing").has_value());
-    EXPECT_FALSE(ListSubFolders(Touch("plain")).has_value());
-    Folder("locked/inner");
-    chmod((Root() + "/locked").c_str(), 0);
+    EXPECT_FALSE(ListSubFolders(Disk.Root() + "/missing").has_value());
+    EXPECT_FALSE(ListSubFolders(Disk.File("plain")).has_value());
+    Disk.Folder("locked/inner");
+    chmod((Disk.Root() + "/locked").c_str(), 0);
     if (geteuid() != 0) {
-        EXPECT_FALSE(ListSubFolders(Root() + "/locked").has_value());
+        EXPECT_FALSE(ListSubFolders(Disk.Root() + "/locked").has_value());
     }
-    chmod((Root() + "/locked").c_str(), 0755);
+    chmod((Disk.Root() + "/locked").c_str(), 0755);
 }
 
 } // namespace
