@@ -5,10 +5,10 @@
 // prints its time as a ratio to both, measured in the same process.
 #include "BenchWindow.h"
 
+#include "core/fs/FolderWalk.h"
+#include "core/fs/ShellInfo.h"
+#include "core/rules/FileTypeFilter.h"
 #include "fileviews/FileListView.h"
-#include "platform/desktop/ShellInfo.h"
-#include "platform/fs/FolderWalk.h"
-#include "storage/FileTypeFilter.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 // whole open (the benchmark's time) and the bare read of one level (BM_SubFolders).
 #include "BenchWindow.h"
 
-#include "platform/fs/FindFile.h"
+#include "core/fs/FindFile.h"
 #include "platform/widgets/Tdirtree.h"
 
 #include <QCoreApplication>

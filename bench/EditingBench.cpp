@@ -5,8 +5,8 @@
 // 1,000,000 each stays below 50 ms, a key press below 16 ms.
 #include "BenchWindow.h"
 
+#include "core/rows/TListItems.h"
 #include "fileviews/FileListView.h"
-#include "platform/widgets/TListItems.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>

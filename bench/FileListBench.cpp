@@ -4,8 +4,8 @@
 // than the folder.
 #include "BenchWindow.h"
 
+#include "core/fs/ShellInfo.h"
 #include "fileviews/FileList.h"
-#include "platform/desktop/ShellInfo.h"
 
 #include <QTemporaryDir>
 

@@ -2,7 +2,7 @@
 // naive, when the next one is opened on the end notice in the same pipeline, and gapless, when
 // it was hinted and runs on from the end of the one before.
 #include "media/SoundFiles.h"
-#include "platform/media/GstMediaDevice.h"
+#include "platform/gst/GstMediaDevice.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -6,9 +6,9 @@
 // the rows take is printed per entry, over the shown empty window.
 #include "BenchWindow.h"
 
+#include "core/formats/MplFormat.h"
+#include "core/fs/FileIo.h"
 #include "fileviews/FileListView.h"
-#include "platform/fs/FileIo.h"
-#include "storage/MplFormat.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

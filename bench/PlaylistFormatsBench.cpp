@@ -1,6 +1,6 @@
 // Writing and reading back the text of a 100,000-entry playlist in each format of other players,
 // without the disk: what the formats themselves cost on top of loading through AddFile.
-#include "storage/ForeignPlaylistFormats.h"
+#include "core/formats/ForeignPlaylistFormats.h"
 
 #include <benchmark/benchmark.h>
 

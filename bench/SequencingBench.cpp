@@ -3,8 +3,8 @@
 // below a frame's time, with the window shown.
 #include "BenchWindow.h"
 
+#include "core/rows/TListItems.h"
 #include "fileviews/FileListView.h"
-#include "platform/widgets/TListItems.h"
 
 #include <benchmark/benchmark.h>
 

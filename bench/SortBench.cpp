@@ -3,8 +3,8 @@
 // beside the same add unsorted, which shows that no insertion sorts the whole list again.
 #include "BenchWindow.h"
 
+#include "core/rows/TListItems.h"
 #include "fileviews/FileListView.h"
-#include "platform/widgets/TListItems.h"
 
 #include <benchmark/benchmark.h>
 

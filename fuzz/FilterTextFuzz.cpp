@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the filter file's reader: it must never crash, and writing what it read
 // and reading that again must give the same list.
-#include "storage/FileTypeFilter.h"
+#include "core/rules/FileTypeFilter.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the playlist reader (line reader and caption/path pairing): it must
 // never crash, and writing the entries it read and reading them again must give the same entries.
-#include "storage/MplFormat.h"
+#include "core/formats/MplFormat.h"
 
 #include <cstdint>
 #include <cstdlib>

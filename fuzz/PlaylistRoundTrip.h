@@ -3,8 +3,8 @@
 // What every fuzz target of another player's playlist format checks: reading arbitrary bytes
 // never crashes, and writing the entries read and reading them again gives the same paths and
 // the captions as the writer may hold them.
-#include "storage/ForeignPlaylistFormats.h"
-#include "storage/PlaylistEntryPath.h"
+#include "core/formats/ForeignPlaylistFormats.h"
+#include "core/formats/PlaylistEntryPath.h"
 
 #include <cstdint>
 #include <cstdlib>

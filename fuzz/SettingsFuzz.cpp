@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the settings reader: it must never crash, a bad number may only end
 // the read with the conversion error, and whatever state a complete read leaves, writing it and
 // reading that back must give the same state.
-#include "platform/Exceptions.h"
+#include "core/text/Exceptions.h"
 #include "support/SettingsRecorder.h"
 
 #include <cstdint>

@@ -1,18 +1,19 @@
 // The main window's life: creation, the start-up sequence, minimise-to-tray and the ways it ends.
 #include "app/MPlay.h"
 
+#include "core/formats/OwnSettings.h"
+#include "core/fs/ShellInfo.h"
+#include "core/text/Exceptions.h"
 #include "features/DesktopPresence.h"
 #include "features/GaplessHint.h"
 #include "features/ListeningOptions.h"
+#include "features/LongWork.h"
 #include "features/NowPlayingMark.h"
 #include "features/SessionKeeper.h"
 #include "fileviews/FileListView.h"
-#include "platform/Exceptions.h"
 #include "platform/app/GuardedConnect.h"
-#include "platform/app/LongWork.h"
 #include "platform/app/TApplication.h"
 #include "platform/app/TDialogs.h"
-#include "platform/desktop/ShellInfo.h"
 #include "platform/widgets/TAMAdvLed.h"
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/TTrackBar.h"
@@ -22,7 +23,6 @@
 #include "platform/widgets/ToolbarButton97.h"
 #include "shell/AboutBox.h"
 #include "storage/FileTypeBox.h"
-#include "storage/OwnSettings.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/fs/ConfigFolder.h"
+#include "core/rules/FileTypeFilter.h"
+#include "core/rules/SequencingRules.h"
 #include "platform/app/TDialogs.h"
-#include "platform/desktop/ConfigFolder.h"
 #include "platform/desktop/DesktopAbilities.h"
-#include "playback/SequencingRules.h"
-#include "storage/FileTypeFilter.h"
 
 #include <QMainWindow>
 #include <cstdint>

@@ -1,11 +1,11 @@
 // Builds the main window's components as the form lays them out, top to bottom.
 #include "app/MPlay.h"
 
+#include "core/media/TMediaPlayer.h"
 #include "features/GaplessHint.h"
 #include "features/ListeningOptions.h"
 #include "fileviews/FileList.h"
 #include "fileviews/FileListView.h"
-#include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/Colours.h"
 #include "platform/widgets/Glyphs.h"
 #include "platform/widgets/TAMAdvLed.h"

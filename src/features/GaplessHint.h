@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/SequencingRules.h"
+#include "core/rules/SequencingRules.h"
 
 #include <QObject>
 

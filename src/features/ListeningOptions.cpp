@@ -1,9 +1,9 @@
 #include "features/ListeningOptions.h"
 
+#include "core/formats/OwnSettings.h"
+#include "core/media/TMediaPlayer.h"
 #include "platform/app/GuardedConnect.h"
-#include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/TVolumeControl.h"
-#include "storage/OwnSettings.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,6 +1,6 @@
 #include "features/NowPlayingMark.h"
 
-#include "platform/media/TMediaPlayer.h"
+#include "core/media/TMediaPlayer.h"
 #include "platform/widgets/TCustomListView.h"
 
 TNowPlayingMark::TNowPlayingMark(TCustomListView& view, TMediaPlayer& player)

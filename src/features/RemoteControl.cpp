@@ -1,8 +1,8 @@
 #include "features/RemoteControl.h"
 
+#include "core/media/TMediaPlayer.h"
+#include "core/rows/TListItems.h"
 #include "platform/app/TApplication.h"
-#include "platform/media/TMediaPlayer.h"
-#include "platform/widgets/TListItems.h"
 #include "platform/widgets/TTrackBar.h"
 
 #include <QAbstractButton>

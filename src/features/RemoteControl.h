@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/PlayerRemote.h"
+#include "core/remote/PlayerRemote.h"
 
 #include <QObject>
 

@@ -1,17 +1,17 @@
 #include "features/SessionKeeper.h"
 
+#include "core/formats/OwnSettings.h"
+#include "core/formats/SessionFormat.h"
+#include "core/fs/FileIo.h"
+#include "core/fs/ShellInfo.h"
+#include "core/media/TMediaPlayer.h"
+#include "core/rules/SaveSchedule.h"
+#include "core/text/Exceptions.h"
+#include "core/text/OneLineText.h"
 #include "fileviews/FileListView.h"
-#include "platform/Exceptions.h"
-#include "platform/OneLineText.h"
 #include "platform/app/GuardedConnect.h"
 #include "platform/app/TApplication.h"
 #include "platform/app/TDialogs.h"
-#include "platform/desktop/ShellInfo.h"
-#include "platform/fs/FileIo.h"
-#include "platform/media/TMediaPlayer.h"
-#include "storage/OwnSettings.h"
-#include "storage/SaveSchedule.h"
-#include "storage/SessionFormat.h"
 
 #include <QTimer>
 

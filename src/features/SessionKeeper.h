@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/desktop/ConfigFolder.h"
+#include "core/fs/ConfigFolder.h"
 
 #include <QObject>
 

@@ -1,9 +1,9 @@
 #include "fileviews/FileList.h"
 
-#include "fileviews/FileTimeText.h"
+#include "core/fs/PathParts.h"
+#include "core/fs/ShellInfo.h"
+#include "core/rules/FileTimeText.h"
 #include "platform/app/TApplication.h"
-#include "platform/desktop/ShellInfo.h"
-#include "platform/fs/PathParts.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>

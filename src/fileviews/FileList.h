@@ -1,9 +1,9 @@
 #pragma once
 
-#include "fileviews/FileListRules.h"
+#include "core/fs/FindFile.h"
+#include "core/rules/FileListRules.h"
+#include "core/rules/MaskSearch.h"
 #include "fileviews/FileListView.h"
-#include "fileviews/MaskSearch.h"
-#include "platform/fs/FindFile.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "fileviews/FileListView.h"
 
-#include "platform/OneLineText.h"
+#include "core/fs/FindFile.h"
+#include "core/fs/ShellInfo.h"
+#include "core/text/OneLineText.h"
 #include "platform/desktop/ShellIcons.h"
-#include "platform/desktop/ShellInfo.h"
-#include "platform/fs/FindFile.h"
 
 #include <QDropEvent>
 #include <QMimeData>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/fs/FindFile.h"
-#include "platform/fs/FolderWalk.h"
+#include "core/fs/FindFile.h"
+#include "core/fs/FolderWalk.h"
+#include "core/rules/FileTypeFilter.h"
 #include "platform/widgets/TCustomListView.h"
-#include "storage/FileTypeFilter.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,20 +3,20 @@
 // entry that plays: the window of its picture, and the mark and the next hint it hands on to.
 #include "app/MPlay.h"
 
+#include "core/media/TMediaPlayer.h"
+#include "core/rules/ModeNames.h"
+#include "core/rules/SequencingRules.h"
 #include "features/GaplessHint.h"
+#include "features/LongWork.h"
 #include "features/NowPlayingMark.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
-#include "platform/app/LongWork.h"
-#include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/TVideoWindow.h"
 #include "platform/widgets/TWinRoller.h"
 #include "platform/widgets/ToolbarButton97.h"
-#include "playback/ModeNames.h"
-#include "playback/SequencingRules.h"
 
 #include <QAction>
 #include <QGuiApplication>

@@ -2,13 +2,13 @@
 // tooltip, refreshed every timer tick, and moving within the entry with the thumb.
 #include "app/MPlay.h"
 
+#include "core/media/TMediaPlayer.h"
+#include "core/rules/Progress.h"
+#include "features/LongWork.h"
 #include "platform/app/GuardedConnect.h"
-#include "platform/app/LongWork.h"
-#include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"
-#include "playback/Progress.h"
 
 #include <QTimer>
 

@@ -2,13 +2,13 @@
 // mode toggles and their lamps; and the preview clock that ends each entry early.
 #include "app/MPlay.h"
 
+#include "core/media/TMediaPlayer.h"
+#include "core/rules/SequencingRules.h"
 #include "features/GaplessHint.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
-#include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/TAMAdvLed.h"
 #include "platform/widgets/ToolbarButton97.h"
-#include "playback/SequencingRules.h"
 
 #include <QAction>
 #include <QDateTime>

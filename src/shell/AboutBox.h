@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/rules/AboutAnimation.h"
 #include "platform/widgets/TURL.h"
-#include "shell/AboutAnimation.h"
 
 #include <QDialog>
 

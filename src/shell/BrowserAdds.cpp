@@ -2,11 +2,11 @@
 // folder tree into the playlist (buttons, double click, dragging onto the playlist).
 #include "app/MPlay.h"
 
+#include "core/media/TMediaPlayer.h"
+#include "features/LongWork.h"
 #include "fileviews/FileList.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
-#include "platform/app/LongWork.h"
-#include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/Glyphs.h"
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/Tdirtree.h"

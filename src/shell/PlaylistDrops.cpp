@@ -2,10 +2,10 @@
 // first dropped file plays; and the playlist's side of a drag from the browser's pane.
 #include "app/MPlay.h"
 
+#include "core/media/TMediaPlayer.h"
+#include "features/LongWork.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
-#include "platform/app/LongWork.h"
-#include "platform/media/TMediaPlayer.h"
 
 #include <QScopeGuard>
 

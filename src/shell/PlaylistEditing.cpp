@@ -3,10 +3,10 @@
 // not reach.
 #include "app/MPlay.h"
 
+#include "core/media/TMediaPlayer.h"
+#include "features/LongWork.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
-#include "platform/app/LongWork.h"
-#include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"

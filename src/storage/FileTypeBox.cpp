@@ -1,7 +1,7 @@
 #include "storage/FileTypeBox.h"
 
+#include "core/rules/FileTypeFilter.h"
 #include "platform/app/TApplication.h"
-#include "storage/FileTypeFilter.h"
 
 #include <QCheckBox>
 #include <QFrame>

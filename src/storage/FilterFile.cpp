@@ -3,14 +3,14 @@
 // and named, and the menu commands that open the filter's dialog.
 #include "app/MPlay.h"
 
+#include "core/formats/TextLines.h"
+#include "core/fs/FileIo.h"
+#include "core/rules/FileTypeFilter.h"
+#include "core/rules/LeftOutNotice.h"
 #include "platform/app/GuardedConnect.h"
 #include "platform/app/TApplication.h"
 #include "platform/app/TDialogs.h"
-#include "platform/fs/FileIo.h"
 #include "storage/FileTypeBox.h"
-#include "storage/FileTypeFilter.h"
-#include "storage/LeftOutNotice.h"
-#include "storage/TextLines.h"
 
 #include <QAction>
 

@@ -2,19 +2,19 @@
 // default playlist that every start loads; and the wiring of the session kept for the next start.
 #include "app/MPlay.h"
 
+#include "core/formats/ForeignPlaylistFormats.h"
+#include "core/formats/MplFormat.h"
+#include "core/formats/OwnSettings.h"
+#include "core/fs/FileIo.h"
+#include "core/media/TMediaPlayer.h"
+#include "core/rules/LeftOutNotice.h"
+#include "features/LongWork.h"
 #include "features/SessionKeeper.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
-#include "platform/app/LongWork.h"
 #include "platform/app/TApplication.h"
 #include "platform/app/TDialogs.h"
-#include "platform/fs/FileIo.h"
-#include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/ToolbarButton97.h"
-#include "storage/ForeignPlaylistFormats.h"
-#include "storage/LeftOutNotice.h"
-#include "storage/MplFormat.h"
-#include "storage/OwnSettings.h"
 
 #include <QAction>
 #include <QScopeGuard>

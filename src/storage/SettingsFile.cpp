@@ -4,19 +4,19 @@
 // state away.
 #include "app/MPlay.h"
 
+#include "core/formats/SettingsFormat.h"
+#include "core/fs/FileIo.h"
+#include "core/rules/FileTypeFilter.h"
+#include "core/rules/LeftOutNotice.h"
 #include "features/SessionKeeper.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/TApplication.h"
 #include "platform/app/TDialogs.h"
-#include "platform/fs/FileIo.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TWinRoller.h"
 #include "platform/widgets/Tdirtree.h"
 #include "platform/widgets/Toolbar97.h"
 #include "platform/widgets/ToolbarButton97.h"
-#include "storage/FileTypeFilter.h"
-#include "storage/LeftOutNotice.h"
-#include "storage/SettingsFormat.h"
 
 #include <QAction>
 #include <QLineEdit>

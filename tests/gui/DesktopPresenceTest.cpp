@@ -1,10 +1,10 @@
 #include "features/DesktopPresence.h"
 #include "support/WindowFixture.h"
 
+#include "core/rules/FileTypeFilter.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/Toolbar97.h"
 #include "shell/AboutBox.h"
-#include "storage/FileTypeFilter.h"
 
 #include <QAction>
 #include <QDir>

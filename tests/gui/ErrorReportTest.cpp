@@ -1,6 +1,6 @@
 #include "support/WindowFixture.h"
 
-#include "platform/Exceptions.h"
+#include "core/text/Exceptions.h"
 
 #include <QTest>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "fileviews/FileListView.h"
-#include "platform/desktop/ShellInfo.h"
-#include "storage/FileTypeFilter.h"
+#include "core/fs/ShellInfo.h"
+#include "core/rules/FileTypeFilter.h"
 #include "support/TempTree.h"
 
 #include <QCoreApplication>

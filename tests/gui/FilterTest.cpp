@@ -1,9 +1,9 @@
 #include "support/WindowFixture.h"
 
+#include "core/fs/FileIo.h"
+#include "core/rules/FileTypeFilter.h"
 #include "fileviews/FileList.h"
-#include "platform/fs/FileIo.h"
 #include "storage/FileTypeBox.h"
-#include "storage/FileTypeFilter.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "support/FakeMediaDevice.h"
 
+#include "core/formats/OwnSettings.h"
+#include "core/media/TMediaPlayer.h"
+#include "core/rows/TListItems.h"
 #include "features/GaplessHint.h"
-#include "platform/media/TMediaPlayer.h"
-#include "platform/widgets/TListItems.h"
-#include "storage/OwnSettings.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,10 +1,10 @@
 #include "support/FakeMediaDevice.h"
 #include "support/MenuShown.h"
 
+#include "core/formats/OwnSettings.h"
+#include "core/media/TMediaPlayer.h"
 #include "features/ListeningOptions.h"
-#include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/TVolumeControl.h"
-#include "storage/OwnSettings.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,11 +4,11 @@
 #include "support/MenuShown.h"
 #include "support/PlaylistFixture.h"
 
-#include "platform/fs/FileIo.h"
+#include "core/formats/OwnSettings.h"
+#include "core/fs/FileIo.h"
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/TVolumeControl.h"
 #include "platform/widgets/ToolbarButton97.h"
-#include "storage/OwnSettings.h"
 
 #include <QAction>
 #include <QSlider>

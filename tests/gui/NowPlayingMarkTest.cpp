@@ -1,9 +1,9 @@
 #include "support/FakeMediaDevice.h"
 
+#include "core/fs/ShellInfo.h"
+#include "core/media/TMediaPlayer.h"
 #include "features/NowPlayingMark.h"
 #include "fileviews/FileListView.h"
-#include "platform/desktop/ShellInfo.h"
-#include "platform/media/TMediaPlayer.h"
 
 #include <QAbstractItemView>
 #include <QTest>

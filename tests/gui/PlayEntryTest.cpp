@@ -1,7 +1,7 @@
 #include "support/PlaylistFixture.h"
 
+#include "core/media/TMediaPlayer.h"
 #include "fileviews/FileListView.h"
-#include "platform/media/TMediaPlayer.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/ToolbarButton97.h"
 

@@ -1,6 +1,6 @@
 #include "support/PlaylistFixture.h"
 
-#include "platform/fs/FileIo.h"
+#include "core/fs/FileIo.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/ToolbarButton97.h"
 

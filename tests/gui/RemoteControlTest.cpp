@@ -2,10 +2,10 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeMediaDevice.h"
 
-#include "platform/Exceptions.h"
+#include "core/media/TMediaPlayer.h"
+#include "core/rows/TListItems.h"
+#include "core/text/Exceptions.h"
 #include "platform/app/TApplication.h"
-#include "platform/media/TMediaPlayer.h"
-#include "platform/widgets/TListItems.h"
 #include "platform/widgets/TTrackBar.h"
 
 #include <QAction>

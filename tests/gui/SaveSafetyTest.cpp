@@ -2,8 +2,8 @@
 // exits that neither trap the user nor lose the settings when the system ends the program.
 #include "support/PlaylistFixture.h"
 
-#include "platform/fs/FileIo.h"
-#include "storage/FileTypeFilter.h"
+#include "core/fs/FileIo.h"
+#include "core/rules/FileTypeFilter.h"
 
 #include <QAction>
 #include <QDialog>

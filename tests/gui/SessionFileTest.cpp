@@ -3,11 +3,11 @@
 // path. What the keeper itself decides is tested in SessionKeeperTest.
 #include "support/PlaylistFixture.h"
 
+#include "core/formats/OwnSettings.h"
+#include "core/formats/SessionFormat.h"
+#include "core/fs/FileIo.h"
 #include "features/SessionKeeper.h"
-#include "platform/fs/FileIo.h"
 #include "platform/widgets/ToolbarButton97.h"
-#include "storage/OwnSettings.h"
-#include "storage/SessionFormat.h"
 
 #include <QAction>
 #include <QDir>

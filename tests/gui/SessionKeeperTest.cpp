@@ -4,13 +4,13 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeMediaDevice.h"
 
+#include "core/formats/OwnSettings.h"
+#include "core/formats/SessionFormat.h"
+#include "core/fs/FileIo.h"
+#include "core/fs/ShellInfo.h"
+#include "core/media/TMediaPlayer.h"
+#include "core/rows/TListItems.h"
 #include "fileviews/FileListView.h"
-#include "platform/desktop/ShellInfo.h"
-#include "platform/fs/FileIo.h"
-#include "platform/media/TMediaPlayer.h"
-#include "platform/widgets/TListItems.h"
-#include "storage/OwnSettings.h"
-#include "storage/SessionFormat.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -2,8 +2,11 @@
 // or broken file stops where the file says, and a save that fails loses nothing.
 #include "support/WindowFixture.h"
 
+#include "core/formats/MplFormat.h"
+#include "core/formats/SettingsFormat.h"
+#include "core/fs/FileIo.h"
+#include "core/rules/FileTypeFilter.h"
 #include "fileviews/FileListView.h"
-#include "platform/fs/FileIo.h"
 #include "platform/widgets/TAMAdvLed.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"
@@ -11,9 +14,6 @@
 #include "platform/widgets/Tdirtree.h"
 #include "platform/widgets/Toolbar97.h"
 #include "platform/widgets/ToolbarButton97.h"
-#include "storage/FileTypeFilter.h"
-#include "storage/MplFormat.h"
-#include "storage/SettingsFormat.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/desktop/ShellInfo.h"
+#include "core/fs/ShellInfo.h"
 
 #include <gtest/gtest.h>
 

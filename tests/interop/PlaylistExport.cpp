@@ -1,9 +1,9 @@
 // Writes one playlist per format that the program writes into the folder given, and prints what
 // each must hold, one entry a line: the path's bytes in hex, a tab, the caption. A reader of
 // another project then reads the files and compares.
-#include "storage/ForeignPlaylistFormats.h"
+#include "core/formats/ForeignPlaylistFormats.h"
 
-#include "platform/fs/FileIo.h"
+#include "core/fs/FileIo.h"
 
 #include <cstdio>
 #include <string>

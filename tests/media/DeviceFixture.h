@@ -1,7 +1,7 @@
 #pragma once
 
 #include "media/SoundFiles.h"
-#include "platform/media/GstMediaDevice.h"
+#include "platform/gst/GstMediaDevice.h"
 
 #include <QEventLoop>
 #include <QTemporaryDir>

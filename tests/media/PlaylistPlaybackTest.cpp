@@ -2,12 +2,12 @@
 #include "support/FakeDialogs.h"
 
 #include "app/MPlay.h"
+#include "core/media/TMediaPlayer.h"
+#include "core/rows/TListItems.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/TApplication.h"
-#include "platform/media/GstMediaDevice.h"
-#include "platform/media/TMediaPlayer.h"
+#include "platform/gst/GstMediaDevice.h"
 #include "platform/widgets/TLCDLabel.h"
-#include "platform/widgets/TListItems.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"
 

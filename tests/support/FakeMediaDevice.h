@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/media/MediaDevice.h"
+#include "core/media/MediaDevice.h"
 
 #include <QObject>
 

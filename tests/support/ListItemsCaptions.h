@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/widgets/TListItems.h"
+#include "core/rows/TListItems.h"
 
 #include <string>
 #include <vector>

@@ -2,9 +2,9 @@
 
 #include "support/WindowFixture.h"
 
+#include "core/media/TMediaPlayer.h"
+#include "core/rows/TListItems.h"
 #include "fileviews/FileListView.h"
-#include "platform/media/TMediaPlayer.h"
-#include "platform/widgets/TListItems.h"
 #include "platform/widgets/TTrayIcon.h"
 
 #include <QTimer>

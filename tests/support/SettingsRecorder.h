@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/SettingsFormat.h"
+#include "core/formats/SettingsFormat.h"
 
 #include <string>
 #include <vector>

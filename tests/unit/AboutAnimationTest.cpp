@@ -1,4 +1,4 @@
-#include "shell/AboutAnimation.h"
+#include "core/rules/AboutAnimation.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // (letter case, digits, punctuation, spaces, accents composed and combining, control characters,
 // bytes that are no UTF-8) are ordered by the shortcut and by the plain collator, pair by pair and
 // as sorted lists, under each locale we try.
-#include "platform/CaptionAsciiOrder.h"
-#include "platform/CaptionCollation.h"
+#include "core/order/CaptionAsciiOrder.h"
+#include "core/order/CaptionCollation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/CaptionCollation.h"
-#include "platform/widgets/TCaptionSort.h"
-#include "platform/widgets/TListItems.h"
+#include "core/order/CaptionCollation.h"
+#include "core/order/TCaptionSort.h"
+#include "core/rows/TListItems.h"
 #include "support/ListItemsCaptions.h"
 
 #include <QPersistentModelIndex>

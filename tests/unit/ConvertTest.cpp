@@ -1,5 +1,5 @@
-#include "platform/Convert.h"
-#include "platform/Exceptions.h"
+#include "core/text/Convert.h"
+#include "core/text/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/Exceptions.h"
-#include "platform/desktop/ConfigFolder.h"
+#include "core/text/Exceptions.h"
+#include "core/fs/ConfigFolder.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "platform/fs/FileIo.h"
-#include "platform/Exceptions.h"
-#include "storage/TextLines.h"
+#include "core/fs/FileIo.h"
+#include "core/formats/TextLines.h"
+#include "core/text/Exceptions.h"
 
 #include <gtest/gtest.h>
 

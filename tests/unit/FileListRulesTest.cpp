@@ -1,5 +1,5 @@
-#include "fileviews/FileListRules.h"
-#include "fileviews/FileTimeText.h"
+#include "core/rules/FileListRules.h"
+#include "core/rules/FileTimeText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "fileviews/FileTimeText.h"
+#include "core/rules/FileTimeText.h"
 
 #include <gtest/gtest.h>
 

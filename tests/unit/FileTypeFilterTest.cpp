@@ -1,6 +1,6 @@
-#include "storage/FileTypeFilter.h"
-#include "platform/Exceptions.h"
-#include "platform/fs/FileIo.h"
+#include "core/rules/FileTypeFilter.h"
+#include "core/fs/FileIo.h"
+#include "core/text/Exceptions.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "platform/fs/FindFile.h"
+#include "core/fs/FindFile.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "platform/fs/FolderWalk.h"
-#include "platform/fs/FindFile.h"
-#include "platform/fs/PathParts.h"
+#include "core/fs/FolderWalk.h"
+#include "core/fs/FindFile.h"
+#include "core/fs/PathParts.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>

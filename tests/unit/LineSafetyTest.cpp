@@ -1,8 +1,8 @@
 // What the program's text files cannot hold: captions made one line, and saves that leave out,
 // and name, the entries their files could not read back.
-#include "platform/OneLineText.h"
-#include "storage/LeftOutNotice.h"
-#include "storage/MplFormat.h"
+#include "core/formats/MplFormat.h"
+#include "core/rules/LeftOutNotice.h"
+#include "core/text/OneLineText.h"
 
 #include <gtest/gtest.h>
 

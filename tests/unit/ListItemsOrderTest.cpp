@@ -1,6 +1,6 @@
 // The rows' order and selection as a plain vector would keep them, through long random runs of
 // the operations that change them: places, rows at places and the selection's ranks must agree.
-#include "platform/widgets/TListItems.h"
+#include "core/rows/TListItems.h"
 
 #include <QSignalSpy>
 

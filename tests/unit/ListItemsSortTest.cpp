@@ -1,4 +1,4 @@
-#include "platform/widgets/TListItems.h"
+#include "core/rows/TListItems.h"
 #include "support/ListItemsCaptions.h"
 
 #include <QPersistentModelIndex>

@@ -1,4 +1,4 @@
-#include "platform/LocaleText.h"
+#include "core/text/LocaleText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "fileviews/MaskSearch.h"
+#include "core/rules/MaskSearch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "storage/OwnSettings.h"
+#include "core/formats/OwnSettings.h"
 
-#include "platform/Exceptions.h"
-#include "platform/fs/FileIo.h"
+#include "core/fs/FileIo.h"
+#include "core/text/Exceptions.h"
 
 #include <QDir>
 #include <QTemporaryDir>

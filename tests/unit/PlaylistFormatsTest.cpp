@@ -1,8 +1,8 @@
-#include "storage/ForeignPlaylistFormats.h"
-#include "storage/M3uFormat.h"
-#include "storage/PlaylistEntryPath.h"
-#include "storage/PlsFormat.h"
-#include "storage/XspfFormat.h"
+#include "core/formats/ForeignPlaylistFormats.h"
+#include "core/formats/M3uFormat.h"
+#include "core/formats/PlaylistEntryPath.h"
+#include "core/formats/PlsFormat.h"
+#include "core/formats/XspfFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/ProgressGate.h"
+#include "core/rules/ProgressGate.h"
 
 #include <gtest/gtest.h>
 

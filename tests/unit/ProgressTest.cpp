@@ -1,4 +1,4 @@
-#include "playback/Progress.h"
+#include "core/rules/Progress.h"
 
 #include <gtest/gtest.h>
 

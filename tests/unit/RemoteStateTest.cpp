@@ -1,5 +1,5 @@
-#include "shell/RemoteState.h"
-#include "storage/FileTypeFilter.h"
+#include "core/remote/RemoteState.h"
+#include "core/rules/FileTypeFilter.h"
 
 #include <fstream>
 

@@ -1,4 +1,4 @@
-#include "storage/SaveSchedule.h"
+#include "core/rules/SaveSchedule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "playback/SequencingRules.h"
+#include "core/rules/SequencingRules.h"
 
-#include "platform/Exceptions.h"
+#include "core/text/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "storage/SessionFormat.h"
+#include "core/formats/SessionFormat.h"
 
-#include "storage/MplFormat.h"
-#include "storage/TextLines.h"
+#include "core/formats/MplFormat.h"
+#include "core/formats/TextLines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "storage/SettingsFormat.h"
+#include "core/formats/SettingsFormat.h"
 
-#include "platform/Exceptions.h"
+#include "core/text/Exceptions.h"
 #include "support/SettingsRecorder.h"
 
 #include <gtest/gtest.h>

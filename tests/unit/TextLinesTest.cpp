@@ -1,6 +1,6 @@
-#include "storage/TextLines.h"
-#include "platform/Exceptions.h"
-#include "storage/MplFormat.h"
+#include "core/formats/TextLines.h"
+#include "core/formats/MplFormat.h"
+#include "core/text/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <malloc.h>
 
-#include "platform/Exceptions.h"
+#include "core/text/Exceptions.h"
 #include "platform/app/TDialogs.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/desktop/ShellInfo.h"
+#include "core/fs/ShellInfo.h"
 
 #include <QIcon>
 

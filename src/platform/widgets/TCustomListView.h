@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/widgets/TCaptionSort.h"
-#include "platform/widgets/TListItems.h"
+#include "core/order/TCaptionSort.h"
+#include "core/rows/TListItems.h"
 
 #include <QWidget>
 

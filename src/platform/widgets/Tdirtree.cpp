@@ -1,7 +1,7 @@
 #include "platform/widgets/Tdirtree.h"
 
-#include "platform/OneLineText.h"
-#include "platform/fs/FindFile.h"
+#include "core/fs/FindFile.h"
+#include "core/text/OneLineText.h"
 #include "platform/widgets/Glyphs.h"
 
 #include <QDir>

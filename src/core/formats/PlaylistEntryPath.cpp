@@ -1,0 +1,211 @@
+#include "core/formats/PlaylistEntryPath.h"
+
+#include "core/fs/PathParts.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The scheme of a URL: two or more characters before the first ":", so "C:" stays a drive.
+std::optional<std::string_view> SchemeOf(std::string_view reference) {
+    if (reference.empty() || !IsAsciiLetter(reference[0]))
+        return std::nullopt;
+    std::size_t at = 1;
+    while (at < reference.size() &&
+           (IsAsciiLetter(reference[at]) || (reference[at] >= '0' && reference[at] <= '9') ||
+            reference[at] == '+' || reference[at] == '-' || reference[at] == '.'))
+        ++at;
+    if (at < 2 || at >= reference.size() || reference[at] != ':')
+        return std::nullopt;
+    return reference.substr(0, at);
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return QChar::toLower(static_cast<unsigned char>(x)) ==
+               QChar::toLower(static_cast<unsigned char>(y));
+    });
+}
+
+bool HasDriveLetter(std::string_view path) {
+    return path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':';
+}
+
+// An absolute path with empty, "." and ".." parts resolved; ".." never climbs above the root.
+std::string Normalised(std::string_view absolutePath) {
+    std::vector<std::string_view> parts;
+    std::size_t at = 0;
+    while (at <= absolutePath.size()) {
+        std::size_t end = absolutePath.find(PathDelim, at);
+        if (end == std::string_view::npos)
+            end = absolutePath.size();
+        const std::string_view part = absolutePath.substr(at, end - at);
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        at = end + 1;
+    }
+    std::string path;
+    for (const std::string_view part : parts) {
+        path += PathDelim;
+        path += part;
+    }
+    return path.empty() ? std::string(1, PathDelim) : path;
+}
+
+// A path read from a playlist, taken from folder when relative.
+std::optional<std::string> ResolvePath(std::string path, std::string_view folder) {
+    if (path.empty() || path.find('\0') != std::string::npos)
+        return std::nullopt; // a NUL would cut the name short when the file is opened
+    std::replace(path.begin(), path.end(), '\\', PathDelim);
+    if (HasDriveLetter(path))
+        return std::nullopt;
+    if (path.front() == PathDelim)
+        return Normalised(path);
+    std::string base = AbsolutePlaylistPath(folder);
+    return Normalised(base + PathDelim + path);
+}
+
+std::optional<std::string> ResolveFileUri(std::string_view uri) {
+    std::string_view rest = uri.substr(uri.find(':') + 1);
+    rest = rest.substr(0, std::min(rest.find('?'), rest.find('#')));
+    if (rest.substr(0, 2) == "//") {
+        rest.remove_prefix(2);
+        const std::size_t slash = std::min(rest.find(PathDelim), rest.size());
+        const std::string_view host = rest.substr(0, slash);
+        if (!host.empty() && !EqualsIgnoringCase(host, "localhost"))
+            return std::nullopt; // a file on another machine
+        rest.remove_prefix(slash);
+    }
+    if (rest.empty() || rest.front() != PathDelim)
+        return std::nullopt;
+    const QByteArray decoded = QByteArray::fromPercentEncoding(
+        QByteArray(rest.data(), static_cast<qsizetype>(rest.size())));
+    std::string path = decoded.toStdString();
+    if (path.find('\0') != std::string::npos)
+        return std::nullopt;
+    return Normalised(path);
+}
+
+bool IsValidUtf8(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        std::size_t length = 0;
+        char32_t code = 0;
+        char32_t least = 0;
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2, code = lead & 0x1Fu, least = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3, code = lead & 0x0Fu, least = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4, code = lead & 0x07u, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (text.size() - at < length)
+            return false;
+        for (std::size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(text[at + i]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string_view> SplitPlaylistLines(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    std::vector<std::string_view> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        lines.push_back(text.substr(at, end - at));
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
+            text[end + 1] == '\n')
+            at = end + 2;
+        else
+            at = end + 1;
+    }
+    return lines;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::optional<std::string> ResolvePlaylistEntry(std::string_view reference,
+                                                std::string_view folder) {
+    if (const std::optional<std::string_view> scheme = SchemeOf(reference)) {
+        if (!EqualsIgnoringCase(*scheme, "file"))
+            return std::nullopt; // streams and other places: the program plays files only
+        return ResolveFileUri(reference);
+    }
+    return ResolvePath(std::string(reference), folder);
+}
+
+std::optional<std::string> ResolvePlaylistUri(std::string_view reference, std::string_view folder) {
+    if (SchemeOf(reference) || HasDriveLetter(reference))
+        return ResolvePlaylistEntry(reference, folder);
+    const QByteArray decoded = QByteArray::fromPercentEncoding(
+        QByteArray(reference.data(), static_cast<qsizetype>(reference.size())));
+    return ResolvePath(decoded.toStdString(), folder);
+}
+
+std::string AbsolutePlaylistPath(std::string_view path) {
+    if (!path.empty() && path.front() == PathDelim)
+        return Normalised(path);
+    std::error_code error;
+    const std::string here = std::filesystem::current_path(error).string();
+    return Normalised(here + PathDelim + std::string(path));
+}
+
+std::string FileUri(std::string_view absolutePath) {
+    const QByteArray bytes(absolutePath.data(), static_cast<qsizetype>(absolutePath.size()));
+    return "file://" + bytes.toPercentEncoding("/").toStdString();
+}
+
+bool HoldsAsPlainPath(std::string_view path) {
+    if (path.empty() || path.find_first_of(std::string_view("\r\n\\\0", 4)) != path.npos)
+        return false;
+    if (TrimBlanks(path).size() != path.size() || path.front() == '#')
+        return false;
+    return !SchemeOf(path) && !HasDriveLetter(path) && IsValidUtf8(path);
+}
+
+std::string CaptionText(std::string_view caption) {
+    QString text = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+    for (QChar& c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char(' ');
+        else if (c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
+            c = QChar::ReplacementCharacter;
+    }
+    return text.toUtf8().toStdString();
+}

@@ -1,0 +1,80 @@
+#include "core/formats/PlsFormat.h"
+
+#include "core/formats/PlaylistEntryPath.h"
+
+#include <QChar>
+
+#include <charconv>
+#include <map>
+
+namespace {
+
+struct TPlsSlot {
+    std::optional<std::string> File;
+    std::string Title;
+    int LengthSec = -1;
+};
+
+// "<name><number>" with name compared without regard to case; the number, or nothing.
+std::optional<long> NumberAfter(std::string_view key, std::string_view name) {
+    if (key.size() <= name.size())
+        return std::nullopt;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (QChar::toLower(static_cast<unsigned char>(key[i])) !=
+            static_cast<unsigned char>(name[i]))
+            return std::nullopt;
+    const std::string_view digits = key.substr(name.size());
+    long number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (error != std::errc() || end != digits.data() + digits.size() || number < 0)
+        return std::nullopt;
+    return number;
+}
+
+} // namespace
+
+TPlaylistRead ReadPls(std::string_view text, std::string_view folder) {
+    std::map<long, TPlsSlot> numbered;
+    for (const std::string_view rawLine : SplitPlaylistLines(text)) {
+        const std::string_view line = TrimBlanks(rawLine);
+        const std::size_t equals = line.find('=');
+        if (line.empty() || line.front() == ';' || line.front() == '[' || equals == line.npos)
+            continue;
+        const std::string_view key = TrimBlanks(line.substr(0, equals));
+        const std::string_view value = TrimBlanks(line.substr(equals + 1));
+        if (const std::optional<long> n = NumberAfter(key, "file")) {
+            numbered[*n].File = std::string(value);
+        } else if (const std::optional<long> t = NumberAfter(key, "title")) {
+            numbered[*t].Title = std::string(value);
+        } else if (const std::optional<long> l = NumberAfter(key, "length")) {
+            int seconds = -1;
+            std::from_chars(value.data(), value.data() + value.size(), seconds);
+            numbered[*l].LengthSec = seconds >= 0 ? seconds : -1;
+        }
+    }
+    TPlaylistRead read;
+    for (auto& [number, slot] : numbered) {
+        if (!slot.File)
+            continue; // a title or length without a file is no entry
+        if (std::optional<std::string> path = ResolvePlaylistEntry(*slot.File, folder))
+            read.Entries.push_back({std::move(slot.Title), std::move(*path), slot.LengthSec});
+        else
+            ++read.Skipped;
+    }
+    return read;
+}
+
+std::string PlsFileText(const TPlaylistPairs& entries) {
+    std::string text = "[playlist]\n";
+    std::size_t number = 0;
+    for (const auto& [caption, path] : entries) {
+        const std::string n = std::to_string(++number);
+        const std::string absolute = AbsolutePlaylistPath(path);
+        text +=
+            "File" + n + "=" + (HoldsAsPlainPath(absolute) ? absolute : FileUri(absolute)) + "\n";
+        text += "Title" + n + "=" + CaptionText(caption) + "\n";
+        text += "Length" + n + "=-1\n";
+    }
+    text += "NumberOfEntries=" + std::to_string(entries.size()) + "\nVersion=2\n";
+    return text;
+}

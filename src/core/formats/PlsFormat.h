@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/formats/PlaylistEntries.h"
+
+#include <string>
+#include <string_view>
+
+// PLS playlists: an INI-style "[playlist]" section of "FileN=", "TitleN=" and "LengthN=" keys,
+// with "NumberOfEntries=" and "Version=".
+
+// The entries of a PLS text from a playlist in folder, in the order of their numbers. Keys count
+// in any case and any order; the entries found decide, whatever NumberOfEntries says.
+TPlaylistRead ReadPls(std::string_view text, std::string_view folder);
+
+// A PLS text (Version=2, LF line ends, UTF-8) with each path absolute; a path that cannot stand as
+// a line of text is written as a file:// URI.
+std::string PlsFileText(const TPlaylistPairs& entries);

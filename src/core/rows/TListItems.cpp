@@ -1,0 +1,381 @@
+// The rows themselves: their objects and storage, their order, their selection and focus.
+#include "core/rows/TListItems.h"
+
+#include <QMetaMethod>
+
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+
+namespace {
+const std::string NoText;
+} // namespace
+
+void TListItem::SetCaption(std::string caption) {
+    // A swap, not a move: moving a short text into a long one's place keeps the long one's
+    // memory, which a million rows renamed by a load would hold on to.
+    FCaption.swap(caption);
+    FShownWidthPlusOne = 0;
+    FOwner->RowChanged(this);
+    FOwner->Changed();
+    FOwner->ItemChanged();
+    Q_EMIT FOwner->OnCaptionSet(this);
+}
+
+const std::string& TListItem::SubItem(std::size_t index) const {
+    return index < FSubItems.size() ? FSubItems[index] : NoText;
+}
+
+void TListItem::SetSubItems(std::vector<std::string> subItems) {
+    FSubItems = std::move(subItems);
+    FOwner->RowChanged(this);
+    FOwner->Changed();
+    FOwner->ItemChanged();
+}
+
+void TListItem::SetImageIndex(int imageIndex) {
+    FImageIndexPlusOne =
+        static_cast<std::uint64_t>(std::clamp(imageIndex, -1, MaxImageIndex) + 1) & 0x7FFFFF;
+    FOwner->RowChanged(this);
+    FOwner->ItemChanged();
+}
+
+void TListItem::SetSelected(bool selected) {
+    if (selected == Selected())
+        return;
+    FOwner->FIndex.SetSelected(this, selected);
+    FOwner->StateChanged(this);
+    FOwner->SelectionChanged();
+    FOwner->ItemChanged();
+}
+
+bool TListItem::Selected() const {
+    return TRowIndex::Selected(this);
+}
+
+int TListItem::Index() const {
+    if (FOwner->FCursor == this)
+        return FOwner->FCursorIndex;
+    return static_cast<int>(FOwner->FIndex.IndexOf(this));
+}
+
+bool TListItem::Focused() const {
+    return FOwner->FFocused == this;
+}
+
+void TListItem::SetFocused(bool focused) {
+    if (focused)
+        FOwner->SetFocused(this);
+    else if (Focused())
+        FOwner->SetFocused(nullptr);
+}
+
+TListItems::TListItems(QObject* parent) : QAbstractTableModel(parent) {}
+
+TListItems::~TListItems() {
+    Reclaim();
+    for (TListItem* row : Rows())
+        row->~TListItem();
+}
+
+int TListItems::Count() const {
+    return static_cast<int>(FIndex.Size());
+}
+
+int TListItems::SelCount() const {
+    return static_cast<int>(FIndex.SelectedCount());
+}
+
+TListItem* TListItems::Item(int index) const {
+    if (FCursor && index == FCursorIndex)
+        return FCursor;
+    const auto at = static_cast<std::uint32_t>(index);
+    // Within the block of the row before, or the next one, as a walk goes; else a search.
+    const TRowBlock* block = FCursor ? FCursor->FBlock : nullptr;
+    if (block && at >= block->Start + block->Rows.size() && at < FIndex.Size() &&
+        block->Ordinal + 1 < FIndex.Blocks().size())
+        block = FIndex.Blocks()[block->Ordinal + 1].get();
+    FCursor = block && at >= block->Start && at < block->Start + block->Rows.size()
+                  ? block->Rows[at - block->Start]
+                  : FIndex.At(at);
+    FCursorIndex = index;
+    return FCursor;
+}
+
+std::vector<TListItem*> TListItems::Rows() const {
+    return FIndex.Rows();
+}
+
+void TListItems::Deleting(const std::vector<TListItem*>& rows) {
+    Q_EMIT OnDeletions(rows);
+    if (isSignalConnected(QMetaMethod::fromSignal(&TListItems::OnDeletion)))
+        for (TListItem* row : rows)
+            Q_EMIT OnDeletion(row);
+}
+
+// Unlinked and told of, the rows are plain data that nothing reaches any more: a large batch
+// is destroyed by a thread of its own, which the next batch, a row that needs storage and the
+// list's end wait for, so that a clear of a million rows does not keep the window waiting on a
+// few million frees. A list left empty gives its slabs up with its rows.
+void TListItems::DeleteAll(std::vector<TListItem*> rows) {
+    constexpr std::size_t ManyRows = 20000;
+    Reclaim();
+    const bool emptied = Count() == 0;
+    if (rows.size() < ManyRows) {
+        for (TListItem* row : rows)
+            FreeRow(row);
+        if (emptied)
+            FPool.Release();
+        return;
+    }
+    FDisposal = std::make_unique<TDisposal>();
+    TSlabPool<TListItem>::TSlabs slabs;
+    if (emptied)
+        slabs = FPool.Release();
+    FDisposal->Thread = std::thread([disposal = FDisposal.get(), doomed = std::move(rows),
+                                     slabs = std::move(slabs), emptied]() mutable {
+        for (TListItem* row : doomed) {
+            row->~TListItem();
+            if (!emptied)
+                disposal->Freed.Link(row);
+        }
+        slabs.clear();
+        disposal->Done.store(true, std::memory_order_release);
+    });
+}
+
+void TListItems::Reclaim() {
+    if (!FDisposal)
+        return;
+    FDisposal->Thread.join();
+    FPool.Give(FDisposal->Freed);
+    FDisposal.reset();
+}
+
+TListItem* TListItems::NewRow() {
+    if (FDisposal && FDisposal->Done.load(std::memory_order_acquire))
+        Reclaim();
+    auto* row = new (FPool.Take()) TListItem(this);
+    row->FSerial = ++FLastSerial & TListItem::SerialMask;
+    return row;
+}
+
+void TListItems::FreeRow(TListItem* row) {
+    row->~TListItem();
+    FPool.Give(row);
+}
+
+TListItem* TListItems::Add() {
+    return Insert(Count());
+}
+
+TListItem* TListItems::Insert(int index) {
+    index = std::clamp(index, 0, Count());
+    const bool quiet = Detach();
+    if (!quiet)
+        beginInsertRows({}, index, index);
+    TListItem* row = NewRow();
+    FIndex.Insert(row, static_cast<std::uint32_t>(index));
+    Restructured();
+    if (!quiet)
+        endInsertRows();
+    Changed();
+    return row;
+}
+
+void TListItems::Delete(int index) {
+    if (index < 0 || index >= Count())
+        return;
+    TListItem* row = Item(index);
+    Deleting({row});
+    const bool hadState = row->Selected() || row == FFocused;
+    if (row == FFocused)
+        FFocused = nullptr;
+    const bool quiet = Detach();
+    if (!quiet)
+        beginRemoveRows({}, index, index);
+    FIndex.Remove(row);
+    Restructured();
+    FreeRow(row);
+    if (!quiet)
+        endRemoveRows();
+    if (hadState)
+        SelectionChanged();
+    Changed();
+}
+
+void TListItems::Clear() {
+    if (Count() == 0)
+        return;
+    std::vector<TListItem*> rows = Rows();
+    Deleting(rows);
+    const bool quiet = Detach();
+    if (!quiet)
+        beginResetModel();
+    FIndex.Clear();
+    Restructured();
+    FFocused = nullptr;
+    if (!quiet)
+        endResetModel();
+    DeleteAll(std::move(rows));
+    SelectionChanged();
+    Changed();
+}
+
+void TListItems::DeleteSelected() {
+    const int selected = SelCount();
+    if (selected == 0)
+        return;
+    // One pass over the blocks that hold any gathers the rows that go, noting runs of adjacent
+    // selected rows on the way; blocks all selected are taken whole. Past a few dozen runs the
+    // views are told to start afresh, which costs the same whatever the count; so the runs are
+    // counted no further.
+    std::vector<TListItem*> doomed;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> places;
+    doomed.reserve(static_cast<std::size_t>(selected));
+    constexpr std::size_t ManyRuns = 32;
+    FIndex.SelectedRows(doomed, places, ManyRuns);
+    Deleting(doomed);
+    if (FFocused && FFocused->Selected())
+        FFocused = nullptr;
+    const bool quiet = Detach();
+    if (places.size() <= ManyRuns) {
+        for (auto run = places.rbegin(); run != places.rend(); ++run) {
+            if (!quiet)
+                beginRemoveRows({}, static_cast<int>(run->first), static_cast<int>(run->second));
+            FIndex.RemoveRange(run->first, run->second - run->first + 1);
+            Restructured();
+            if (!quiet)
+                endRemoveRows();
+        }
+    } else {
+        if (!quiet)
+            beginResetModel();
+        FIndex.RemoveSelected(doomed);
+        Restructured();
+        if (!quiet)
+            endResetModel();
+    }
+    DeleteAll(std::move(doomed));
+    SelectionChanged();
+    Changed();
+}
+
+void TListItems::SetFocused(TListItem* item) {
+    if (item == FFocused)
+        return;
+    TListItem* old = FFocused;
+    FFocused = item;
+    if (old)
+        StateChanged(old);
+    if (item)
+        StateChanged(item);
+    SelectionChanged();
+    ItemChanged();
+}
+
+TListItem* TListItems::FirstSelected() const {
+    return FIndex.SelectedCount() > 0 ? FIndex.NthSelected(0) : nullptr;
+}
+
+TListItem* TListItems::NthSelected(int k) const {
+    return k < 0 || k >= SelCount() ? nullptr : FIndex.NthSelected(static_cast<std::uint32_t>(k));
+}
+
+int TListItems::SelectedBefore(int index) const {
+    if (index <= 0)
+        return 0;
+    return static_cast<int>(FIndex.SelectedBefore(static_cast<std::uint32_t>(index)));
+}
+
+void TListItems::SelectAll() {
+    SelectRange(0, Count() - 1, false);
+}
+
+void TListItems::ClearSelection() {
+    if (SelCount() == 0)
+        return;
+    // An empty range: every row is outside it.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> flipped;
+    FIndex.SelectEach(1, 0, false, flipped);
+    StatesChanged(flipped);
+    SelectionChanged();
+    ItemChanged();
+}
+
+void TListItems::SelectRange(int first, int last, bool keepOthers) {
+    if (Count() == 0)
+        return;
+    if (first > last)
+        std::swap(first, last);
+    first = std::max(first, 0);
+    last = std::min(last, Count() - 1);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> flipped;
+    if (first <= last)
+        FIndex.SelectEach(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last),
+                          keepOthers, flipped);
+    StatesChanged(flipped);
+    SelectionChanged();
+    ItemChanged();
+}
+
+void TListItems::Reorder(const std::vector<int>& order) {
+    const std::size_t count = FIndex.Size();
+    if (order.size() != count)
+        throw std::invalid_argument("Reorder: the order must name every row once");
+    std::vector<int> newRow(count, -1);
+    for (std::size_t place = 0; place < count; ++place) {
+        const int from = order[place];
+        if (from < 0 || static_cast<std::size_t>(from) >= count ||
+            newRow[static_cast<std::size_t>(from)] >= 0)
+            throw std::invalid_argument("Reorder: the order must name every row once");
+        newRow[static_cast<std::size_t>(from)] = static_cast<int>(place);
+    }
+    if (count == 0)
+        return;
+    const bool quiet = Detach();
+    if (!quiet)
+        Q_EMIT layoutAboutToBeChanged();
+    const std::vector<TListItem*> rows = Rows();
+    // The rows leave their blocks: each takes its selection along.
+    FIndex.SettleAll();
+    std::vector<TListItem*> moved;
+    moved.reserve(count);
+    for (const int from : order)
+        moved.push_back(rows[static_cast<std::size_t>(from)]);
+    FIndex.Assign(moved);
+    Restructured();
+    if (!quiet) {
+        const QModelIndexList before = persistentIndexList();
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const QModelIndex& held : before)
+            after.append(held.isValid()
+                             ? index(newRow[static_cast<std::size_t>(held.row())], held.column())
+                             : held);
+        changePersistentIndexList(before, after);
+        Q_EMIT layoutChanged();
+    }
+    Changed();
+}
+
+void TListItems::Move(int from, int to) {
+    if (from < 0 || from >= Count() || to < 0 || to >= Count())
+        throw std::out_of_range("Move: no row at that place");
+    if (from == to)
+        return;
+    const bool quiet = Detach();
+    // The model counts the destination before the move: past the row itself when moving down.
+    if (!quiet)
+        beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+    // The row leaves the order and comes back at its new place; its selection goes with it.
+    TListItem* row = Item(from);
+    const bool selected = row->Selected();
+    FIndex.Remove(row);
+    row->FSelected = selected;
+    FIndex.Insert(row, static_cast<std::uint32_t>(to));
+    Restructured();
+    if (!quiet)
+        endMoveRows();
+    Changed();
+}

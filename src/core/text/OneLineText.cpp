@@ -1,0 +1,8 @@
+#include "core/text/OneLineText.h"
+
+std::string OneLineText(std::string text) {
+    for (char& byte : text)
+        if (byte == '\r' || byte == '\n' || byte == '\x1A')
+            byte = ' ';
+    return text;
+}

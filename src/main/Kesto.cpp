@@ -1,0 +1,181 @@
+// The program entry and composition root: the one place that names the concrete platform pieces
+// and hands them to the main window.
+#include "app/MPlay.h"
+
+#include "core/rules/FileTypeFilter.h"
+#include "features/DesktopPresence.h"
+#include "features/RemoteControl.h"
+#include "fileviews/FileListView.h"
+#include "platform/app/TApplication.h"
+#include "platform/app/TDialogs.h"
+#include "platform/dbus/InstanceGate.h"
+#include "platform/dbus/MprisService.h"
+#include "platform/dbus/TrayWatcher.h"
+#include "platform/gst/GstMediaDevice.h"
+#include "platform/widgets/TTrayIcon.h"
+#include "platform/widgets/ToolbarButton97.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+// Desktops without a session theme leave Qt on the bare "hicolor" theme, which has no
+// media or editing glyphs; fall back to a full freedesktop theme when one is installed.
+void ChooseIconTheme() {
+    if (!QIcon::hasThemeIcon(QStringLiteral("media-playback-start")))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+}
+
+QStringList MimeTypesOfFilter(const TKestrova& window) {
+    QStringList types;
+    const std::vector<std::string>& extensions =
+        window.FilterList && !window.FilterList->empty() ? *window.FilterList : BuiltInFilterList();
+    for (const std::string& type : MimeTypesOfExtensions(extensions))
+        types << QString::fromStdString(type);
+    return types;
+}
+
+// The desktop's media controls run the window's own handlers and read its state.
+TRemoteWindowState RemoteWindowState(const TKestrova& window) {
+    return {.LoopOn = window.LoopOn,
+            .ShuffleOn = window.ShuffleOn,
+            .CurrentIndex = window.CurrentIndex,
+            .NowPlaying = window.NowPlaying,
+            .WindowHidden = [&window] { return window.Presence().WindowHidden(); },
+            .PlayButton = *window.Play,
+            .PauseButton = *window.Pause,
+            .NextButton = *window.NextS,
+            .PreviousButton = *window.PrevS};
+}
+
+TRemoteCommands RemoteCommands(TKestrova& window) {
+    return {.Play = [&window] { window.PlayClick(); },
+            .Pause = [&window] { window.PauseClick(); },
+            .Next = [&window] { window.NextSClick(); },
+            .Previous = [&window] { window.PrevSClick(); },
+            .ToggleLoop = [&window] { window.TBLoopClick(); },
+            .ToggleShuffle = [&window] { window.ShuffleClick(); },
+            .TrackBarChange = [&window] { window.TrackBarChange(); },
+            .ToggleWindow = [&window] { window.Show1Click(); },
+            .Exit = [&window] { window.Exit1Click(); },
+            .DropFiles =
+                [&window](const std::vector<std::string>& paths) {
+                    window.FileListFileDrop(paths, 0, 0);
+                }};
+}
+
+// The files named on the command line, made absolute here: the player they may be handed to
+// works in another folder. Bytes are kept as they are.
+std::vector<std::string> FileArguments(int argc, char** argv) {
+    std::error_code error;
+    const std::string folder = std::filesystem::current_path(error).native();
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i)
+        files.push_back(AbsoluteArgument(argv[i], folder));
+    return files;
+}
+
+// What lets the desktop bring the running player's window forward for this start's launch.
+QVariantMap ActivationIds() {
+    QVariantMap ids;
+    if (const QByteArray id = qgetenv("DESKTOP_STARTUP_ID"); !id.isEmpty())
+        ids.insert(QStringLiteral("desktop-startup-id"), QString::fromUtf8(id));
+    if (const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN"); !token.isEmpty())
+        ids.insert(QStringLiteral("activation-token"), QString::fromUtf8(token));
+    return ids;
+}
+
+// On X11 Qt follows the X11 tray itself. Elsewhere the tray is the bus's StatusNotifier watcher,
+// and Qt decides at its first look whether it talks to one at all: a watcher that starts later
+// can never hold the icon, and Qt's answer says so. Whether a tray is registered with the watcher
+// right now is asked of the bus as well.
+TDesktopAbilities DesktopAbilities(const TTrayWatcher* trayWatcher) {
+    TDesktopAbilities abilities = TDesktopAbilities::OfPlatform();
+    abilities.TrayAvailable = [trayWatcher] {
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            return false;
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            return true;
+        return trayWatcher && trayWatcher->HostThere();
+    };
+    return abilities;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Read before the application object takes the launcher's ids for itself.
+    const QVariantMap activationIds = ActivationIds();
+    TApplication application(argc, argv);
+    application.SetTitle(QStringLiteral("Kestrova"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kestrova"));
+    // The arguments Qt took for itself are gone from argv by now.
+    const std::vector<std::string> files = FileArguments(argc, argv);
+    // A logout or a kill ends the program through its close, so what the close saves is saved.
+    // Watched from the start: a signal that comes while the window is still being made (it shows
+    // itself then) waits for the window instead of killing the program unsaved.
+    TKestrova* mainWindow = nullptr;
+    bool endPending = false;
+    const auto endRun = [&mainWindow, &endPending] {
+        if (!mainWindow) {
+            endPending = true;
+            return;
+        }
+        mainWindow->EndingBySignal = true;
+        mainWindow->Exit1Click();
+    };
+    QObject::connect(&application, &TApplication::EndRequested, &application, endRun);
+    application.WatchEndSignals();
+
+    // One player per session: a later start gives its files to the first and ends, before it has
+    // opened any window or media device. Without a bus each start is a player of its own.
+    TInstanceGate gate(QDBusConnection::sessionBus());
+    if (gate.Claim() == TInstanceGate::TClaim::Secondary) {
+        if (gate.HandOver(files, activationIds))
+            return 0;
+        // The owner may have ended between the two steps; then this start takes its place.
+        if (gate.Claim() == TInstanceGate::TClaim::Secondary) {
+            std::fputs("kestrova: the running player did not answer\n", stderr);
+            return 1;
+        }
+    }
+    TQtDialogs dialogs;
+    application.SetDialogs(&dialogs);
+    ChooseIconTheme();
+
+    // The window shows itself during its creation handler only when the settings say so; the
+    // application never shows it on its own, so a window hidden at exit starts in the tray.
+    // Declared before the window so that it outlives the player that plays through it.
+    GstMediaDevice media(GstMediaDevice::AutomaticSink, GstMediaDevice::AutomaticSink);
+    // A tray that comes or goes on the bus is asked about again; without one a hidden window shows.
+    const std::unique_ptr<TTrayWatcher> trayWatcher =
+        TTrayWatcher::Start(QDBusConnection::sessionBus());
+    TKestrova window({TConfigFolder::ForCurrentUser(), &dialogs, &media,
+                      DesktopAbilities(trayWatcher.get()), !files.empty()});
+    window.CreateDialogs();
+    if (trayWatcher)
+        QObject::connect(trayWatcher.get(), &TTrayWatcher::Changed, window.TrayIcon,
+                         &TTrayIcon::Recheck);
+    mainWindow = &window;
+    if (endPending)
+        QTimer::singleShot(0, &window, endRun);
+
+    // The desktop's media controls; without a session bus the program runs as it always has.
+    TRemoteControl remote(window, *window.FileList->Items(), *window.MediaPlayer1, *window.TrackBar,
+                          *window.Timer, RemoteWindowState(window), RemoteCommands(window));
+    const std::unique_ptr<TMprisService> mpris = TMprisService::Start(
+        QDBusConnection::sessionBus(), remote, remote, MimeTypesOfFilter(window));
+    // Files of the command line join the playlist as dropped files do, then those of later starts.
+    if (!files.empty())
+        remote.OpenFiles(files);
+    gate.Serve(remote);
+
+    const int exitCode = application.exec();
+    return exitCode;
+}

@@ -1,8 +1,0 @@
-#include "platform/OneLineText.h"
-
-std::string OneLineText(std::string text) {
-    for (char& byte : text)
-        if (byte == '\r' || byte == '\n' || byte == '\x1A')
-            byte = ' ';
-    return text;
-}

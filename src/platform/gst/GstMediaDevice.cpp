@@ -1,0 +1,502 @@
+#include "platform/gst/GstMediaDevice.h"
+
+#include "platform/gst/GstPlaybin.h"
+#include "platform/gst/GstSupport.h"
+
+#include <gst/audio/streamvolume.h>
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <ctime>
+
+using namespace gstsupport;
+
+namespace {
+
+constexpr std::chrono::milliseconds OpenWait{GstMediaDevice::OpenWaitMs};
+// Waits a stopped or seeking medium may take to settle before the call returns regardless.
+constexpr GstClockTime SettleWait = 2 * GST_SECOND;
+// playbin asks for the next file about a second before the end; a seek closer to the end than
+// this leaves the end to come the ordinary way, since a seek after the next file was queued
+// is refused or stalls the pipeline.
+constexpr int NearEndMs = 1500;
+// Right after a change of file the position can still be the previous file's.
+constexpr int StalePositionMs = 500;
+constexpr int WatchdogTickMs = 250;
+
+std::string ToUri(const std::string& path) {
+    GError* error = nullptr;
+    gchar* uri = gst_filename_to_uri(path.c_str(), &error);
+    if (!uri)
+        throw EMCIDeviceError(TakeText(error, "The file name is not valid."));
+    std::string text = uri;
+    g_free(uri);
+    return text;
+}
+
+double ProcessorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+} // namespace
+
+struct GstMediaDevice::TImpl : TPlaybinListener {
+    // Lives on the GUI thread: queued calls to it are how streaming threads reach that thread,
+    // and its destruction discards whatever is still queued.
+    QObject Context;
+    std::string AudioSink;
+    std::string VideoSink;
+    std::unique_ptr<TPlaybin> Bin;
+    TNoticeSink Sink;
+    std::uintptr_t VideoWindow = 0;
+    double Level = 1;
+    bool Muted = false;
+    TReplayGain Gain;
+
+    // The open medium; GUI thread only.
+    bool IsOpen = false;
+    std::string Path;
+    mutable int LengthMs = 0;
+    bool Video = false;
+    bool Playing = false;
+    bool AtEnd = false;
+    // The pipeline holds another file than Path (a next file nobody took, or one that failed),
+    // so the next play or seek loads Path again.
+    bool NeedsReload = false;
+    // Bumped by every play, stop, seek and close. Streaming threads stamp each event with the
+    // value they see, so an end that belongs to an earlier play is recognised and dropped.
+    std::atomic<quint64> Generation{0};
+
+    // The gapless hand-over. The hint is read by a streaming thread, so it is guarded.
+    mutable std::mutex HintLock;
+    bool GaplessOn = true;
+    bool QueueAllowed = false;
+    std::string HintPath;
+    std::string HintUri; // empty when the hinted file may not be queued
+    std::string QueuedPath;
+    int QueuedStream = 0;
+    // GUI thread only: the queued file runs and waits, during the end notice, to be taken over.
+    std::optional<std::string> Running;
+    bool QueuedFailed = false;
+    QElapsedTimer SinceSwitch;
+
+    // Ends a play whose position stands still while the process keeps a processor busy.
+    QTimer Watchdog;
+    int LastPosition = -1;
+    QElapsedTimer SinceMove;
+    double ProcessorAtMove = 0;
+
+    TImpl() {
+        Watchdog.setInterval(WatchdogTickMs);
+        QObject::connect(&Watchdog, &QTimer::timeout, &Context, [this] { OnWatchdog(); });
+    }
+
+    // Streaming threads.
+    std::uint64_t Stamp() const override { return Generation.load(); }
+    void OnEndOfStream(std::uint64_t stamp) override {
+        Queue([this, stamp] { OnStreamEnd(stamp, nvSuccessful); });
+    }
+    void OnStreamError(std::uint64_t stamp, std::string) override {
+        Queue([this, stamp] { OnStreamEnd(stamp, nvFailure); });
+    }
+    void OnStreamStart(std::uint64_t stamp, int number) override {
+        Queue([this, stamp, number] { OnSwitch(stamp, number); });
+    }
+    void OnQueuedFailed() override {
+        Queue([this] {
+            QueuedFailed = true;
+            NeedsReload = true;
+        });
+    }
+    std::string NextUri(int nextStream) override {
+        std::lock_guard lock(HintLock);
+        if (!QueueAllowed || HintUri.empty() || !QueuedPath.empty())
+            return {};
+        QueuedPath = HintPath;
+        QueuedStream = nextStream;
+        return HintUri;
+    }
+
+    template <typename F> void Queue(F&& call) {
+        QMetaObject::invokeMethod(&Context, std::forward<F>(call), Qt::QueuedConnection);
+    }
+
+    // Notices of interrupted plays arrive like every other notice: later, from the event loop.
+    void Post(TMPNotifyValues value) {
+        Queue([this, value] {
+            if (Sink)
+                Sink(value);
+        });
+    }
+
+    // Ends the pending play, if any, so that nothing stamped before now is delivered for it.
+    // Returns whether a play was pending.
+    bool Interrupt() {
+        ++Generation;
+        const bool wasPlaying = Playing;
+        Playing = false;
+        Watchdog.stop();
+        return wasPlaying;
+    }
+
+    void Pause() { gst_element_set_state(Bin->Element(), GST_STATE_PAUSED); }
+
+    void SeekTo(GstClockTime position) {
+        gst_element_seek_simple(
+            Bin->Element(), GST_FORMAT_TIME,
+            static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+            static_cast<gint64>(position));
+    }
+
+    void OnStreamEnd(std::uint64_t stamp, TMPNotifyValues value) {
+        if (!Playing || stamp != Generation.load())
+            return;
+        EndPlay(value);
+    }
+
+    void EndPlay(TMPNotifyValues value) {
+        Interrupt();
+        AtEnd = value == nvSuccessful;
+        Pause();
+        if (Sink)
+            Sink(value);
+    }
+
+    // A stream started; when it is the queued file, the playing one has reached its end.
+    void OnSwitch(std::uint64_t stamp, int number) {
+        std::string path;
+        {
+            std::lock_guard lock(HintLock);
+            if (QueuedPath.empty() || number != QueuedStream)
+                return;
+            path = std::exchange(QueuedPath, {});
+        }
+        SinceSwitch.start();
+        if (Playing && stamp == Generation.load()) {
+            Interrupt();
+            Running = path;
+            if (Sink)
+                Sink(nvSuccessful);
+            if (!Running)
+                return;
+            Running.reset();
+        }
+        // Nobody took the next file: hold at the end of the one that ended.
+        Pause();
+        AtEnd = true;
+        NeedsReload = true;
+    }
+
+    void OnWatchdog() {
+        if (!Playing) {
+            Watchdog.stop();
+            return;
+        }
+        const int position = Position();
+        if (position != LastPosition) {
+            LastPosition = position;
+            SinceMove.start();
+            ProcessorAtMove = ProcessorSeconds();
+        }
+        // The next file failed after it was queued, so no end of stream will come: the
+        // playing file ends where it stops.
+        if (QueuedFailed && (position >= LengthMs || SinceMove.elapsed() >= 4 * WatchdogTickMs)) {
+            EndPlay(nvSuccessful);
+            return;
+        }
+        const qint64 still = SinceMove.elapsed();
+        if (still >= StallMs &&
+            ProcessorSeconds() - ProcessorAtMove >= 0.5 * static_cast<double>(still) / 1000.0)
+            EndPlay(nvFailure);
+    }
+
+    void StartWatchdog() {
+        LastPosition = -1;
+        Watchdog.start();
+    }
+
+    int Position() const {
+        if (!IsOpen || !Bin)
+            return 0;
+        if (AtEnd)
+            return LengthMs;
+        const int ms = Bin->PositionMs();
+        if (LengthMs > 0 && ms > LengthMs)
+            return SinceSwitch.isValid() && SinceSwitch.elapsed() < StalePositionMs ? 0 : LengthMs;
+        return ms;
+    }
+
+    // Everything about the open medium goes; a pending play is notified as aborted.
+    void Forget() {
+        if (Interrupt())
+            Post(nvAborted);
+        IsOpen = false;
+        Path.clear();
+        LengthMs = 0;
+        Video = false;
+        AtEnd = false;
+        NeedsReload = false;
+        QueuedFailed = false;
+        Running.reset();
+        std::lock_guard lock(HintLock);
+        HintPath.clear();
+        HintUri.clear();
+        QueuedPath.clear();
+        QueueAllowed = false;
+    }
+
+    void Load(const std::string& path) {
+        const std::string uri = ToUri(path);
+        if (!Bin) {
+            Bin = std::make_unique<TPlaybin>(AudioSink, VideoSink, *this);
+            Bin->Relay().VideoWindow = VideoWindow;
+            ApplyLevel();
+            ApplyGain();
+        }
+        ++Generation;
+        const std::optional<std::string> failure = Bin->Load(path, uri, OpenWait);
+        if (!failure) {
+            // Stuck in a read that does not return: give it up, the next open builds anew.
+            Bin.reset();
+            throw EMCIDeviceError("The medium did not become ready in time.");
+        }
+        if (!failure->empty())
+            throw EMCIDeviceError(*failure);
+        IsOpen = true;
+        Path = path;
+        LengthMs = Bin->DurationMs();
+        Video = Bin->HasVideo();
+        AtEnd = false;
+        NeedsReload = false;
+        QueuedFailed = false;
+        std::lock_guard lock(HintLock);
+        QueuedPath.clear();
+        QueueAllowed = GaplessOn;
+    }
+
+    // Loads Path again, keeping the hint; on failure nothing stays open.
+    bool Reload() {
+        const std::string path = Path;
+        Running.reset();
+        try {
+            Load(path);
+            return true;
+        } catch (const EMCIDeviceError&) {
+            Forget();
+            return false;
+        }
+    }
+
+    void ApplyLevel() {
+        if (Bin)
+            Bin->SetLevel(gst_stream_volume_convert_volume(GST_STREAM_VOLUME_FORMAT_CUBIC,
+                                                           GST_STREAM_VOLUME_FORMAT_LINEAR, Level),
+                          Muted);
+    }
+    void ApplyGain() {
+        if (Bin)
+            Bin->SetGain(Gain.Mode == TReplayGainMode::Auto ? TReplayGainMode::Album : Gain.Mode,
+                         Gain.PreAmpDb, Gain.FallbackDb);
+    }
+
+    // The hinted file already runs: it becomes the open medium without a gap.
+    void TakeOver(const std::string& path) {
+        Running.reset();
+        Path = path;
+        LengthMs = Bin->DurationMs();
+        Video = false;
+        AtEnd = false;
+        NeedsReload = false;
+        QueuedFailed = false;
+        std::lock_guard lock(HintLock);
+        HintPath.clear();
+        HintUri.clear();
+        QueuedPath.clear();
+        QueueAllowed = GaplessOn;
+    }
+};
+
+GstMediaDevice::GstMediaDevice(std::string audioSink, std::string videoSink)
+    : FImpl(std::make_unique<TImpl>()) {
+    InitialiseOnce();
+    FImpl->AudioSink = std::move(audioSink);
+    FImpl->VideoSink = std::move(videoSink);
+}
+
+GstMediaDevice::~GstMediaDevice() {
+    Close();
+    FImpl->Bin.reset();
+}
+
+void GstMediaDevice::SetNoticeSink(TNoticeSink sink) {
+    FImpl->Sink = std::move(sink);
+}
+
+void GstMediaDevice::Open(const std::string& path) {
+    TImpl& impl = *FImpl;
+    if (impl.Running && *impl.Running == path && impl.Bin) {
+        impl.TakeOver(path);
+        return;
+    }
+    impl.Forget();
+    if (path.empty())
+        throw EMCIDeviceError("No file name was given.");
+    impl.Load(path);
+}
+
+void GstMediaDevice::Close() {
+    TImpl& impl = *FImpl;
+    if (!impl.IsOpen)
+        return;
+    impl.Forget();
+    if (impl.Bin && !impl.Bin->Unload(OpenWait))
+        impl.Bin.reset();
+}
+
+int GstMediaDevice::Length() const {
+    const TImpl& impl = *FImpl;
+    if (impl.IsOpen && impl.LengthMs == 0 && impl.Bin)
+        impl.LengthMs = impl.Bin->DurationMs();
+    return impl.LengthMs;
+}
+
+int GstMediaDevice::Position() const {
+    return FImpl->Position();
+}
+
+void GstMediaDevice::Seek(int ms) {
+    TImpl& impl = *FImpl;
+    if (!impl.IsOpen)
+        return;
+    if (impl.Interrupt())
+        impl.Post(nvAborted);
+    bool queued = false;
+    {
+        std::lock_guard lock(impl.HintLock);
+        queued = !impl.QueuedPath.empty();
+    }
+    if ((queued || impl.NeedsReload) && !impl.Reload())
+        return;
+    ms = std::max(ms, 0);
+    if (impl.LengthMs > 0)
+        ms = std::min(ms, impl.LengthMs);
+    impl.Pause();
+    impl.SeekTo(MsToClock(ms));
+    gst_element_get_state(impl.Bin->Element(), nullptr, nullptr, SettleWait);
+    impl.AtEnd = impl.LengthMs > 0 && ms >= impl.LengthMs;
+    std::lock_guard lock(impl.HintLock);
+    impl.QueueAllowed = impl.GaplessOn && (impl.LengthMs <= 0 || ms < impl.LengthMs - NearEndMs);
+}
+
+TMPModes GstMediaDevice::Mode() const {
+    if (!FImpl->IsOpen)
+        return mpNotReady;
+    return FImpl->Playing ? mpPlaying : mpStopped;
+}
+
+void GstMediaDevice::Play() {
+    TImpl& impl = *FImpl;
+    if (!impl.IsOpen)
+        throw EMCIDeviceError("No medium is open.");
+    if (impl.Interrupt())
+        impl.Post(nvSuperseded);
+    if (impl.NeedsReload && !impl.Reload())
+        throw EMCIDeviceError("The medium cannot be played.");
+    if (impl.AtEnd) {
+        impl.SeekTo(0);
+        impl.AtEnd = false;
+    }
+    impl.Playing = true;
+    gst_element_set_state(impl.Bin->Element(), GST_STATE_PLAYING);
+    impl.StartWatchdog();
+}
+
+void GstMediaDevice::Stop() {
+    TImpl& impl = *FImpl;
+    if (!impl.IsOpen || !impl.Interrupt())
+        return;
+    impl.Pause();
+    gst_element_get_state(impl.Bin->Element(), nullptr, nullptr, SettleWait);
+    impl.Post(nvAborted);
+}
+
+bool GstMediaDevice::HasVideo() const {
+    return FImpl->IsOpen && FImpl->Video;
+}
+
+void GstMediaDevice::SetVideoWindow(std::uintptr_t handle) {
+    FImpl->VideoWindow = handle;
+    if (FImpl->Bin)
+        FImpl->Bin->Relay().VideoWindow = handle;
+}
+
+void GstMediaDevice::SetGapless(bool on) {
+    TImpl& impl = *FImpl;
+    std::lock_guard lock(impl.HintLock);
+    impl.GaplessOn = on;
+    impl.QueueAllowed = on && impl.IsOpen;
+    if (!on) {
+        impl.HintPath.clear();
+        impl.HintUri.clear();
+    }
+}
+
+bool GstMediaDevice::Gapless() const {
+    std::lock_guard lock(FImpl->HintLock);
+    return FImpl->GaplessOn;
+}
+
+void GstMediaDevice::SetNextHint(const std::string& path) {
+    TImpl& impl = *FImpl;
+    {
+        std::lock_guard lock(impl.HintLock);
+        if (path == impl.HintPath)
+            return;
+        if (path.empty() || !impl.GaplessOn) {
+            impl.HintPath = path;
+            impl.HintUri.clear();
+            return;
+        }
+    }
+    std::string uri;
+    try {
+        uri = ToUri(path);
+    } catch (const EMCIDeviceError&) {
+    }
+    // A next file that would fail after it was queued would cut the playing one short.
+    const bool usable = !uri.empty() && CheckSoundFile(path, uri, OpenWait).empty();
+    std::lock_guard lock(impl.HintLock);
+    impl.HintPath = path;
+    impl.HintUri = usable ? uri : std::string();
+}
+
+void GstMediaDevice::SetVolume(double level) {
+    FImpl->Level = std::clamp(level, 0.0, 1.0);
+    FImpl->ApplyLevel();
+}
+
+double GstMediaDevice::Volume() const {
+    return FImpl->Level;
+}
+
+void GstMediaDevice::SetMuted(bool muted) {
+    FImpl->Muted = muted;
+    FImpl->ApplyLevel();
+}
+
+bool GstMediaDevice::Muted() const {
+    return FImpl->Muted;
+}
+
+void GstMediaDevice::SetReplayGain(const TReplayGain& gain) {
+    FImpl->Gain = gain;
+    FImpl->ApplyGain();
+}
+
+TReplayGain GstMediaDevice::ReplayGain() const {
+    return FImpl->Gain;
+}

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "platform/media/MediaDevice.h"
-
-#include <array>
-
-// The caption of each player mode, indexed by the mode.
-inline constexpr std::array<const char*, mpOpen + 1> ModeNames{
-    "Not ready", "Stopped", "Playing", "Recording", "Seeking", "Paused", "Open"};
