@@ -417,9 +417,9 @@ public:
     const TKestrovaServices& Services() const { return FServices; }
     TShellInfo& ShellInfo() const { return *FShellInfo; }
 
-    // Long work on the playlist (a big load or folder add): once it runs for half a second it
-    // shows its progress and can be stopped with Escape, keeping what was done. The folder
-    // walks of the playlist's adds report to it while it lives. LongWorkClock stands in for the
+    // Long work on the playlist (a big load or folder add, src/features/LongWork.h): once it runs
+    // for half a second it shows its progress and can be stopped with Escape, keeping what was
+    // done; the adds made in it are given its stop request. LongWorkClock stands in for the
     // system's monotonic clock (milliseconds) where a test sets it.
     std::unique_ptr<TLongWork> StartLongWork(const QString& what);
     std::function<std::int64_t()> LongWorkClock;

@@ -43,8 +43,9 @@ public:
     bool WindowHidden() const { return FWindowHidden; }
     // Shows the window, out of a minimise and brought forward.
     void ShowWindow();
-    // Whether the program may place its windows: the settings reader applies the stored Left and
-    // Top only then (the stored size always), and writes them either way.
+    // Whether the program may place its windows. Where it may not, the compositor ignores a move,
+    // so the stored Left and Top are still read and written but change nothing, and the window
+    // is not centred.
     bool CanPlaceWindows() const { return FDesktop.CanPlaceWindows; }
     // Whether asking to stay on top takes effect; AlwaysOnTop is offered only then.
     bool CanKeepOnTop() const { return FDesktop.CanKeepOnTop; }
