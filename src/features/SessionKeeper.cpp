@@ -180,6 +180,12 @@ bool TSessionKeeper::Restore(bool resumePlaying) {
                      .arg(read->Lost + static_cast<long long>(read->Session.Entries.size())) +
                  KeepDamaged(*text);
     text.reset();
+    if (damage && read->Session.Entries.empty()) {
+        // Nothing to bring back: the start goes on as it would without a session.
+        FDialogs.MessageBox(FBoxOwner, TApplication::Instance()->Title(), *damage,
+                            TMsgIcon::Warning, TMsgButtons::Ok);
+        return false;
+    }
     TSession* session = &read->Session;
     TListItems& items = *FRows.Items();
     TListItem* current = nullptr;

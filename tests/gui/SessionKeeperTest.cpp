@@ -442,36 +442,46 @@ TEST_F(SessionStart, TheSessionComesBackByChoiceOrAfterAnUncleanEndButOnlyThenPl
 TEST_F(SessionStart, ADamagedSessionBringsBackWhatWasReadWholeSaysWhatWasLostAndIsKept) {
     const std::string folder = ConfigPath();
     const std::string userList = Dir.path().toStdString() + "/mine.mpl";
+    const std::string kept = " The file is kept as " + folder + DamagedSessionFileName + ".";
     const struct {
         const char* name;
         TLastSession session;
         bool markerLeft;
+        std::string written; // in place of the session Prepare writes
         TEntries restored;
         std::string box;
     } cases[] = {
         // The last entry's path line was cut: the two before it come back.
-        {"cut, after an unclean end", TLastSession::NotWhole, true,
+        {"cut, after an unclean end", TLastSession::NotWhole, true, "",
          TEntries(LastEntries.begin(), LastEntries.begin() + 2),
          "The playlist of the last run was damaged: 1 of its 3 entries could not be brought "
-         "back. The file is kept as " +
-             folder + DamagedSessionFileName + "."},
-        {"cut, restoring chosen", TLastSession::NotWhole, false,
+         "back." +
+             kept},
+        {"cut, restoring chosen", TLastSession::NotWhole, false, "",
          TEntries(LastEntries.begin(), LastEntries.begin() + 2),
          "The playlist of the last run was damaged: 1 of its 3 entries could not be brought "
-         "back. The file is kept as " +
-             folder + DamagedSessionFileName + "."},
+         "back." +
+             kept},
+        {"nothing after the first line, after a clean end",
+         TLastSession::None,
+         false,
+         "Kestrova v1.1 Session entries=3 bytes=50 row=0 position=0 playing=0\r\n",
+         {},
+         "The playlist of the last run was damaged: 3 of its 3 entries could not be brought "
+         "back." +
+             kept},
         {"no session's first line",
          TLastSession::None,
          true,
+         std::string("Kestrova v1.1 Sess\0\0\0\0", 22),
          {},
          "The playlist of the last run could not be brought back: " + folder + SessionFileName +
-             " is not a whole session file. The file is kept as " + folder +
-             DamagedSessionFileName + "."},
+             " is not a whole session file." + kept},
     };
     for (const auto& c : cases) {
         Prepare(folder, {c.session, true, c.markerLeft, true});
-        if (c.session == TLastSession::None)
-            ReplaceFile(folder + SessionFileName, std::string("Kestrova v1.1 Sess\0\0\0\0", 22));
+        if (!c.written.empty())
+            ReplaceFile(folder + SessionFileName, c.written);
         // A link in the copy's place is replaced as the session's own is.
         ReplaceFile(userList, "mine");
         ::symlink(userList.c_str(), (folder + DamagedSessionFileName).c_str());
@@ -488,8 +498,9 @@ TEST_F(SessionStart, ADamagedSessionBringsBackWhatWasReadWholeSaysWhatWasLostAnd
         EXPECT_EQ(ReadFileIfExists(folder + SessionFileName), before)
             << c.name << ": the damaged file stays until what came back is written";
         if (c.restored.empty()) {
-            // After an unclean end nothing starts by itself.
-            EXPECT_TRUE(rig.Loaded.empty()) << c.name;
+            // The start goes on as without a session: after an unclean end nothing starts by
+            // itself, after a clean one the default playlist does.
+            EXPECT_EQ(rig.Loaded.size(), c.markerLeft ? 0u : 1u) << c.name;
             continue;
         }
         ASSERT_NE(rig.Items().Focused(), nullptr) << c.name;
