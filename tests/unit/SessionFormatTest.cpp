@@ -92,6 +92,12 @@ TEST(SessionFormat, EveryEntryComesBackWhateverBytesItsPathOrCaptionHolds) {
                 plain.push_back(entry);
         EXPECT_EQ(loaded, plain) << nasty[row].first;
     }
+    // Such an entry follows the lines, after the end-of-text byte that ends a playlist reader's
+    // text, with the sizes of its caption and path.
+    EXPECT_EQ(SessionFileText(Session({{"a", "/m/a"}, {"cr", "/m/c\rr"}}, 1, 0, false)),
+              "Kestrova v1.1 Session entries=2 bytes=27 row=1 position=0 playing=0 escaped=1\r\n"
+              "a\r\n/m/a\r\n\x1A"
+              "1 2 6\r\ncr/m/c\rr\r\n");
     // All of them at once, the row on one that needs escaping and on one that does not.
     for (const int row : {0, 7, 8, 13}) {
         const std::optional<TSession> read =
