@@ -114,7 +114,9 @@ void TSessionKeeper::Save() {
     session.Playing = mode == mpPlaying;
     if (current && mode != mpNotReady && current->SubItem(0) == FPlayer.FileName())
         session.PositionMs = FPlayer.Position();
-    ReplaceTextFile(FFolder.FileForWriting(SessionFileName), SessionFileText(session));
+    // The session is ours: a link put in its place is replaced, never written through.
+    ReplaceTextFile(FFolder.FileForWriting(SessionFileName), SessionFileText(session),
+                    TLinkAtPath::Replace);
 }
 
 void TSessionKeeper::End(bool cleanEnd) {
@@ -160,15 +162,31 @@ bool TSessionKeeper::Restore(bool resumePlaying) {
     }
     if (!text)
         return false;
-    std::optional<TSession> session = ReadSessionText(std::move(*text));
-    if (!session) {
+    std::optional<TSessionRead> read = ReadSessionParts(*text);
+    if (!read) {
         FDialogs.MessageBox(
             FBoxOwner, TApplication::Instance()->Title(),
             QStringLiteral("The playlist of the last run could not be brought back: ") +
-                QString::fromStdString(path) + QStringLiteral(" is not a whole session file."),
+                QString::fromStdString(path) + QStringLiteral(" is not a whole session file.") +
+                KeepDamaged(*text),
             TMsgIcon::Warning, TMsgButtons::Ok);
         return false;
     }
+    std::optional<QString> damage;
+    if (!read->Whole)
+        damage = QStringLiteral("The playlist of the last run was damaged: %1 of its %2 entries "
+                                "could not be brought back.")
+                     .arg(read->Lost)
+                     .arg(read->Lost + static_cast<long long>(read->Session.Entries.size())) +
+                 KeepDamaged(*text);
+    text.reset();
+    if (damage && read->Session.Entries.empty()) {
+        // Nothing to bring back: the start goes on as it would without a session.
+        FDialogs.MessageBox(FBoxOwner, TApplication::Instance()->Title(), *damage,
+                            TMsgIcon::Warning, TMsgButtons::Ok);
+        return false;
+    }
+    TSession* session = &read->Session;
     TListItems& items = *FRows.Items();
     TListItem* current = nullptr;
     items.BeginUpdate();
@@ -191,8 +209,15 @@ bool TSessionKeeper::Restore(bool resumePlaying) {
         FPlayer.SetFileName(current->SubItem(0));
         FHooks.MakeCurrent(*current);
     }
-    // The file holds exactly this.
-    FSchedule->Saved();
+    if (damage) {
+        // The rows differ from the file, so the change they made stays pending: what was brought
+        // back is written over the damaged file soon, and only then.
+        FDialogs.MessageBox(FBoxOwner, TApplication::Instance()->Title(), *damage,
+                            TMsgIcon::Warning, TMsgButtons::Ok);
+    } else {
+        // The file holds exactly this.
+        FSchedule->Saved();
+    }
     if (resumePlaying && session->Playing && current) {
         MarkRun();
         FHooks.PlayRow(*current);
@@ -203,4 +228,16 @@ bool TSessionKeeper::Restore(bool resumePlaying) {
         }
     }
     return true;
+}
+
+QString TSessionKeeper::KeepDamaged(const std::string& bytes) {
+    const std::string kept = FFolder.WindowsDirFile(DamagedSessionFileName);
+    try {
+        ReplaceFile(FFolder.FileForWriting(DamagedSessionFileName), bytes, TLinkAtPath::Replace);
+    } catch (const std::exception& error) {
+        return QStringLiteral(" It could not be kept as ") + QString::fromStdString(kept) +
+               QStringLiteral(": ") + QString::fromStdString(ErrorReportText(error.what()));
+    }
+    return QStringLiteral(" The file is kept as ") + QString::fromStdString(kept) +
+           QStringLiteral(".");
 }

@@ -3,6 +3,7 @@
 #include "core/fs/ConfigFolder.h"
 
 #include <QObject>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,9 @@ class TSaveSchedule;
 // The last run's playlist, kept for the next start, and the marker of a run under way.
 inline constexpr const char* SessionFileName = "/session.mpl";
 inline constexpr const char* RunMarkerFileName = "/Kestrova.running";
+// A session file that could not be read whole, kept as it was found when the start that found it
+// brought back what it could, so the next save does not take the rest away.
+inline constexpr const char* DamagedSessionFileName = "/session.mpl.damaged";
 
 // What the session keeper has its window do. All are called on the GUI thread, and all must be
 // set.
@@ -76,8 +80,12 @@ private:
     // Marks the run as under way, once: before the first change of the playlist and before
     // anything plays at start, so a start that does neither leaves no trace.
     void MarkRun();
-    // Replaces the rows with the session file's; false when there is none to bring back.
+    // Replaces the rows with the session file's; false when there is none to bring back. Of a
+    // damaged file the entries read whole come back, a box says how many were lost, and the file
+    // is kept as DamagedSessionFileName.
     bool Restore(bool resumePlaying);
+    // Keeps bytes, a session file that was not whole, beside it; the text the box gives for it.
+    QString KeepDamaged(const std::string& bytes);
 
     TFileView& FRows;
     TMediaPlayer& FPlayer;

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -438,21 +439,111 @@ TEST_F(SessionStart, TheSessionComesBackByChoiceOrAfterAnUncleanEndButOnlyThenPl
     }
 }
 
-TEST_F(SessionStart, ASessionFileThatIsNotWholeIsReportedAndLeftAlone) {
-    for (const bool markerLeft : {true, false}) {
-        Prepare(ConfigPath(), {TLastSession::NotWhole, true, markerLeft, true});
-        const std::optional<std::string> before = ReadFileIfExists(ConfigPath() + SessionFileName);
-        TKeeperRig rig(ConfigPath());
+TEST_F(SessionStart, ADamagedSessionBringsBackWhatWasReadWholeSaysWhatWasLostAndIsKept) {
+    const std::string folder = ConfigPath();
+    const std::string userList = Dir.path().toStdString() + "/mine.mpl";
+    const std::string kept = " The file is kept as " + folder + DamagedSessionFileName + ".";
+    const struct {
+        const char* name;
+        TLastSession session;
+        bool markerLeft;
+        std::string written; // in place of the session Prepare writes
+        TEntries restored;
+        std::string box;
+    } cases[] = {
+        // The last entry's path line was cut: the two before it come back.
+        {"cut, after an unclean end", TLastSession::NotWhole, true, "",
+         TEntries(LastEntries.begin(), LastEntries.begin() + 2),
+         "The playlist of the last run was damaged: 1 of its 3 entries could not be brought "
+         "back." +
+             kept},
+        {"cut, restoring chosen", TLastSession::NotWhole, false, "",
+         TEntries(LastEntries.begin(), LastEntries.begin() + 2),
+         "The playlist of the last run was damaged: 1 of its 3 entries could not be brought "
+         "back." +
+             kept},
+        {"nothing after the first line, after a clean end",
+         TLastSession::None,
+         false,
+         "Kestrova v1.1 Session entries=3 bytes=50 row=0 position=0 playing=0\r\n",
+         {},
+         "The playlist of the last run was damaged: 3 of its 3 entries could not be brought "
+         "back." +
+             kept},
+        {"no session's first line",
+         TLastSession::None,
+         true,
+         std::string("Kestrova v1.1 Sess\0\0\0\0", 22),
+         {},
+         "The playlist of the last run could not be brought back: " + folder + SessionFileName +
+             " is not a whole session file." + kept},
+    };
+    for (const auto& c : cases) {
+        Prepare(folder, {c.session, true, c.markerLeft, true});
+        if (!c.written.empty())
+            ReplaceFile(folder + SessionFileName, c.written);
+        // A link in the copy's place is replaced as the session's own is.
+        ReplaceFile(userList, "mine");
+        ::symlink(userList.c_str(), (folder + DamagedSessionFileName).c_str());
+        const std::optional<std::string> before = ReadFileIfExists(folder + SessionFileName);
+        TKeeperRig rig(folder);
+        rig.Media.Lengths["/music/2.wav"] = 3000;
         rig.Keeper().Start("/lists/default.mpl", false);
-        ASSERT_EQ(rig.Dialogs.Boxes.size(), 1u) << markerLeft;
-        EXPECT_EQ(rig.Dialogs.Boxes[0].Icon, TMsgIcon::Warning);
-        EXPECT_EQ(rig.Dialogs.Boxes[0].Text.toStdString(),
-                  "The playlist of the last run could not be brought back: " +
-                      rig.File(SessionFileName) + " is not a whole session file.");
-        EXPECT_EQ(rig.Items().Count(), 0) << markerLeft;
-        EXPECT_NE(rig.Media.Mode(), mpPlaying) << markerLeft;
-        EXPECT_EQ(ReadFileIfExists(rig.File(SessionFileName)), before) << markerLeft;
-        // After an unclean end nothing starts by itself; after a clean one the default does.
-        EXPECT_EQ(rig.Loaded.size(), markerLeft ? 0u : 1u) << markerLeft;
+        ASSERT_EQ(rig.Dialogs.Boxes.size(), 1u) << c.name;
+        EXPECT_EQ(rig.Dialogs.Boxes[0].Icon, TMsgIcon::Warning) << c.name;
+        EXPECT_EQ(rig.Dialogs.Boxes[0].Text.toStdString(), c.box) << c.name;
+        EXPECT_EQ(RowsOf(rig.Items()), c.restored) << c.name;
+        EXPECT_EQ(ReadFileIfExists(folder + DamagedSessionFileName), before) << c.name;
+        EXPECT_EQ(ReadFileIfExists(userList), std::optional<std::string>("mine")) << c.name;
+        EXPECT_EQ(ReadFileIfExists(folder + SessionFileName), before)
+            << c.name << ": the damaged file stays until what came back is written";
+        if (c.restored.empty()) {
+            // The start goes on as without a session: after an unclean end nothing starts by
+            // itself, after a clean one the default playlist does.
+            EXPECT_EQ(rig.Loaded.size(), c.markerLeft ? 0u : 1u) << c.name;
+            continue;
+        }
+        ASSERT_NE(rig.Items().Focused(), nullptr) << c.name;
+        EXPECT_EQ(rig.Items().Focused()->Index(), 1) << c.name << ": the row came back too";
+        EXPECT_EQ(rig.Played,
+                  c.markerLeft ? std::vector<std::string>{} : std::vector<std::string>{"Two"})
+            << c.name;
+        EXPECT_TRUE(rig.Loaded.empty()) << c.name << ": no default playlist over it";
+        // What came back is written in its place, and the damaged copy stays beside it.
+        EXPECT_TRUE(rig.Keeper().SavePending()) << c.name;
+        rig.After(2000);
+        ASSERT_TRUE(rig.Saved()) << c.name;
+        EXPECT_EQ(rig.Saved()->Entries, c.restored) << c.name;
+        EXPECT_EQ(ReadFileIfExists(folder + DamagedSessionFileName), before) << c.name;
+        EXPECT_EQ(rig.Dialogs.Boxes.size(), 1u) << c.name << ": said once";
     }
+}
+
+TEST_F(SessionKeeper, ALinkInTheSessionsPlaceIsReplacedAndWhatItPointsToIsLeftAlone) {
+    const std::string target = Dir.path().toStdString() + "/my-playlist.mpl";
+    ReplaceFile(target, "Kestrova v1.1 PlayList File\r\nMine\r\n/mine.wav\r\n");
+    QDir().mkpath(QString::fromStdString(ConfigPath()));
+    ASSERT_EQ(::symlink(target.c_str(), Rig.File(SessionFileName).c_str()), 0);
+    Rig.AddEntries(2);
+    Rig.After(2000);
+    EXPECT_EQ(ReadFileIfExists(target),
+              std::optional<std::string>("Kestrova v1.1 PlayList File\r\nMine\r\n/mine.wav\r\n"));
+    EXPECT_FALSE(std::filesystem::is_symlink(Rig.File(SessionFileName)));
+    ASSERT_TRUE(Rig.Saved());
+    EXPECT_EQ(Rig.Saved()->Entries.size(), 2u);
+}
+
+TEST_F(SessionKeeper, EntriesOfAnyNameComeBackAtTheNextStart) {
+    const TEntries entries{{"cr", "/music/c\rr.wav"},
+                           {"eof", "/music/e\x1A.wav"},
+                           {"cr lf", "/music/\r\n.wav"},
+                           {"plain", "/music/p.wav"}};
+    for (const auto& [caption, path] : entries)
+        Rig.AddEntry(caption, path);
+    Rig.Settings->SetValue(OwnKeys::RestoreSession, true);
+    Rig.Keeper().End(true);
+    TKeeperRig next(ConfigPath());
+    next.Keeper().Start("", false);
+    EXPECT_EQ(RowsOf(next.Items()), entries);
+    EXPECT_TRUE(next.Dialogs.Boxes.empty());
 }

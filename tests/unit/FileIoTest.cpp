@@ -125,6 +125,52 @@ TEST_F(FileSaving, ASaveReplacesTheLinksTargetKeepsItsModeAndTakesTheLongestName
     ::umask(umaskNow);
 }
 
+TEST_F(FileSaving, ASaveThatReplacesLinksPutsAFileInTheLinksPlaceAndLeavesItsTargetAlone) {
+    const std::string readOnly = Path("read-only.mpl");
+    ReplaceFile(readOnly, "old");
+    ::chmod(readOnly.c_str(), 0444);
+    ReplaceFile(Path("target.mpl"), "target");
+    ::chmod(Path("target.mpl").c_str(), 0600);
+    ::mkfifo(Path("fifo.mpl").c_str(), 0644);
+    const struct {
+        const char* name;
+        std::string link;
+        std::string pointsTo;
+        std::optional<std::string> targetAfter; // what the link's target holds afterwards
+    } cases[] = {
+        {"a link to a file", Path("to-file"), "target.mpl", "target"},
+        {"a link to a read-only file", Path("to-read-only"), Path("read-only.mpl"), "old"},
+        {"a dangling link", Path("dangling"), "nowhere.mpl", std::nullopt},
+        {"a link to a FIFO", Path("to-fifo"), "fifo.mpl", std::nullopt},
+        {"a link to a folder", Path("to-folder"), "/", std::nullopt},
+    };
+    const mode_t umaskNow = ::umask(022);
+    for (const auto& c : cases) {
+        ASSERT_EQ(::symlink(c.pointsTo.c_str(), c.link.c_str()), 0) << c.name;
+        EXPECT_EQ(Raised([&] { ReplaceTextFile(c.link, "new\r\n", TLinkAtPath::Replace); }), "")
+            << c.name;
+        EXPECT_TRUE(S_ISREG(Mode(c.link))) << c.name << ": a file of its own in the link's place";
+        EXPECT_EQ(Mode(c.link) & 07777, 0644u) << c.name << ": a new file's mode, not the target's";
+        EXPECT_EQ(ReadFileIfExists(c.link), std::optional<std::string>("new\r\n")) << c.name;
+        if (c.targetAfter) {
+            EXPECT_EQ(ReadFileIfExists(Path(c.pointsTo.substr(c.pointsTo.rfind('/') + 1))),
+                      c.targetAfter)
+                << c.name << ": the target is untouched";
+        }
+        EXPECT_EQ(Names().count(NameOf(SaveTempName(c.link))), 0u) << c.name;
+    }
+    ::umask(umaskNow);
+    EXPECT_EQ(Mode(Path("target.mpl")) & 07777, 0600u);
+    EXPECT_TRUE(S_ISFIFO(Mode(Path("fifo.mpl"))));
+    EXPECT_EQ(Names().count("nowhere.mpl"), 0u) << "a dangling link's target is not made";
+    // A file that is no link is replaced as any save replaces it.
+    EXPECT_EQ(Raised([&] { ReplaceFile(readOnly, "new", TLinkAtPath::Replace); }),
+              "EFCreateError: Cannot create file " + readOnly);
+    ReplaceFile(Path("target.mpl"), "again", TLinkAtPath::Replace);
+    EXPECT_EQ(ReadFileIfExists(Path("target.mpl")), std::optional<std::string>("again"));
+    EXPECT_EQ(Mode(Path("target.mpl")) & 07777, 0600u) << "its mode kept";
+}
+
 TEST_F(FileSaving, ASaveRefusesWhatItMayNotReplaceAndLeavesItAlone) {
     const std::string readOnly = Path("read-only.mpl");
     ReplaceFile(readOnly, "old");

@@ -102,18 +102,21 @@ int LinkUnnamed(int fd, const std::string& temp) {
 
 enum class TCreateFailure { CannotCreate, SystemText };
 
-void Replace(const std::string& path, std::string_view bytes, TCreateFailure failure) {
+void Replace(const std::string& path, std::string_view bytes, TCreateFailure failure,
+             TLinkAtPath link) {
     const auto refuse = [&path, failure](int error) {
         if (failure == TCreateFailure::SystemText && error != 0)
             throw EInOutError(OsErrorText(error));
         throw EFCreateError(CannotCreateFileText(path));
     };
-    const std::string target = FinalTarget(path);
+    const std::string target = link == TLinkAtPath::Follow ? FinalTarget(path) : path;
     const std::string folder = FolderOf(target);
     const std::string temp = SaveTempName(target);
 
     struct stat old {};
-    const bool exists = ::lstat(target.c_str(), &old) == 0;
+    // A link that is to be replaced is no file of ours to keep the permissions of; the rename
+    // takes the link's name and leaves what it pointed to alone.
+    const bool exists = ::lstat(target.c_str(), &old) == 0 && !S_ISLNK(old.st_mode);
     if (exists && !S_ISREG(old.st_mode))
         refuse(0); // a folder, FIFO or device is never replaced by a file
     // A file without its owner's write bit is read-only to everybody, as it would be for an
@@ -213,12 +216,12 @@ std::optional<std::string> ReadFileIfExists(const std::string& path) {
     return content;
 }
 
-void ReplaceFile(const std::string& path, std::string_view bytes) {
-    Replace(path, bytes, TCreateFailure::CannotCreate);
+void ReplaceFile(const std::string& path, std::string_view bytes, TLinkAtPath link) {
+    Replace(path, bytes, TCreateFailure::CannotCreate, link);
 }
 
-void ReplaceTextFile(const std::string& path, std::string_view bytes) {
-    Replace(path, bytes, TCreateFailure::SystemText);
+void ReplaceTextFile(const std::string& path, std::string_view bytes, TLinkAtPath link) {
+    Replace(path, bytes, TCreateFailure::SystemText, link);
 }
 
 std::string SaveTempName(const std::string& path) {

@@ -31,21 +31,33 @@ TReadableFile OpenRegularFile(const std::string& path, TOpenFailure failure);
 // failing read EInOutError. Reads no more than the size the file had when it was opened.
 std::optional<std::string> ReadFileIfExists(const std::string& path);
 
+// What a save does with a symbolic link at the path it is given.
+enum class TLinkAtPath {
+    // The link is followed and its final target replaced, so the link stays: the user's own
+    // files, which the user may keep elsewhere.
+    Follow,
+    // The link itself is replaced by the new file and what it pointed to is left untouched: the
+    // program's own files, which are never written anywhere but where they belong.
+    Replace,
+};
+
 // The one writer of the program's files. Replaces the file at path with bytes atomically: the
 // bytes go to an unnamed file in the target's folder, are flushed with fdatasync, get a short
 // name of their own and are renamed over the target, so any old file stays whole until the new
-// one is complete. A symbolic link at path is followed and its final target replaced, so the
-// link stays. The old file's permissions are kept. A target that is not a regular file, or that
+// one is complete. A symbolic link at path is handled as link says. The old file's permissions
+// are kept (a link that is replaced has none to keep). A target that is not a regular file, or that
 // may not be written (no owner write bit, even for root, as with a read-only file; or no write
 // access), is refused and left alone. A write that fails leaves nothing behind; a kill in the
 // short moment between naming the new file and renaming it can leave one hidden name beside the
 // target (SaveTempName), which the next save of that file takes away.
 // A file that cannot be created or is refused raises EFCreateError ("Cannot create file %s"); a
 // failing write raises EInOutError with the system's text ("Disk full").
-void ReplaceFile(const std::string& path, std::string_view bytes);
+void ReplaceFile(const std::string& path, std::string_view bytes,
+                 TLinkAtPath link = TLinkAtPath::Follow);
 // The same for files written as text: a file that cannot be created raises EInOutError with the
 // system's text ("File access denied", "File not found" for a missing folder) instead.
-void ReplaceTextFile(const std::string& path, std::string_view bytes);
+void ReplaceTextFile(const std::string& path, std::string_view bytes,
+                     TLinkAtPath link = TLinkAtPath::Follow);
 
 // The hidden name in path's folder that a save of path uses for a moment; exposed so that tests
 // can look for leftovers.
