@@ -33,6 +33,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 TKestrova::TKestrova(TKestrovaServices services)
     : FServices(std::move(services)), FShellInfo(std::make_unique<TShellInfo>()) {
@@ -103,10 +104,12 @@ void TKestrova::FormClose() {
     } catch (...) {
         failure = std::current_exception();
     }
-    // The session is kept even when the settings could not be; the first failure is the one
-    // raised, and a close that failed does not count as a clean end.
+    // The session is kept even when the settings could not be, and says itself when it cannot
+    // be; the own settings' failure is raised unless the settings failed first, and a close
+    // that failed does not count as a clean end.
     try {
-        SessionKeeper->End(!failure);
+        SessionKeeper->End(!failure,
+                           EndingBySignal ? TSessionReport::StandardError : TSessionReport::Box);
     } catch (...) {
         if (!failure)
             failure = std::current_exception();
@@ -143,29 +146,27 @@ void TKestrova::closeEvent(QCloseEvent* event) {
         TApplication::Instance()->Terminate(exitCode);
         return;
     }
-    // A close that fails to save is reported and does not complete, so nothing is lost. After
-    // the first failure the box also offers to end without saving, so a config folder that
-    // cannot be written does not trap the user.
-    if (!CloseFailed) {
-        if (!Guarded([this] { FormClose(); })) {
-            CloseFailed = true;
+    // A close that fails to save does not complete unless the person says so: the error comes
+    // with the offer to end without saving, No by default, at every try, so nothing is lost
+    // without a word and a config folder that cannot be written does not trap anyone.
+    std::optional<std::string> error;
+    try {
+        FormClose();
+    } catch (const std::exception& failure) {
+        error = failure.what();
+    } catch (...) {
+        error = "Unknown error";
+    }
+    if (error) {
+        const QString text = QString::fromStdString(ErrorReportText(*error)) +
+                             QStringLiteral("\n\nExit without saving?");
+        if (FServices.Dialogs->MessageBox(this, TApplication::Instance()->Title(), text,
+                                          TMsgIcon::Stop,
+                                          TMsgButtons::YesNoDefaultNo) != TMsgResult::Yes) {
             event->ignore();
             return;
         }
-    } else {
-        try {
-            FormClose();
-        } catch (const std::exception& error) {
-            const QString text = QString::fromStdString(ErrorReportText(error.what())) +
-                                 QStringLiteral("\n\nExit without saving?");
-            if (FServices.Dialogs->MessageBox(this, TApplication::Instance()->Title(), text,
-                                              TMsgIcon::Stop,
-                                              TMsgButtons::YesNoDefaultNo) != TMsgResult::Yes) {
-                event->ignore();
-                return;
-            }
-            FilterList.reset();
-        }
+        FilterList.reset();
     }
     Closed = true;
     event->accept();

@@ -324,8 +324,6 @@ public:
     // Set when the system asks the program to end (a termination signal): the close then saves
     // once, shows nothing, and ends whatever came of the save.
     bool EndingBySignal = false;
-    // Set once a close has failed to save; the error box of a later failure offers to end anyway.
-    bool CloseFailed = false;
 
     // The dialogs created once at start, after the window (step 3 of the start-up).
     void CreateDialogs();

@@ -93,13 +93,22 @@ void TSessionKeeper::Tick() {
         FTimer->stop();
     } catch (const std::exception& error) {
         // Tried again later; said once, not at every try.
-        if (FSchedule->Failed())
-            FDialogs.MessageBox(
-                FBoxOwner, TApplication::Instance()->Title(),
-                QStringLiteral("The playlist could not be kept for the next start:\n\n") +
-                    QString::fromStdString(ErrorReportText(error.what())),
-                TMsgIcon::Warning, TMsgButtons::Ok);
+        ReportUnkept(error, TSessionReport::Box);
     }
+}
+
+void TSessionKeeper::ReportUnkept(const std::exception& error, TSessionReport report) {
+    if (!FSchedule->Failed())
+        return;
+    const std::string lead = "The playlist could not be kept for the next start:";
+    const std::string reason = ErrorReportText(error.what());
+    if (report == TSessionReport::StandardError) {
+        ReportOnStandardError(lead + " " + reason);
+        return;
+    }
+    FDialogs.MessageBox(FBoxOwner, TApplication::Instance()->Title(),
+                        QString::fromStdString(lead + "\n\n" + reason), TMsgIcon::Warning,
+                        TMsgButtons::Ok);
 }
 
 void TSessionKeeper::Save() {
@@ -119,10 +128,16 @@ void TSessionKeeper::Save() {
                     TLinkAtPath::Replace);
 }
 
-void TSessionKeeper::End(bool cleanEnd) {
+void TSessionKeeper::End(bool cleanEnd, TSessionReport report) {
     FTimer->stop();
-    Save();
-    FSchedule->Saved();
+    // The session is the program's own addition: without it the next start is a first start,
+    // which is no reason to hold an exit back.
+    try {
+        Save();
+        FSchedule->Saved();
+    } catch (const std::exception& error) {
+        ReportUnkept(error, report);
+    }
     FSettings.Save();
     if (cleanEnd) {
         DeleteFileIfExists(FFolder.WindowsDirFile(RunMarkerFileName));

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +41,10 @@ struct TSessionHooks {
     std::function<void(const TListItem& row)> PlayRow;
 };
 
+// Where the session's end says that it could not be kept: in a box, or on standard error when
+// nobody may be there to answer one (the system is ending the program).
+enum class TSessionReport { Box, StandardError };
+
 // The session kept for the next start: the playlist, its current row, the position in it and
 // whether it played, written a short while after each change (never while rows are being loaded)
 // and at every clean end; the marker that tells a start whether the last run ended cleanly; and
@@ -70,13 +75,19 @@ public:
     // Writes the session file now; raises the writer's error.
     void Save();
     // The session's part of a close: writes it and the own settings, and when cleanEnd says the
-    // rest of the close succeeded, marks the run as ended cleanly. Raises on failure.
-    void End(bool cleanEnd);
+    // rest of the close succeeded and the own settings were written, marks the run as ended
+    // cleanly. The session is not what a close is for: a session that cannot be written is said
+    // as report says, once until a write succeeds again (a failure the timer said counts), and
+    // never raised. Own settings that cannot be written raise their error.
+    void End(bool cleanEnd, TSessionReport report);
     // Throws the session and the run marker away, so the next start is a first start.
     void Forget();
 
 private:
     void Changed();
+    // Says that the session could not be written, when it is the first failure since the last
+    // write that succeeded.
+    void ReportUnkept(const std::exception& error, TSessionReport report);
     // Marks the run as under way, once: before the first change of the playlist and before
     // anything plays at start, so a start that does neither leaves no trace.
     void MarkRun();

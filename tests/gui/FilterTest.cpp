@@ -80,10 +80,11 @@ TEST_F(Filter, AFailedWriteAtExitIsReportedAndTheWindowStays) {
     // The config folder's place is taken by a file, so nothing can be created in it.
     ReplaceFile(ConfigPath(), "in the way");
     window.Exit1->trigger();
-    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
-    EXPECT_EQ(Dialogs.Boxes[0].Text.toStdString(),
-              "Cannot create file " + ConfigFile(FilterFileName) + ".");
-    EXPECT_TRUE(window.isVisible());
+    // The session's own box comes first; the close's error is the one that offers to end.
+    ASSERT_EQ(Dialogs.Boxes.size(), 2u);
+    EXPECT_EQ(Dialogs.Boxes[1].Text.toStdString(),
+              "Cannot create file " + ConfigFile(FilterFileName) + ".\n\nExit without saving?");
+    EXPECT_TRUE(window.isVisible()) << "the box's default, No, keeps it";
     EXPECT_NE(window.FilterList, nullptr);
     EXPECT_EQ(ReadFileIfExists(ConfigPath()), std::optional<std::string>("in the way"));
 }

@@ -2,17 +2,21 @@
 // exits that neither trap the user nor lose the settings when the system ends the program.
 #include "support/PlaylistFixture.h"
 
+#include "core/formats/OwnSettings.h"
 #include "core/fs/FileIo.h"
 #include "core/rules/FileTypeFilter.h"
+#include "features/SessionKeeper.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -160,28 +164,103 @@ TEST_F(SaveSafety, AFilterEntryTheFileCannotHoldIsLeftOutAndNamed) {
     EXPECT_EQ(Window->FilterList, nullptr) << "the close went on";
 }
 
-TEST_F(SaveSafety, AnExitThatCannotSaveOffersToEndWithoutSavingFromTheSecondTry) {
-    BlockConfigFolder();
-    const QString error =
-        QString::fromStdString("Cannot create file " + ConfigFile(FilterFileName) + ".");
-    Window->Exit1->trigger();
-    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
-    EXPECT_EQ(Dialogs.Boxes[0].Text, error) << "the first try is the plain error report";
-    EXPECT_EQ(Dialogs.Boxes[0].Buttons, TMsgButtons::Ok);
-    EXPECT_NE(Window->FilterList, nullptr);
+// Whatever keeps the config folder from being written, an exit either completes or offers to
+// end without saving, from its first try on; what keeps only the session from being written is
+// said once and never holds the exit back.
+TEST_F(SaveSafety, EveryExitThatCannotSaveOffersToEndWithoutSavingAndNoSessionFailureBlocksIt) {
+    const std::string config = ConfigPath();
+    const std::string session = ConfigFile(SessionFileName);
+    const std::string flt = ConfigFile(FilterFileName);
+    const std::string ownSettings = ConfigFile(OwnSettingsFileName);
+    const auto folder = [config] { std::filesystem::create_directories(config); };
+    const QString unkept = QStringLiteral("The playlist could not be kept for the next start:\n\n");
+    const struct {
+        const char* name;
+        std::function<void()> prepare; // after the start, before the exit
+        std::string settingsError;     // what the offer names; empty where the exit completes
+        std::string sessionError;      // what the session's box names; empty for none
+        std::string made = {};         // a file the exit writes where a link points
+    } cases[] = {
+        {"the config folder is a file", [this] { BlockConfigFolder(); },
+         "Cannot create file " + flt + ".", "Cannot create file " + session + "."},
+        {"Kesto.flt is a folder",
+         [folder, flt] { folder(), std::filesystem::create_directory(flt); },
+         "Cannot create file " + flt + ".", ""},
+        {"Kesto.ini is read-only",
+         [folder, this] {
+             folder();
+             ReplaceFile(ConfigFile(SettingsFileName), "old");
+             ::chmod(ConfigFile(SettingsFileName).c_str(), 0444);
+         },
+         "File access denied.", ""},
+        {"Kestrova.conf is a folder and a setting changed",
+         [folder, ownSettings, this] {
+             folder(), std::filesystem::create_directory(ownSettings);
+             Window->OwnSettings().SetValue(OwnKeys::RestoreSession, true);
+         },
+         "Cannot create file " + ownSettings + ".", ""},
+        {"session.mpl is a folder",
+         [folder, session] { folder(), std::filesystem::create_directory(session); }, "",
+         "Cannot create file " + session + "."},
+        {"session.mpl is a FIFO", [folder, session] { folder(), ::mkfifo(session.c_str(), 0644); },
+         "", "Cannot create file " + session + "."},
+        {"session.mpl is a link to /dev/zero",
+         [folder, session] { folder(), ::symlink("/dev/zero", session.c_str()); }, "",
+         "Cannot create file " + session + "."},
+        {"session.mpl is a link into a missing folder",
+         [folder, session] { folder(), ::symlink("gone/session.mpl", session.c_str()); }, "",
+         "File not found."},
+        {"session.mpl is a dangling link in the folder, which the exit makes",
+         [folder, session] { folder(), ::symlink("kept.mpl", session.c_str()); }, "", "",
+         ConfigFile("/kept.mpl")},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(config);
+        CreateWindow();
+        c.prepare();
+        Dialogs.Boxes.clear();
+        Window->Exit1->trigger();
+        std::vector<TFakeDialogs::TShownBox> expected;
+        if (!c.sessionError.empty())
+            expected.push_back({QStringLiteral("Kestrova"),
+                                unkept + QString::fromStdString(c.sessionError), TMsgIcon::Warning,
+                                TMsgButtons::Ok});
+        const QString offer =
+            QString::fromStdString(c.settingsError) + QStringLiteral("\n\nExit without saving?");
+        if (!c.settingsError.empty())
+            expected.push_back(
+                {QStringLiteral("Kestrova"), offer, TMsgIcon::Stop, TMsgButtons::YesNoDefaultNo});
+        EXPECT_EQ(Dialogs.Boxes.size(), expected.size()) << c.name;
+        for (std::size_t i = 0; i < std::min(expected.size(), Dialogs.Boxes.size()); ++i) {
+            EXPECT_EQ(Dialogs.Boxes[i].Caption, expected[i].Caption) << c.name;
+            EXPECT_EQ(Dialogs.Boxes[i].Text, expected[i].Text) << c.name;
+            EXPECT_EQ(Dialogs.Boxes[i].Icon, expected[i].Icon) << c.name;
+            EXPECT_EQ(Dialogs.Boxes[i].Buttons, expected[i].Buttons) << c.name;
+        }
+        if (c.settingsError.empty()) {
+            EXPECT_EQ(Window->FilterList, nullptr) << c.name << ": the exit went on";
+            EXPECT_TRUE(FileExists(ConfigFile(SettingsFileName))) << c.name;
+            if (!c.made.empty()) {
+                EXPECT_TRUE(FileExists(c.made)) << c.name;
+            }
+            Window.reset();
+            continue;
+        }
+        EXPECT_NE(Window->FilterList, nullptr) << c.name << ": the box's default, No, keeps it";
 
-    Window->Exit2->trigger(); // the box's default, No
-    ASSERT_EQ(Dialogs.Boxes.size(), 2u);
-    EXPECT_EQ(Dialogs.Boxes[1].Text, error + QStringLiteral("\n\nExit without saving?"));
-    EXPECT_EQ(Dialogs.Boxes[1].Buttons, TMsgButtons::YesNoDefaultNo);
-    EXPECT_EQ(Dialogs.Boxes[1].Icon, TMsgIcon::Stop);
-    EXPECT_NE(Window->FilterList, nullptr) << "No keeps the program running";
+        // Asked again at every try; the session's failure was said already.
+        Dialogs.Boxes.clear();
+        Window->Exit2->trigger();
+        EXPECT_EQ(Dialogs.Boxes.size(), 1u) << c.name;
+        EXPECT_EQ(Dialogs.Boxes.empty() ? QString() : Dialogs.Boxes.back().Text, offer) << c.name;
+        EXPECT_NE(Window->FilterList, nullptr) << c.name;
 
-    Dialogs.Answers = {TMsgResult::Yes};
-    Window->Exit1->trigger();
-    EXPECT_EQ(Dialogs.Boxes.size(), 3u);
-    EXPECT_EQ(Window->FilterList, nullptr) << "Yes ends it";
-    EXPECT_EQ(FileText(ConfigPath()), "in the way") << "and nothing was written";
+        Dialogs.Answers = {TMsgResult::Yes};
+        Window->Exit1->trigger();
+        EXPECT_EQ(Dialogs.Boxes.size(), 2u) << c.name;
+        EXPECT_EQ(Window->FilterList, nullptr) << c.name << ": Yes ends it";
+        Window.reset();
+    }
 }
 
 TEST_F(SaveSafety, AClosePromptedByASignalSavesOnceAndEndsWithoutABox) {

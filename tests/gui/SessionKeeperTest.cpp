@@ -10,6 +10,7 @@
 #include "core/fs/ShellInfo.h"
 #include "core/media/TMediaPlayer.h"
 #include "core/rows/TListItems.h"
+#include "core/text/Exceptions.h"
 #include "fileviews/FileListView.h"
 
 #include <QDir>
@@ -246,7 +247,7 @@ TEST_F(SessionKeeper, AnEndWritesAtOnceWithTheOwnSettingsAndOnlyACleanOneEndsThe
         rig.AddEntries(2);
         rig.Items().SetFocused(rig.Items().Item(0));
         rig.Settings->SetValue(OwnKeys::RestoreSession, true);
-        rig.Keeper().End(cleanEnd);
+        rig.Keeper().End(cleanEnd, TSessionReport::Box);
         ASSERT_TRUE(rig.Saved()) << cleanEnd << ": at once, not 2 s later";
         EXPECT_EQ(rig.Saved()->Entries.size(), 2u) << cleanEnd;
         EXPECT_EQ(rig.Saved()->Row, 0) << cleanEnd;
@@ -257,12 +258,47 @@ TEST_F(SessionKeeper, AnEndWritesAtOnceWithTheOwnSettingsAndOnlyACleanOneEndsThe
     }
 }
 
-TEST_F(SessionKeeper, AnEndThatCannotWriteRaises) {
+// The session is the keeper's own: a close goes on without it, told once where nobody may
+// answer a box (the system ending the program) on standard error instead.
+TEST_F(SessionKeeper, AnEndThatCannotKeepTheSessionSaysSoOnceAndGoesOn) {
+    for (const TSessionReport report : {TSessionReport::Box, TSessionReport::StandardError}) {
+        std::filesystem::remove_all(ConfigPath());
+        TKeeperRig rig(ConfigPath());
+        rig.Keeper();
+        rig.AddEntries(1);
+        ASSERT_TRUE(FileExists(rig.File(RunMarkerFileName)));
+        std::filesystem::create_directory(rig.File(SessionFileName));
+        rig.Settings->SetValue(OwnKeys::RestoreSession, true);
+        EXPECT_NO_THROW(rig.Keeper().End(true, report));
+        const std::size_t boxes = report == TSessionReport::Box ? 1u : 0u;
+        ASSERT_EQ(rig.Dialogs.Boxes.size(), boxes);
+        if (boxes) {
+            EXPECT_EQ(rig.Dialogs.Boxes[0].Icon, TMsgIcon::Warning);
+            EXPECT_EQ(rig.Dialogs.Boxes[0].Buttons, TMsgButtons::Ok);
+            EXPECT_EQ(rig.Dialogs.Boxes[0].Text.toStdString(),
+                      "The playlist could not be kept for the next start:\n\nCannot create file " +
+                          rig.File(SessionFileName) + ".");
+        }
+        EXPECT_TRUE(TOwnSettings(TConfigFolder(ConfigPath())).Value(OwnKeys::RestoreSession))
+            << "the own settings are written all the same";
+        EXPECT_FALSE(FileExists(rig.File(RunMarkerFileName))) << "the run ended cleanly";
+        // A close that failed elsewhere and is tried again.
+        EXPECT_NO_THROW(rig.Keeper().End(false, TSessionReport::Box));
+        EXPECT_EQ(rig.Dialogs.Boxes.size(), boxes) << "said once, not at every end";
+    }
+}
+
+// The own settings are the user's choices, not the session: losing them is the close's to ask
+// about.
+TEST_F(SessionKeeper, AnEndThatCannotWriteTheOwnSettingsRaisesAfterKeepingTheSession) {
     Rig.AddEntries(1);
-    std::filesystem::remove_all(ConfigPath());
-    ReplaceFile(ConfigPath(), "in the way");
-    EXPECT_THROW(Rig.Keeper().End(true), std::exception);
+    std::filesystem::create_directory(Rig.File(OwnSettingsFileName));
+    Rig.Settings->SetValue(OwnKeys::RestoreSession, true);
+    EXPECT_THROW(Rig.Keeper().End(true, TSessionReport::Box), EFCreateError);
     EXPECT_TRUE(Rig.Dialogs.Boxes.empty()) << "the close reports it";
+    ASSERT_TRUE(Rig.Saved()) << "the session was kept first";
+    EXPECT_EQ(Rig.Saved()->Entries.size(), 1u);
+    EXPECT_TRUE(FileExists(Rig.File(RunMarkerFileName))) << "a close that failed is no clean end";
 }
 
 TEST_F(SessionKeeper, ForgettingThrowsTheSessionAndTheRunsMarkAway) {

@@ -358,12 +358,13 @@ TEST_F(SettingsFileTest, ASaveIntoAFolderThatCannotBeWrittenKeepsTheWindowAndLos
         std::function<void()> block;
         std::function<void()> unblock;
         bool filterWritten;
+        std::size_t boxes; // the session's own box comes before the close's
     } cases[] = {
         {"the config folder is a file", [this] { ReplaceFile(ConfigPath(), "in the way"); },
-         [this] { ::unlink(ConfigPath().c_str()); }, false},
+         [this] { ::unlink(ConfigPath().c_str()); }, false, 2},
         {"the settings file is a folder",
          [this] { QDir().mkpath(QString::fromStdString(ConfigFile(SettingsFileName))); },
-         [this] { QDir().rmdir(QString::fromStdString(ConfigFile(SettingsFileName))); }, true},
+         [this] { QDir().rmdir(QString::fromStdString(ConfigFile(SettingsFileName))); }, true, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -375,9 +376,10 @@ TEST_F(SettingsFileTest, ASaveIntoAFolderThatCannotBeWrittenKeepsTheWindowAndLos
         window.resize(470, 390);
         c.block();
         EXPECT_FALSE(Exit());
-        ASSERT_EQ(Dialogs.Boxes.size(), 1u);
-        EXPECT_EQ(Dialogs.Boxes[0].Icon, TMsgIcon::Stop);
-        EXPECT_TRUE(window.isVisible()) << "the window stays open";
+        ASSERT_EQ(Dialogs.Boxes.size(), c.boxes);
+        EXPECT_EQ(Dialogs.Boxes.back().Icon, TMsgIcon::Stop);
+        EXPECT_EQ(Dialogs.Boxes.back().Buttons, TMsgButtons::YesNoDefaultNo);
+        EXPECT_TRUE(window.isVisible()) << "the window stays open on the default, No";
         EXPECT_NE(window.FilterList, nullptr) << "and keeps its filter list";
         EXPECT_EQ(FileExists(ConfigFile(FilterFileName)), c.filterWritten)
             << "the filter is written first";

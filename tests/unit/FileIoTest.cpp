@@ -177,6 +177,14 @@ TEST_F(FileSaving, ASaveRefusesWhatItMayNotReplaceAndLeavesItAlone) {
     ::chmod(readOnly.c_str(), 0444);
     ::mkfifo(Path("fifo.mpl").c_str(), 0644);
     ::mkdir(Path("folder.mpl").c_str(), 0755);
+    // Links are followed to what they name: none of these may be opened (a FIFO would block
+    // without a reader, a device be written to), and a link into nowhere makes nothing.
+    ::symlink("fifo.mpl", Path("to-fifo.mpl").c_str());
+    ::symlink("/dev/zero", Path("to-zero.mpl").c_str());
+    ::symlink("none/list.mpl", Path("into-nowhere.mpl").c_str());
+    const auto refused = [this](const char* name) {
+        return "EFCreateError: Cannot create file " + Path(name);
+    };
     const struct {
         const char* name;
         std::string path;
@@ -192,6 +200,11 @@ TEST_F(FileSaving, ASaveRefusesWhatItMayNotReplaceAndLeavesItAlone) {
          "EFCreateError: Cannot create file " + Path("folder.mpl")},
         {"a missing folder", Path("none/list.mpl"), "EInOutError: File not found",
          "EFCreateError: Cannot create file " + Path("none/list.mpl")},
+        {"a link to a FIFO", Path("to-fifo.mpl"), refused("to-fifo.mpl"), refused("to-fifo.mpl")},
+        {"a link to /dev/zero", Path("to-zero.mpl"), refused("to-zero.mpl"),
+         refused("to-zero.mpl")},
+        {"a link into a missing folder", Path("into-nowhere.mpl"), "EInOutError: File not found",
+         refused("into-nowhere.mpl")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Raised([&] { ReplaceTextFile(c.path, "new"); }), c.asText) << c.name;
@@ -199,7 +212,8 @@ TEST_F(FileSaving, ASaveRefusesWhatItMayNotReplaceAndLeavesItAlone) {
     }
     EXPECT_EQ(ReadFileIfExists(readOnly), std::optional<std::string>("old"));
     EXPECT_TRUE(S_ISFIFO(Mode(Path("fifo.mpl"))));
-    EXPECT_EQ(Names(), (std::set<std::string>{"read-only.mpl", "fifo.mpl", "folder.mpl"}));
+    EXPECT_EQ(Names(), (std::set<std::string>{"read-only.mpl", "fifo.mpl", "folder.mpl",
+                                              "to-fifo.mpl", "to-zero.mpl", "into-nowhere.mpl"}));
 }
 
 TEST_F(FileSaving, OnlyRegularFilesAreReadAndAtOnce) {
