@@ -179,7 +179,7 @@ TEST_F(SaveSafety, EveryExitThatCannotSaveOffersToEndWithoutSavingAndNoSessionFa
         std::function<void()> prepare; // after the start, before the exit
         std::string settingsError;     // what the offer names; empty where the exit completes
         std::string sessionError;      // what the session's box names; empty for none
-        std::string made = {};         // a file the exit writes where a link points
+        bool linkReplaced = false;     // a link at session.mpl gives way to the session's file
     } cases[] = {
         {"the config folder is a file", [this] { BlockConfigFolder(); },
          "Cannot create file " + flt + ".", "Cannot create file " + session + "."},
@@ -204,15 +204,14 @@ TEST_F(SaveSafety, EveryExitThatCannotSaveOffersToEndWithoutSavingAndNoSessionFa
          "Cannot create file " + session + "."},
         {"session.mpl is a FIFO", [folder, session] { folder(), ::mkfifo(session.c_str(), 0644); },
          "", "Cannot create file " + session + "."},
+        // The session is never written through a link: the link itself is replaced.
         {"session.mpl is a link to /dev/zero",
-         [folder, session] { folder(), ::symlink("/dev/zero", session.c_str()); }, "",
-         "Cannot create file " + session + "."},
+         [folder, session] { folder(), ::symlink("/dev/zero", session.c_str()); }, "", "", true},
         {"session.mpl is a link into a missing folder",
-         [folder, session] { folder(), ::symlink("gone/session.mpl", session.c_str()); }, "",
-         "File not found."},
-        {"session.mpl is a dangling link in the folder, which the exit makes",
-         [folder, session] { folder(), ::symlink("kept.mpl", session.c_str()); }, "", "",
-         ConfigFile("/kept.mpl")},
+         [folder, session] { folder(), ::symlink("gone/session.mpl", session.c_str()); }, "", "",
+         true},
+        {"session.mpl is a dangling link in the folder",
+         [folder, session] { folder(), ::symlink("kept.mpl", session.c_str()); }, "", "", true},
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(config);
@@ -240,8 +239,11 @@ TEST_F(SaveSafety, EveryExitThatCannotSaveOffersToEndWithoutSavingAndNoSessionFa
         if (c.settingsError.empty()) {
             EXPECT_EQ(Window->FilterList, nullptr) << c.name << ": the exit went on";
             EXPECT_TRUE(FileExists(ConfigFile(SettingsFileName))) << c.name;
-            if (!c.made.empty()) {
-                EXPECT_TRUE(FileExists(c.made)) << c.name;
+            if (c.linkReplaced) {
+                struct stat info {};
+                EXPECT_EQ(::lstat(session.c_str(), &info), 0) << c.name;
+                EXPECT_TRUE(S_ISREG(info.st_mode)) << c.name << ": the link gave way to a file";
+                EXPECT_FALSE(FileExists(ConfigFile("/kept.mpl"))) << c.name << ": nothing made";
             }
             Window.reset();
             continue;

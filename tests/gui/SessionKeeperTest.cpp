@@ -577,7 +577,7 @@ TEST_F(SessionKeeper, EntriesOfAnyNameComeBackAtTheNextStart) {
     for (const auto& [caption, path] : entries)
         Rig.AddEntry(caption, path);
     Rig.Settings->SetValue(OwnKeys::RestoreSession, true);
-    Rig.Keeper().End(true);
+    Rig.Keeper().End(true, TSessionReport::Box);
     TKeeperRig next(ConfigPath());
     next.Keeper().Start("", false);
     EXPECT_EQ(RowsOf(next.Items()), entries);
