@@ -10,6 +10,9 @@
 #include <QScopeGuard>
 #include <QTreeView>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 const std::string NoText;
@@ -170,7 +173,12 @@ void TFileList::Rescan() {
 bool TFileList::ListFolder(const std::string& dir) {
     const unsigned generation = FGeneration;
     const QPointer<TFileList> self(this);
-    const std::optional<std::vector<std::string>> names = ::ListFolder(dir);
+    // Every look-up below is relative to the folder, so its depth does not matter.
+    const int folderFd = OpenFolder(dir, O_RDONLY | O_NONBLOCK);
+    if (folderFd < 0)
+        return true;
+    const auto closeFolder = qScopeGuard([folderFd] { ::close(folderFd); });
+    const std::optional<std::vector<std::string>> names = ListFolderAt(folderFd);
     if (!names)
         return true;
     const auto current = [&] { return self && generation == FGeneration; };
@@ -179,7 +187,7 @@ bool TFileList::ListFolder(const std::string& dir) {
     // The folder primitive leaves "." and ".." out; the parent is looked up on its own. It is
     // the way up, not a hidden entry, whatever its name begins with.
     if (FDisplayDirectory && FDisplayParentDir) {
-        std::optional<TFindData> parent = FindEntry(dir + "..");
+        std::optional<TFindData> parent = FindEntryAt(folderFd, "..");
         if (parent && parent->IsDirectory()) {
             parent->Attributes &= ~faHidden;
             if (TypesAccept(parent->Attributes, FFileTypes)) {
@@ -190,7 +198,7 @@ bool TFileList::ListFolder(const std::string& dir) {
         }
     }
     for (const std::string& name : *names) {
-        const std::optional<TFindData> entry = FindEntry(dir + name);
+        const std::optional<TFindData> entry = FindEntryAt(folderFd, name);
         if (entry && TypesAccept(entry->Attributes, FFileTypes)) {
             if (entry->IsDirectory()) {
                 if (FDisplayDirectory)

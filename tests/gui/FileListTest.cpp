@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
@@ -435,4 +436,30 @@ TEST_F(FileList, AddFileMakesARowWithDetailsAndAFolderAPlaceholder) {
     EXPECT_EQ(List.AddFile(Disk.Root() + "/music/missing.mp3"), nullptr);
     EXPECT_EQ(reported, 2);
     EXPECT_EQ(List.Items()->Count(), 2) << "the folder is not listed";
+}
+
+// A folder past the longest path the system takes at once (PATH_MAX) is listed whole, the
+// parent's row and the files' details too, and a file there is added by its path.
+TEST_F(FileList, AFolderBeyondTheLongestPathIsListedWhole) {
+    const std::string deep = Disk.Chain(2100, [](int fd, int level, const std::string&) {
+        if (level != 2100)
+            return;
+        for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
+            TTempTree::FileAt(fd, name);
+        ASSERT_EQ(mkdirat(fd, "album", 0755), 0);
+    });
+    ASSERT_GT(deep.size(), std::size_t{PATH_MAX});
+    List.SetDisplayParentDir(true);
+    List.SetDirectory(deep);
+    EXPECT_EQ(Captions(), (TTexts{"..", "album", "a.mp3", "b.mp3", "c.mp3"}));
+    ASSERT_NE(Row("a.mp3"), nullptr);
+    EXPECT_EQ(Row("a.mp3")->SubItem(0), deep + "/a.mp3");
+    EXPECT_EQ(Row("a.mp3")->SubItem(1), "         1") << "its size, found relative to its folder";
+    ExpectRestored(TViewStyle::vsList);
+
+    List.SetDirectory(Disk.Root());
+    const TListItem* row = List.AddFile(deep + "/c.mp3");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->Caption(), "c.mp3");
+    EXPECT_EQ(List.AddFile(deep + "/missing.mp3"), nullptr);
 }

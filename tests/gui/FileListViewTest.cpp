@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -237,6 +238,37 @@ TEST_F(FileListView, ADropReportsItsLocalFilesOnceInOrderWithThePoint) {
         << "a file of another host is not the local file of the same path";
     EXPECT_EQ(point, QPoint(12, 34));
     EXPECT_EQ(View.Items()->Count(), 0) << "the view adds nothing itself";
+}
+
+} // namespace
+
+namespace {
+
+// Past the longest path the system takes at once (PATH_MAX), a folder's files are rows all the
+// same, whether the add starts above it or there, and a file there is added by its path.
+TEST_F(FileListView, FoldersAndFilesBeyondTheLongestPathAreAdded) {
+    std::vector<std::string> bottom;
+    const std::string deep = Disk.Chain(2100, [&](int fd, int level, const std::string& path) {
+        if (level != 2100)
+            return;
+        for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
+            TTempTree::FileAt(fd, name);
+            bottom.push_back(path + "/" + name);
+        }
+    });
+    ASSERT_GT(deep.size(), std::size_t{PATH_MAX});
+    for (const std::string& folder : {Disk.Root(), deep}) {
+        SCOPED_TRACE(folder.size());
+        View.Items()->Clear();
+        EXPECT_EQ(View.AddFile(folder), nullptr);
+        EXPECT_EQ(Paths(), bottom);
+    }
+    View.Items()->Clear();
+    const TListItem* row = View.AddFile(bottom[1]);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->Caption(), "b.wav");
+    EXPECT_EQ(Paths(), std::vector<std::string>{bottom[1]});
+    EXPECT_EQ(View.Skipped().Total(), 0u);
 }
 
 } // namespace

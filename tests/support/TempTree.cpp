@@ -76,3 +76,42 @@ void TTempTree::SetModified(const std::string& path, std::int64_t seconds) {
     EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0)
         << path << ": " << std::strerror(errno);
 }
+
+std::string TTempTree::Chain(
+    int levels, const std::function<void(int folderFd, int level, const std::string& path)>& fill) {
+    std::string path = FRoot;
+    int fd = ::open(FRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        ADD_FAILURE() << "cannot open " << FRoot << ": " << std::strerror(errno);
+        return path;
+    }
+    for (int level = 0;; ++level) {
+        if (fill)
+            fill(fd, level, path);
+        if (level == levels)
+            break;
+        if (::mkdirat(fd, "d", 0755) != 0 && errno != EEXIST) {
+            ADD_FAILURE() << "cannot make level " << level + 1 << ": " << std::strerror(errno);
+            break;
+        }
+        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+        if (fd < 0) {
+            ADD_FAILURE() << "cannot open level " << level + 1 << ": " << std::strerror(errno);
+            break;
+        }
+        path += "/d";
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return path;
+}
+
+void TTempTree::FileAt(int folderFd, const std::string& name) {
+    const int fd = ::openat(folderFd, name.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, "x", 1) != 1)
+        ADD_FAILURE() << "cannot make " << name << ": " << std::strerror(errno);
+    if (fd >= 0)
+        ::close(fd);
+}

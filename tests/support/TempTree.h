@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // A folder of the test's own below the system's temporary folder, holding the files, folders and
@@ -33,6 +34,18 @@ public:
     // Sets the modification and access times of the file at path, in seconds since the epoch;
     // fails the running test when it cannot.
     static void SetModified(const std::string& path, std::int64_t seconds);
+
+    // A chain of levels folders named "d", each in the one before, below the root, made relative
+    // to each folder's descriptor, so that it goes deeper than any whole path reaches. fill, when
+    // given, is called for the root (level 0) and each folder of the chain in turn, with the
+    // folder open as folderFd and its path, to make what it holds. Returns the deepest folder's
+    // path; fails the running test when a folder cannot be made. The chain goes with the tree.
+    std::string
+    Chain(int levels,
+          const std::function<void(int folderFd, int level, const std::string& path)>& fill = {});
+    // A file name in the folder open as folderFd, holding "x"; fails the running test when it
+    // cannot be made.
+    static void FileAt(int folderFd, const std::string& name);
 
 private:
     std::string FRoot;

@@ -11,7 +11,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
+#include <iterator>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -330,6 +333,63 @@ TEST_F(FolderWalk, DepthAndPathLengthLoseNoFile) {
     EXPECT_EQ(Walk.Skips().Repeated, 1u) << "\"r\" after the link \"d\" to it";
 
     RemoveChain(Disk.Root());
+}
+
+// 3,000 folders deep, so that the deeper half lies past the longest path the system takes at
+// once (PATH_MAX): files before and after the way down at several depths, among them levels
+// past that limit, and three at the bottom. Every file is met, in order, both from the top and
+// from a folder that is itself past the limit, and every folder is entered.
+TEST_F(FolderWalk, FoldersBeyondTheLongestPathLoseNoFile) {
+    constexpr int Depth = 3000;
+    const std::set<int> filled{0, 1000, 2040, 2100, 2500, 2999};
+    std::vector<std::string> before, after; // of the way down "d", by depth
+    std::vector<std::string> bottom;
+    std::string deep; // the folder at level 2500
+    const std::string deepest = Disk.Chain(Depth, [&](int fd, int level, const std::string& path) {
+        if (level == 2500)
+            deep = path;
+        if (level == Depth) {
+            for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
+                TTempTree::FileAt(fd, name);
+                bottom.push_back(path + "/" + name);
+            }
+        } else if (filled.count(level)) {
+            TTempTree::FileAt(fd, "a.wav");
+            TTempTree::FileAt(fd, "e.wav");
+            before.push_back(path + "/a.wav");
+            after.push_back(path + "/e.wav");
+        }
+    });
+    ASSERT_GT(deep.size(), std::size_t{PATH_MAX});
+    ASSERT_GT(deepest.size(), deep.size());
+    const auto expectedBelow = [&](const std::string& folder) {
+        std::vector<std::string> expected;
+        const auto below = [&folder](const std::string& path) {
+            return path.compare(0, folder.size() + 1, folder + "/") == 0;
+        };
+        std::copy_if(before.begin(), before.end(), std::back_inserter(expected), below);
+        expected.insert(expected.end(), bottom.begin(), bottom.end());
+        std::copy_if(after.rbegin(), after.rend(), std::back_inserter(expected), below);
+        return expected;
+    };
+
+    for (const std::string& folder : {Disk.Root(), deep}) {
+        SCOPED_TRACE(folder.size());
+        TFolderWalk walk;
+        std::vector<std::string> files;
+        std::size_t folders = 0;
+        const TWalkEnd end = walk.Run(folder, [&](const std::string& path, TWalkEntry entry) {
+            if (entry == TWalkEntry::File)
+                files.push_back(path);
+            folders += entry == TWalkEntry::Folder;
+            EXPECT_NE(entry, TWalkEntry::UnlistableFolder) << path.size();
+            return TWalkStep::Continue;
+        });
+        EXPECT_EQ(end, TWalkEnd::Finished);
+        EXPECT_EQ(files, expectedBelow(folder));
+        EXPECT_EQ(folders, std::size_t(Depth) - (folder == deep ? 2500 : 0));
+        EXPECT_EQ(walk.Skips().Total(), 0u);
+    }
 }
 
 TEST_F(FolderWalk, WhatCannotBeReachedIsCounted) {

@@ -36,9 +36,19 @@ struct TFindData {
     bool IsDirectory() const { return (Attributes & faDirectory) != 0; }
 };
 
+// A descriptor of the folder at path (or of what a link there leads to), opened with flags, to
+// which O_DIRECTORY is added; -1 with errno set when it cannot be had. A path longer than the
+// system takes at once is opened in pieces, each relative to the folder the one before reached,
+// so a folder at any depth opens. The caller closes it.
+int OpenFolder(const std::string& path, int flags);
+
 // The find data of path itself, or nothing when there is no such entry. Name is the last
-// component of path.
+// component of path. A path of any length is looked up relative to its folder.
 std::optional<TFindData> FindEntry(const std::string& path);
+
+// The find data of the entry name in the folder open as folderFd, by the rules of FindEntry,
+// without a path: the folder's depth does not matter. Name is name.
+std::optional<TFindData> FindEntryAt(int folderFd, const std::string& name);
 
 // What FindEntry would say of path, when only whether it is there and a folder matters.
 enum class TEntryKind { Missing, Folder, Other };
@@ -60,6 +70,10 @@ std::vector<std::size_t> FolderOrder(const std::vector<std::string_view>& names)
 // folder cannot be listed. Names are bytes, whatever their encoding. The folder is closed before
 // this returns.
 std::optional<std::vector<std::string>> ListFolder(const std::string& path);
+
+// ListFolder of the folder open as folderFd, read from its start; folderFd stays open and the
+// caller's.
+std::optional<std::vector<std::string>> ListFolderAt(int folderFd);
 
 // The names of the entries in a folder that are folders themselves, or links to folders, in the
 // folder order above; nothing when the folder cannot be listed. Only links and entries of unknown

@@ -1,5 +1,6 @@
 #include "core/fs/FolderWalk.h"
 
+#include "core/fs/FindFile.h"
 #include "core/fs/FolderWalkListing.h"
 
 #include <dirent.h>
@@ -105,7 +106,7 @@ public:
     explicit TState(TWalkSkips& skips) : FSkips(skips) {}
 
     TWalkEnd Run(const std::string& folder, const TWalkVisitor& visit) {
-        const int fd = open(folder.c_str(), FolderOpenFlags);
+        const int fd = OpenFolder(folder, FolderOpenFlags);
         if (fd < 0)
             return TWalkEnd::Unlistable;
         const std::optional<TFolderId> id = IdOf(fd);
@@ -209,10 +210,8 @@ private:
             TListedEntry& entry = FEntries[top.Asked];
             if (entry.Type != DT_DIR)
                 continue;
-            std::string path(FPath, 0, top.PrefixLength);
-            path.append(NameOf(entry), entry.Length);
-            const std::uint64_t ticket =
-                FReadAhead.Ask(std::move(path), top.Id.Device, FLevels.size());
+            const std::uint64_t ticket = FReadAhead.Ask(
+                top.Fd, std::string(NameOf(entry), entry.Length), top.Id.Device, FLevels.size());
             if (ticket == 0)
                 return;
             FAsked.push_back({top.Asked, ticket});

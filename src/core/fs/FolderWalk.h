@@ -57,13 +57,15 @@ using TWalkVisitor = std::function<TWalkStep(const std::string& path, TWalkEntry
 // sub-folder completely before the entries after it. A walk enters each real folder (device and
 // inode) at most once over all its Runs, follows links, does not enter the kernel's pseudo file
 // systems, and keeps its place on the heap with a bounded number of open descriptors, so neither
-// depth nor path length loses a file nor exhausts the stack. It trusts the entry type the folder
-// listing gives for files and folders and looks closer only at links and entries of unknown type.
-// While the visitor is at one folder's entries, a thread of the walk's own lists the next few
-// folders; a listing read ahead serves only if the folder the walk then enters is that very one,
-// unchanged, so what is visited is what a walk reading each folder on entry would visit. The
-// visitor is called on the thread that called Run. Not thread-safe, and not to be run again from
-// its own visitor: one Run at a time.
+// depth nor path length loses a file nor exhausts the stack: below the folder given, every
+// look-up, the read-ahead's too, is relative to a folder's descriptor, never by a whole path, and
+// the folder given opens in pieces when its path is longer than the system takes. It trusts the
+// entry type the folder listing gives for files and folders and looks closer only at links and
+// entries of unknown type. While the visitor is at one folder's entries, a thread of the walk's own
+// lists the next few folders; a listing read ahead serves only if the folder the walk then enters
+// is that very one, unchanged, so what is visited is what a walk reading each folder on entry would
+// visit. The visitor is called on the thread that called Run. Not thread-safe, and not to be run
+// again from its own visitor: one Run at a time.
 class TFolderWalk {
 public:
     TFolderWalk();

@@ -88,9 +88,13 @@ TFolderReadAhead::~TFolderReadAhead() {
     FThread.join();
 }
 
-std::uint64_t TFolderReadAhead::Ask(std::string path, dev_t device, std::size_t depth) {
+std::uint64_t TFolderReadAhead::Ask(int folderFd, std::string name, dev_t device,
+                                    std::size_t depth) {
     if (FFailed || !HasRoom())
         return 0;
+    TOwnedFd folder(fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
+    if (folder.Get() < 0)
+        return 0; // out of descriptors: the walk reads the listing itself
     if (!FThread.joinable()) {
         try {
             FThread = std::thread([this] { Work(); });
@@ -102,7 +106,7 @@ std::uint64_t TFolderReadAhead::Ask(std::string path, dev_t device, std::size_t 
     const std::uint64_t ticket = FNextTicket++;
     {
         const std::lock_guard lock(FLock);
-        FJobs.push_back({ticket, depth, device, std::move(path)});
+        FJobs.push_back({ticket, depth, device, std::move(folder), std::move(name)});
     }
     ++FAsked;
     FChanged.notify_all();
@@ -155,7 +159,7 @@ void TFolderReadAhead::Work() {
             std::min_element(FJobs.begin(), FJobs.end(), [](const TJob& a, const TJob& b) {
                 return a.Depth != b.Depth ? a.Depth > b.Depth : a.Ticket < b.Ticket;
             });
-        const TJob job = std::move(*next);
+        TJob job = std::move(*next);
         FJobs.erase(next);
         FBusy = job.Ticket;
         lock.unlock();
@@ -169,8 +173,8 @@ void TFolderReadAhead::Work() {
 
 TFolderReadAhead::TListing TFolderReadAhead::List(const TJob& job) {
     TListing listing;
-    const int fd =
-        open(job.Path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = openat(job.Folder.Get(), job.Name.c_str(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return listing;
     struct stat info {};

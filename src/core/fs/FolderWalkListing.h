@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 struct TFolderId {
@@ -60,6 +62,32 @@ private:
     std::vector<TListedEntry> FSorted; // kept for its room
 };
 
+// A descriptor that closes when it goes; moved, never copied.
+class TOwnedFd {
+public:
+    TOwnedFd() = default;
+    explicit TOwnedFd(int fd) : FFd(fd) {}
+    TOwnedFd(TOwnedFd&& other) noexcept : FFd(std::exchange(other.FFd, -1)) {}
+    TOwnedFd& operator=(TOwnedFd&& other) noexcept {
+        if (this != &other) {
+            Close();
+            FFd = std::exchange(other.FFd, -1);
+        }
+        return *this;
+    }
+    ~TOwnedFd() { Close(); }
+    // The descriptor, or -1; still this object's.
+    int Get() const { return FFd; }
+
+private:
+    void Close() {
+        if (FFd >= 0)
+            ::close(FFd);
+        FFd = -1;
+    }
+    int FFd = -1;
+};
+
 // Lists the folders a walk will enter next while the walk is at the entries before them, so
 // that the kernel's part of a listing runs beside the visitor's work. The walk opens each folder
 // itself all the same, and takes a listing only of the very folder it opened (device and
@@ -87,10 +115,12 @@ public:
     // Whether one more folder may be asked for.
     bool HasRoom() const { return FAsked < MaxAsked; }
 
-    // Asks for the folder at path to be listed, if it is a folder on device (never another file
-    // system: it may be a pseudo one); depth orders the work, deeper first, then first asked
-    // first. Returns the ask's ticket, or 0 when nothing can be read ahead.
-    std::uint64_t Ask(std::string path, dev_t device, std::size_t depth);
+    // Asks for the entry name of the folder open as folderFd to be listed, if it is a folder on
+    // device (never another file system: it may be a pseudo one); depth orders the work, deeper
+    // first, then first asked first. The ask holds a descriptor of its own for the folder, so the
+    // caller may close folderFd at once, and no path is looked up: a folder at any depth is read
+    // ahead. Returns the ask's ticket, or 0 when nothing can be read ahead.
+    std::uint64_t Ask(int folderFd, std::string name, dev_t device, std::size_t depth);
 
     // The listing a ticket asked for: waits while the thread is at it; one not begun yet is
     // withdrawn and comes back not listed. Each ticket is taken once.
@@ -104,7 +134,8 @@ private:
         std::uint64_t Ticket = 0;
         std::size_t Depth = 0;
         dev_t Device = 0;
-        std::string Path;
+        TOwnedFd Folder; // of the folder that holds Name
+        std::string Name;
     };
 
     void Work();
