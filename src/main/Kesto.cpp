@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -107,9 +108,9 @@ TDesktopAbilities DesktopAbilities(const TTrayWatcher* trayWatcher) {
     return abilities;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+// The program's run: everything it makes lives here and is gone when it returns, each piece of
+// work that could be waited for finished with it.
+int Run(int argc, char** argv) {
     // Read before the application object takes the launcher's ids for itself.
     const QVariantMap activationIds = ActivationIds();
     TApplication application(argc, argv);
@@ -178,4 +179,17 @@ int main(int argc, char** argv) {
 
     const int exitCode = application.exec();
     return exitCode;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int exitCode = Run(argc, argv);
+    // What may still run now is work the run gave up waiting for: an open or a folder read held
+    // by a stalled file system, a pipeline slow to stop. It holds nothing of the run's, but the
+    // libraries it runs in have static objects of their own, and an ordinary exit would destroy
+    // those beneath it. The run saved and closed everything, so the process ends here without
+    // them.
+    std::fflush(nullptr);
+    std::quick_exit(exitCode);
 }

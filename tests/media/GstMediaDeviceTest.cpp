@@ -1,7 +1,9 @@
 #include "media/DeviceFixture.h"
+#include "support/ThreadRefusal.h"
 
 #include <QElapsedTimer>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -160,6 +162,26 @@ TEST_F(GstMediaDeviceTest, FilesThatAreNotPlayableFailTheOpenQuickly) {
     RunFor(100);
     for (TMPNotifyValues notice : Notices)
         EXPECT_NE(notice, nvSuccessful);
+}
+
+// Closing the medium and letting the device go each run on a thread of their own. Where none can
+// be started they run on the caller's, as at a program's end on a machine out of threads:
+// the device still closes and goes, instead of ending the program.
+TEST_F(GstMediaDeviceTest, CloseAndTheDevicesEndWorkWithoutAThreadForThem) {
+    const std::string tone = Tone("tone.wav", 2000);
+    for (const bool closeFirst : {true, false}) {
+        SCOPED_TRACE(closeFirst ? "closed, then let go" : "let go while open");
+        auto device = std::make_unique<GstMediaDevice>("fakesink sync=true", "fakesink sync=true");
+        device->Open(tone);
+        ASSERT_EQ(device->Mode(), mpStopped);
+        TThreadRefusal refusal;
+        if (closeFirst) {
+            device->Close();
+            EXPECT_EQ(device->Mode(), mpNotReady);
+        }
+        device.reset();
+        EXPECT_GT(refusal.Refused(), 0);
+    }
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "core/rows/TListItems.h"
+#include "support/ThreadRefusal.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <random>
 
 namespace {
@@ -256,6 +259,49 @@ TEST(ListItems, RowsLeftAndAddedAfterLargeDeletionsKeepTheirTexts) {
     Filled(items, 3);
     for (int i = 0; i < 3; ++i)
         expect(i, i);
+}
+
+// A large deletion hands its rows to a thread of their own. Where no thread can be started the
+// rows go at once instead: the deletion succeeds, what is left and what comes after keep their
+// texts, and the list's end has nothing to wait for. And where the thread runs, a list that
+// ends right after the deletion waits for it, so the rows' storage is not freed beneath it.
+TEST(ListItems, ALargeDeletionEndsCleanlyWithOrWithoutAThreadForIt) {
+    const struct {
+        const char* Name;
+        std::function<void(TListItems&)> Delete;
+        int Left;
+    } deletions[] = {
+        {"clear", [](TListItems& items) { items.Clear(); }, 0},
+        {"every other row",
+         [](TListItems& items) {
+             for (int i = 1; i < items.Count(); i += 2)
+                 items.Item(i)->SetSelected(true);
+             items.DeleteSelected();
+         },
+         25000},
+    };
+    for (const auto& deletion : deletions) {
+        for (const bool threads : {false, true}) {
+            SCOPED_TRACE(std::string(deletion.Name) + (threads ? ", with threads" : ", none"));
+            auto items = std::make_unique<TListItems>();
+            Filled(*items, 50000);
+            {
+                std::optional<TThreadRefusal> refusal;
+                if (!threads)
+                    refusal.emplace();
+                EXPECT_NO_THROW(deletion.Delete(*items));
+                if (refusal) {
+                    EXPECT_GT(refusal->Refused(), 0);
+                    ASSERT_EQ(items->Count(), deletion.Left);
+                    Filled(*items, 2);
+                    for (int i = 0; i < deletion.Left; ++i)
+                        ASSERT_EQ(items->Item(i)->Caption(), "row" + std::to_string(2 * i));
+                    EXPECT_EQ(items->Item(deletion.Left + 1)->Caption(), "row1");
+                }
+            }
+            items.reset();
+        }
+    }
 }
 
 // Rows added at the end of a bulk update are rows at once: found by place, placed, selected and

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 
 namespace {
 const std::string NoText;
@@ -128,20 +129,32 @@ void TListItems::DeleteAll(std::vector<TListItem*> rows) {
             FPool.Release();
         return;
     }
-    FDisposal = std::make_unique<TDisposal>();
-    TSlabPool<TListItem>::TSlabs slabs;
+    auto disposal = std::make_unique<TDisposal>();
+    disposal->Doomed = std::move(rows);
     if (emptied)
-        slabs = FPool.Release();
-    FDisposal->Thread = std::thread([disposal = FDisposal.get(), doomed = std::move(rows),
-                                     slabs = std::move(slabs), emptied]() mutable {
-        for (TListItem* row : doomed) {
+        disposal->Slabs = FPool.Release();
+    try {
+        disposal->Thread = std::thread([disposal = disposal.get(), emptied] {
+            for (TListItem* row : disposal->Doomed) {
+                row->~TListItem();
+                if (!emptied)
+                    disposal->Freed.Link(row);
+            }
+            std::vector<TListItem*>().swap(disposal->Doomed);
+            disposal->Slabs.clear();
+            disposal->Done.store(true, std::memory_order_release);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the rows go now, and nothing is left for the list's end to wait
+        // for.
+        for (TListItem* row : disposal->Doomed) {
             row->~TListItem();
             if (!emptied)
-                disposal->Freed.Link(row);
+                FPool.Give(row);
         }
-        slabs.clear();
-        disposal->Done.store(true, std::memory_order_release);
-    });
+        return;
+    }
+    FDisposal = std::move(disposal);
 }
 
 void TListItems::Reclaim() {

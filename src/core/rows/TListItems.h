@@ -289,11 +289,13 @@ private:
     std::function<QVariant(int)> FIconProvider;
     // Where the rows live: one after the other, so that walks over many of them are fast.
     TSlabPool<TListItem> FPool;
-    // Destroys the rows of the last large deletion while the GUI thread goes on; their slots
-    // come back to the pool (Freed) once it is done, or their slabs go with them when the list
-    // was left empty.
+    // Destroys the rows of the last large deletion (Doomed) while the GUI thread goes on; their
+    // slots come back to the pool (Freed) once it is done, or their slabs (Slabs) go with them
+    // when the list was left empty. One is kept only while its thread runs.
     struct TDisposal {
         std::thread Thread;
+        std::vector<TListItem*> Doomed;
+        TSlabPool<TListItem>::TSlabs Slabs;
         TSlabPool<TListItem>::TChain Freed;
         std::atomic<bool> Done{false};
     };

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace gstsupport {
@@ -45,6 +46,8 @@ GstPadProbeReturn OfferPushOnly(GstPad*, GstPadProbeInfo* info, gpointer) {
 }
 
 struct TBoundedTask {
+    std::function<std::string()> Work;
+    std::function<void()> WhenAbandoned;
     std::mutex Lock;
     std::condition_variable Done;
     bool Finished = false;
@@ -130,17 +133,25 @@ std::optional<std::string> RunBounded(std::function<std::string()> work,
                                       std::function<void()> whenAbandoned,
                                       std::chrono::milliseconds wait) {
     auto task = std::make_shared<TBoundedTask>();
-    std::thread([task, work = std::move(work), whenAbandoned = std::move(whenAbandoned)] {
-        std::string result = work();
-        std::unique_lock lock(task->Lock);
-        task->Finished = true;
-        task->Result = std::move(result);
-        const bool abandoned = task->Abandoned;
-        lock.unlock();
-        task->Done.notify_all();
-        if (abandoned && whenAbandoned)
-            whenAbandoned();
-    }).detach();
+    task->Work = std::move(work);
+    task->WhenAbandoned = std::move(whenAbandoned);
+    try {
+        std::thread([task] {
+            std::string result = task->Work();
+            std::unique_lock lock(task->Lock);
+            task->Finished = true;
+            task->Result = std::move(result);
+            const bool abandoned = task->Abandoned;
+            lock.unlock();
+            task->Done.notify_all();
+            if (abandoned && task->WhenAbandoned)
+                task->WhenAbandoned();
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the work is done here, unbounded, rather than not at all; a
+        // pipeline let go from a destructor must not end the program instead.
+        return task->Work();
+    }
     std::unique_lock lock(task->Lock);
     if (!task->Done.wait_for(lock, wait, [&task] { return task->Finished; })) {
         task->Abandoned = true;

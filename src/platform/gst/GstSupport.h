@@ -38,7 +38,9 @@ std::string NotARegularFile(const std::string& path);
 void OnSourceSetup(GstElement* playbin, GstElement* source, gpointer);
 
 // Runs work on a thread of its own and waits at most wait for its result. nullopt means the wait
-// ran out: the work then finishes alone, and whenAbandoned runs on its thread after it.
+// ran out: the work then finishes alone, and whenAbandoned runs on its thread after it. When no
+// thread can be started the work runs on the calling thread, without a bound. The thread holds
+// only what work and whenAbandoned hold: it may outlive the caller, and the program's end.
 std::optional<std::string> RunBounded(std::function<std::string()> work,
                                       std::function<void()> whenAbandoned,
                                       std::chrono::milliseconds wait);
