@@ -503,3 +503,7 @@ void GstMediaDevice::SetReplayGain(const TReplayGain& gain) {
 TReplayGain GstMediaDevice::ReplayGain() const {
     return FImpl->Gain;
 }
+
+int GstMediaDevice::HintPlaybinsBuilt() const {
+    return FImpl->Probe.PlaybinsBuilt();
+}
