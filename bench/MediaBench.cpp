@@ -1,6 +1,7 @@
 // How long the GUI thread waits for an open, and how long the silence between two entries is:
 // naive, when the next one is opened on the end notice in the same pipeline, and gapless, when
 // it was hinted and runs on from the end of the one before.
+#include "ResidentMemory.h"
 #include "media/SoundFiles.h"
 #include "platform/gst/GstMediaDevice.h"
 
@@ -139,6 +140,40 @@ void BM_GaplessBoundary(benchmark::State& state) {
         benchmark::Counter(missing, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GaplessBoundary)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// What a Next costs the device in memory that stays: each Next opens the entry after the open
+// one, plays it and hints the one after that, as the window does; the resident set and the heap
+// in use are read after a warm-up and again after every Next, divided by their count.
+void BM_NextResidentGrowth(benchmark::State& state) {
+    constexpr int WarmUp = 200;
+    GstMediaDevice device("fakesink sync=true", "fakesink sync=true");
+    const std::string entries[] = {Files().Path("next-a.wav"), Files().Path("next-b.wav"),
+                                   Files().Path("next-c.wav")};
+    for (const std::string& entry : entries)
+        WriteTone(entry, TSoundFormat::Wav, 400, 44100);
+    std::size_t at = 0;
+    const auto next = [&] {
+        device.Open(entries[at]);
+        device.Play();
+        at = (at + 1) % std::size(entries);
+        device.SetNextHint(entries[at]);
+        QCoreApplication::processEvents();
+    };
+    for (int i = 0; i < WarmUp; ++i)
+        next();
+    const TMemory before = TMemory::Now();
+    for (auto _ : state)
+        next();
+    device.Close();
+    QCoreApplication::processEvents();
+    const TMemory after = TMemory::Now();
+    const double nexts = static_cast<double>(state.iterations());
+    state.counters["rss_growth_per_next_bytes"] =
+        (after.ResidentBytes - before.ResidentBytes) / nexts;
+    state.counters["heap_growth_per_next_bytes"] = (after.HeapBytes - before.HeapBytes) / nexts;
+    state.counters["rss_growth_mb"] = (after.ResidentBytes - before.ResidentBytes) / 1e6;
+}
+BENCHMARK(BM_NextResidentGrowth)->Unit(benchmark::kMillisecond)->Iterations(5000);
 
 } // namespace
 

@@ -137,3 +137,19 @@ TEST_F(Gapless, ASeekWhileTheNextIsQueuedStaysWhereItWasSent) {
 }
 
 } // namespace
+
+// Every hinted file is looked at before it may be queued; a playbin built for each look left
+// memory behind inside GStreamer every time, so each Next grew the program for good.
+TEST_F(Gapless, FiveHundredHintedNextsLookAtTheirFilesOnOnePlaybin) {
+    const std::string files[] = {Tone("a.wav", 300), Tone("b.wav", 300), Tone("c.wav", 300)};
+    for (int next = 0; next < 500; ++next) {
+        Device.Open(files[next % 3]);
+        Device.SetNextHint(files[(next + 1) % 3]);
+        Device.Play();
+    }
+    EXPECT_EQ(Device.HintPlaybinsBuilt(), 1);
+    bool ended = false;
+    OnNotice = [&ended](TMPNotifyValues value) { ended = ended || value == nvSuccessful; };
+    EXPECT_TRUE(QTest::qWaitFor([&ended] { return ended; }, 5000)) << "the last entry ends";
+    OnNotice = nullptr;
+}

@@ -1,6 +1,7 @@
 #include "platform/gst/GstMediaDevice.h"
 
 #include "platform/gst/GstPlaybin.h"
+#include "platform/gst/GstSoundProbe.h"
 #include "platform/gst/GstSupport.h"
 
 #include <gst/audio/streamvolume.h>
@@ -51,6 +52,8 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
     std::string AudioSink;
     std::string VideoSink;
     std::unique_ptr<TPlaybin> Bin;
+    // Looks at each hinted file before it may be queued; kept for the device's life.
+    TSoundProbe Probe;
     TNoticeSink Sink;
     std::uintptr_t VideoWindow = 0;
     double Level = 1;
@@ -468,7 +471,7 @@ void GstMediaDevice::SetNextHint(const std::string& path) {
     } catch (const EMCIDeviceError&) {
     }
     // A next file that would fail after it was queued would cut the playing one short.
-    const bool usable = !uri.empty() && CheckSoundFile(path, uri, OpenWait).empty();
+    const bool usable = !uri.empty() && impl.Probe.Check(path, uri, OpenWait).empty();
     std::lock_guard lock(impl.HintLock);
     impl.HintPath = path;
     impl.HintUri = usable ? uri : std::string();
@@ -499,4 +502,8 @@ void GstMediaDevice::SetReplayGain(const TReplayGain& gain) {
 
 TReplayGain GstMediaDevice::ReplayGain() const {
     return FImpl->Gain;
+}
+
+int GstMediaDevice::HintPlaybinsBuilt() const {
+    return FImpl->Probe.PlaybinsBuilt();
 }

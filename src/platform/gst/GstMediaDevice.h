@@ -49,6 +49,10 @@ public:
     void SetReplayGain(const TReplayGain& gain) override;
     TReplayGain ReplayGain() const override;
 
+    // How many playbins the looks at hinted files have built over the device's life: one while
+    // every look finished in time, however many entries were hinted. GUI thread.
+    int HintPlaybinsBuilt() const;
+
     struct TImpl;
 
 private:

@@ -94,7 +94,3 @@ private:
     std::shared_ptr<TPlaybinRelay> FRelay;
     bool FStuck = false;
 };
-
-// Whether path plays as sound only: empty if so, else why not. Waits at most wait.
-std::string CheckSoundFile(const std::string& path, const std::string& uri,
-                           std::chrono::milliseconds wait);
