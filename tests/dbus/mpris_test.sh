@@ -7,6 +7,9 @@ source "$(dirname "$0")/lib.sh"
 
 write_wav 20000 "$work/one two.wav"
 write_wav 20000 "$work/second.wav"
+write_wav 20000 "$work/third.wav"
+# Sound under a name that only an encoded NUL would reach: "decoy.wav%00.mp3".
+write_wav 20000 "$work/decoy.wav"
 
 start_player
 dbus-monitor --session "type='signal',member='PropertiesChanged',path='/org/mpris/MediaPlayer2'" \
@@ -47,6 +50,16 @@ busctl --user introspect org.mpris.MediaPlayer2.kestrova /org/mpris/MediaPlayer2
     fail "Position is advertised as announced"
 [ "$(busctl --user get-property org.mpris.MediaPlayer2.kestrova /org/mpris/MediaPlayer2 \
     org.mpris.MediaPlayer2 DesktopEntry)" = 's "kestrova"' ] || fail "DesktopEntry"
+
+echo "case: a URI whose path holds an encoded NUL adds no row and opens nothing"
+ctl open "file://$work/decoy.wav%00.mp3"
+ctl open "file://$work/third.wav"
+# Commands run in the order they came, so once the third file plays the NUL one was handled.
+wait_for 30 ctl_gives "file://$work/third.wav" metadata xesam:url ||
+    fail "url: $(ctl metadata xesam:url)"
+[ "$(ctl metadata mpris:trackid | tr -d "'")" = "/org/kestrova/Kestrova/Track/3" ] ||
+    fail "a row came before the third file: $(ctl metadata mpris:trackid)"
+grep -q decoy "$work/monitor.log" && fail "the NUL's file was announced as playing"
 
 echo "case: play-pause pauses, and again resumes where it was"
 ctl play-pause
@@ -103,6 +116,8 @@ wait_for 20 is_status Stopped || fail "stop left $(ctl status)"
 
 grep -q '"Position"' "$work/monitor.log" && fail "Position was announced"
 quit_player
+[ -f "$work/config/kestrova/session.mpl" ] || fail "the session was not kept"
+grep -q decoy "$work/config/kestrova/session.mpl" && fail "the NUL's row went into the session"
 
 echo "case: with no bus to reach the player runs as before"
 DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" "$binary" >>"$work/player.log" 2>&1 &
