@@ -90,6 +90,22 @@ wait_for 30 ctl_gives "file://$work/one%20two.wav" metadata xesam:url ||
     fail "next gave $(ctl metadata xesam:url)"
 is_status Playing || fail "next left the player $(ctl status)"
 
+echo "case: SetPosition past the length does nothing, and to the length ends the entry"
+set_position() {
+    busctl --user call org.mpris.MediaPlayer2.kestrova /org/mpris/MediaPlayer2 \
+        org.mpris.MediaPlayer2.Player SetPosition ox "$(ctl metadata mpris:trackid | tr -d "'")" "$1"
+}
+set_position 20000001 || fail "SetPosition was refused"
+# The next command runs after it, so once that one has moved the entry this one was handled.
+set_position 3000000 || fail "SetPosition was refused"
+wait_for 30 seeks_reach $((before_seeks + 2)) || fail "SetPosition sent no Seeked"
+[ "$(ctl metadata xesam:url)" = "file://$work/one%20two.wav" ] ||
+    fail "past the length moved to $(ctl metadata xesam:url)"
+set_position 20000000 || fail "SetPosition was refused"
+wait_for 50 ctl_gives "file://$work/second.wav" metadata xesam:url ||
+    fail "the end did not start the next entry ($(ctl metadata xesam:url), $(ctl position))"
+is_status Playing || fail "the next entry is $(ctl status)"
+
 echo "case: loop and shuffle reach their toggles, one PropertiesChanged each"
 [ "$(ctl loop)" = "Playlist" ] || fail "loop starts as $(ctl loop)"
 before_signals=$(signals)
