@@ -1,5 +1,6 @@
 #include "fileviews/FileListView.h"
 
+#include "core/fs/FileUriPath.h"
 #include "core/fs/FindFile.h"
 #include "core/fs/ShellInfo.h"
 #include "core/text/OneLineText.h"
@@ -28,10 +29,9 @@ std::vector<std::string> DroppedFiles(const QMimeData* data) {
     for (const QUrl& url : data->urls()) {
         if (!IsLocalFile(url))
             continue;
-        const QByteArray path =
-            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-        if (!path.isEmpty())
-            files.emplace_back(path.constData(), static_cast<std::size_t>(path.size()));
+        if (std::optional<std::string> path =
+                DecodedLocalPath(url.path(QUrl::FullyEncoded).toStdString()))
+            files.push_back(std::move(*path));
     }
     return files;
 }

@@ -32,6 +32,8 @@ names=("plain.wav" "with space.wav" "hash#tag.wav" "per%41cent.wav" "br[a]ck.wav
 for name in "${names[@]}"; do write_wav 30000 "$work/media/$name"; done
 write_wav 30000 "$work/media/sub/rel.wav"
 for n in 1 2 3; do write_wav 30000 "$work/media/group$n.wav"; done
+# Sound under a name that only an encoded NUL would reach: "decoy.wav%00.mp3".
+write_wav 30000 "$work/media/decoy.wav"
 
 echo "case: ten starts at once give one player holding all ten files"
 starters=()
@@ -53,6 +55,18 @@ owner=$(busctl --user status org.kestrova.Kestrova 2>/dev/null | sed -n 's/^PID=
 [ "$owner" = "$player" ] || fail "the bus name is owned by '$owner', the running player is $player"
 wait_for 50 is_status Playing || fail "nothing plays"
 
+echo "case: an Open whose URI holds an encoded NUL adds no row and opens nothing"
+dbus-monitor --session "type='signal',member='PropertiesChanged',path='/org/mpris/MediaPlayer2'" \
+    >"$work/monitor.log" 2>&1 &
+pids+=($!)
+# A monitor gives up the name it was given as it starts to watch.
+wait_for 50 grep -q 'member=NameLost' "$work/monitor.log" || fail "dbus-monitor did not start"
+busctl --user call org.kestrova.Kestrova /org/kestrova/Kestrova org.freedesktop.Application \
+    Open 'asa{sv}' 1 "$(uri_of "$work/media/decoy.wav")%00.mp3" 0 ||
+    fail "Open with a NUL was refused by the bus"
+# The next start's files come after it in order, so once they play the NUL one was handled; the
+# playlist's walk below shows no row came with it.
+
 echo "case: a later start's three files join together and in order"
 "$binary" "$work/media/group1.wav" "$work/media/group2.wav" "$work/media/group3.wav" ||
     fail "the start with three files ended with $?"
@@ -60,6 +74,7 @@ echo "case: a later start's three files join together and in order"
 wait_for 50 ctl_gives "$(uri_of "$work/media/group1.wav")" metadata xesam:url ||
     fail "the three files did not reach the running player ($(ctl metadata xesam:url))"
 kill -0 "$player" || fail "the player is gone"
+grep -q decoy "$work/monitor.log" && fail "the NUL's file was announced as playing"
 
 expected=()
 for name in "${names[@]}"; do expected+=("$(uri_of "$work/media/$name")"); done
@@ -76,4 +91,6 @@ echo "case: a start with no files brings the running player forward and ends"
 "$binary" || fail "a start with no files ended with $?"
 kill -0 "$player" || fail "the player is gone"
 quit_player
+[ -f "$work/config/kestrova/session.mpl" ] || fail "the session was not kept"
+grep -q decoy "$work/config/kestrova/session.mpl" && fail "the NUL's row went into the session"
 echo "all cases passed"

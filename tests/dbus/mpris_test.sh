@@ -7,6 +7,9 @@ source "$(dirname "$0")/lib.sh"
 
 write_wav 20000 "$work/one two.wav"
 write_wav 20000 "$work/second.wav"
+write_wav 20000 "$work/third.wav"
+# Sound under a name that only an encoded NUL would reach: "decoy.wav%00.mp3".
+write_wav 20000 "$work/decoy.wav"
 
 start_player
 dbus-monitor --session "type='signal',member='PropertiesChanged',path='/org/mpris/MediaPlayer2'" \
@@ -48,6 +51,16 @@ busctl --user introspect org.mpris.MediaPlayer2.kestrova /org/mpris/MediaPlayer2
 [ "$(busctl --user get-property org.mpris.MediaPlayer2.kestrova /org/mpris/MediaPlayer2 \
     org.mpris.MediaPlayer2 DesktopEntry)" = 's "kestrova"' ] || fail "DesktopEntry"
 
+echo "case: a URI whose path holds an encoded NUL adds no row and opens nothing"
+ctl open "file://$work/decoy.wav%00.mp3"
+ctl open "file://$work/third.wav"
+# Commands run in the order they came, so once the third file plays the NUL one was handled.
+wait_for 30 ctl_gives "file://$work/third.wav" metadata xesam:url ||
+    fail "url: $(ctl metadata xesam:url)"
+[ "$(ctl metadata mpris:trackid | tr -d "'")" = "/org/kestrova/Kestrova/Track/3" ] ||
+    fail "a row came before the third file: $(ctl metadata mpris:trackid)"
+grep -q decoy "$work/monitor.log" && fail "the NUL's file was announced as playing"
+
 echo "case: play-pause pauses, and again resumes where it was"
 ctl play-pause
 wait_for 20 is_status Paused || fail "play-pause did not pause (status $(ctl status))"
@@ -77,6 +90,22 @@ wait_for 30 ctl_gives "file://$work/one%20two.wav" metadata xesam:url ||
     fail "next gave $(ctl metadata xesam:url)"
 is_status Playing || fail "next left the player $(ctl status)"
 
+echo "case: SetPosition past the length does nothing, and to the length ends the entry"
+set_position() {
+    busctl --user call org.mpris.MediaPlayer2.kestrova /org/mpris/MediaPlayer2 \
+        org.mpris.MediaPlayer2.Player SetPosition ox "$(ctl metadata mpris:trackid | tr -d "'")" "$1"
+}
+set_position 20000001 || fail "SetPosition was refused"
+# The next command runs after it, so once that one has moved the entry this one was handled.
+set_position 3000000 || fail "SetPosition was refused"
+wait_for 30 seeks_reach $((before_seeks + 2)) || fail "SetPosition sent no Seeked"
+[ "$(ctl metadata xesam:url)" = "file://$work/one%20two.wav" ] ||
+    fail "past the length moved to $(ctl metadata xesam:url)"
+set_position 20000000 || fail "SetPosition was refused"
+wait_for 50 ctl_gives "file://$work/second.wav" metadata xesam:url ||
+    fail "the end did not start the next entry ($(ctl metadata xesam:url), $(ctl position))"
+is_status Playing || fail "the next entry is $(ctl status)"
+
 echo "case: loop and shuffle reach their toggles, one PropertiesChanged each"
 [ "$(ctl loop)" = "Playlist" ] || fail "loop starts as $(ctl loop)"
 before_signals=$(signals)
@@ -103,6 +132,8 @@ wait_for 20 is_status Stopped || fail "stop left $(ctl status)"
 
 grep -q '"Position"' "$work/monitor.log" && fail "Position was announced"
 quit_player
+[ -f "$work/config/kestrova/session.mpl" ] || fail "the session was not kept"
+grep -q decoy "$work/config/kestrova/session.mpl" && fail "the NUL's row went into the session"
 
 echo "case: with no bus to reach the player runs as before"
 DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" "$binary" >>"$work/player.log" 2>&1 &

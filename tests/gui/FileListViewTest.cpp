@@ -224,6 +224,7 @@ TEST_F(FileListView, ADropReportsItsLocalFilesOnceInOrderWithThePoint) {
                                       "/c%20c.wav\r\nhttps://example.org/x.mp3\r\nfile://" +
                                       QByteArray::fromStdString(Disk.Root()) +
                                       "/b%FF.mp3\r\nfile://otherhost/x.mp3\r\n"
+                                      "file:///etc/passwd%00.mp3\r\n"
                                       "file:///music/a.mp3\r\nfile://LocalHost/music/d.mp3\r\n");
     // As a drag from a file manager arrives: it enters the view, which takes it, then drops.
     QDragEnterEvent enter(QPoint(12, 34), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -235,7 +236,8 @@ TEST_F(FileListView, ADropReportsItsLocalFilesOnceInOrderWithThePoint) {
     ASSERT_EQ(drops.size(), 1u);
     EXPECT_EQ(drops[0], (std::vector<std::string>{Disk.Root() + "/c c.wav", odd, "/music/a.mp3",
                                                   "/music/d.mp3"}))
-        << "a file of another host is not the local file of the same path";
+        << "a file of another host is not the local file of the same path, and a NUL ends no "
+           "name short";
     EXPECT_EQ(point, QPoint(12, 34));
     EXPECT_EQ(View.Items()->Count(), 0) << "the view adds nothing itself";
 }

@@ -8,6 +8,8 @@
 #include <QTest>
 
 #include <climits>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -87,6 +89,33 @@ TEST_F(ProgressDisplay, MovingTheThumbWhileStoppedSetsWherePlayResumes) {
     EXPECT_EQ(Display(), "70%");
     Window->PlayClick();
     EXPECT_EQ(Window->MediaPlayer1->Position(), 2100);
+}
+
+// The thumb at the bar's right end, by the mouse or the End key: the entry ends there as at its
+// natural end, and the next one starts.
+TEST_F(ProgressDisplay, MovingTheThumbToTheEndWhilePlayingStartsTheNextEntry) {
+    const struct {
+        const char* how;
+        std::function<void(TTrackBar&)> move;
+    } cases[] = {{"mouse", [](TTrackBar& bar) { bar.setValue(bar.Max()); }},
+                 {"End key", [](TTrackBar& bar) { QTest::keyClick(&bar, Qt::Key_End); }}};
+    for (const auto& c : cases) {
+        Items().Clear();
+        Media.Notices.clear();
+        AddEntries(2);
+        Window->NextSClick();
+        ASSERT_EQ(Playing(), "A") << c.how;
+        Tick(300);
+        c.move(*Window->TrackBar);
+        EXPECT_EQ(Display(), "100%") << c.how;
+        Deliver();
+        EXPECT_EQ(Media.Notices, (std::vector<TMPNotifyValues>{nvAborted, nvSuccessful})) << c.how;
+        EXPECT_EQ(Playing(), "B") << c.how;
+        EXPECT_EQ(Caption(), "Kestrova v1.1 [B]") << c.how;
+        EXPECT_EQ(Window->MediaPlayer1->Position(), 0) << c.how;
+        Window->PauseClick();
+        Deliver();
+    }
 }
 
 TEST_F(ProgressDisplay, TheProgramsOwnPositionsAreNoSeek) {

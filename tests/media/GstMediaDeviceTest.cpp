@@ -81,8 +81,63 @@ TEST_F(GstMediaDeviceTest, SeekLeavesTheMediumStoppedAtTheNewPosition) {
     EXPECT_NEAR(Device.Position(), 200, 2);
     EXPECT_EQ(Notices, std::vector<TMPNotifyValues>{nvAborted});
 
-    Device.Seek(5000); // past the end: at the end, so the next play starts over
+    Device.Seek(5000); // past the end: held at the end
     EXPECT_EQ(Device.Position(), Device.Length());
+}
+
+// A seek to the very end leaves nothing to play: the play after it ends the entry as its natural
+// end does, at once and without starting over, and the play after that starts it over. The track
+// bar's right end and a remote's position of the whole length both ask for exactly this; a
+// playing entry with a next file hinted once stalled there for good.
+TEST_F(GstMediaDeviceTest, PlayFromASeekToTheEndEndsTheEntry) {
+    const struct {
+        const char* name;
+        bool playingBefore;
+        bool hinted;
+        int past; // how far past the length the seek asks for
+    } cases[] = {{"stopped.wav", false, false, 0},
+                 {"playing.wav", true, false, 0},
+                 {"hinted.wav", true, true, 0},
+                 {"beyond.wav", true, true, 500}};
+    const std::string next = Tone("next.wav", 1000);
+    for (const auto& c : cases) {
+        Notices.clear();
+        // Long enough that an entry started over could not end within the wait.
+        Device.Open(Tone(c.name, 10000));
+        if (c.hinted)
+            Device.SetNextHint(next);
+        std::vector<TMPNotifyValues> expected;
+        if (c.playingBefore) {
+            Device.Play();
+            ASSERT_TRUE(QTest::qWaitFor([this] { return Device.Position() > 50; }, 3000));
+            expected.push_back(nvAborted);
+        }
+        Device.Seek(Device.Length() + c.past);
+        EXPECT_EQ(Device.Position(), Device.Length()) << c.name;
+        int positionAtEnd = -1;
+        OnNotice = [&](TMPNotifyValues value) {
+            if (value == nvSuccessful)
+                positionAtEnd = Device.Position();
+        };
+        Device.Play();
+        EXPECT_EQ(Device.Position(), Device.Length()) << "nothing starts over: " << c.name;
+        expected.push_back(nvSuccessful);
+        EXPECT_TRUE(WaitForNotices(expected.size(), 3000)) << c.name;
+        OnNotice = nullptr;
+        RunFor(100);
+        EXPECT_EQ(Notices, expected) << c.name;
+        EXPECT_EQ(positionAtEnd, Device.Length()) << c.name;
+        EXPECT_EQ(Device.Mode(), mpStopped) << c.name;
+        EXPECT_EQ(Device.Position(), Device.Length()) << c.name;
+
+        Device.Play();
+        EXPECT_LT(Device.Position(), 300) << "after its end the entry plays again: " << c.name;
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Device.Position() > 300; }, 3000)) << c.name;
+        Device.Stop();
+        expected.push_back(nvAborted);
+        EXPECT_TRUE(WaitForNotices(expected.size(), 2000)) << c.name;
+        EXPECT_EQ(Notices, expected) << c.name;
+    }
 }
 
 TEST_F(GstMediaDeviceTest, PlayDuringAPlaySupersedesIt) {

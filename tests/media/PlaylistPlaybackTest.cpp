@@ -100,4 +100,21 @@ TEST_F(PlaylistPlayback, TheDisplayFollowsTheEntryTickByTick) {
     EXPECT_EQ(Window->MediaPlayer1->Position(), Window->MediaPlayer1->Length());
 }
 
+// A move of the thumb to the bar's right end ends the entry there, and the next one starts.
+TEST_F(PlaylistPlayback, AMoveOfTheThumbToTheEndStartsTheNextEntry) {
+    AddTone("A", 10000);
+    AddTone("B", 10000);
+    std::vector<QString> captions;
+    QObject::connect(Window.get(), &QWidget::windowTitleChanged,
+                     [&captions](const QString& title) { captions.push_back(title); });
+    Window->NextSClick();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Window->MediaPlayer1->Position() > 300; }, 3000));
+    Window->TrackBar->SetPosition(Window->TrackBar->Max());
+    Window->TrackBarChange();
+    EXPECT_TRUE(QTest::qWaitFor([&captions] { return captions.size() >= 2; }, 3000));
+    EXPECT_EQ(captions, (std::vector<QString>{"Kestrova v1.1 [A]", "Kestrova v1.1 [B]"}));
+    EXPECT_EQ(Window->MediaPlayer1->Mode(), mpPlaying);
+    EXPECT_LT(Window->MediaPlayer1->Position(), 2000) << "B plays from its start";
+}
+
 } // namespace

@@ -43,6 +43,7 @@ void TFakeMediaDevice::Open(const std::string& path) {
         FPath = path;
         FLength = Lengths[path];
         FPosition = 0;
+        FSeekedToEnd = false;
         return;
     }
     Close();
@@ -67,6 +68,7 @@ void TFakeMediaDevice::Close() {
     FPath.clear();
     FLength = 0;
     FPosition = 0;
+    FSeekedToEnd = false;
 }
 
 void TFakeMediaDevice::Seek(int ms) {
@@ -75,6 +77,7 @@ void TFakeMediaDevice::Seek(int ms) {
     if (Interrupt())
         Post(nvAborted);
     FPosition = std::clamp(ms, 0, FLength);
+    FSeekedToEnd = FLength > 0 && FPosition == FLength;
 }
 
 TMPModes TFakeMediaDevice::Mode() const {
@@ -88,9 +91,25 @@ void TFakeMediaDevice::Play() {
         throw EMCIDeviceError("No medium is open.");
     if (Interrupt())
         Post(nvSuperseded);
+    FPlaying = true;
+    if (FSeekedToEnd) {
+        // Like the real device: no gapless change from here, a plain end.
+        FSeekedToEnd = false;
+        QMetaObject::invokeMethod(
+            &FContext, [this, play = FPlays] { EndAtOnce(play); }, Qt::QueuedConnection);
+        return;
+    }
     if (FPosition >= FLength)
         FPosition = 0;
-    FPlaying = true;
+}
+
+void TFakeMediaDevice::EndAtOnce(unsigned play) {
+    if (!FPlaying || play != FPlays)
+        return;
+    FPlaying = false;
+    Notices.push_back(nvSuccessful);
+    if (FSink)
+        FSink(nvSuccessful);
 }
 
 void TFakeMediaDevice::Stop() {
@@ -119,6 +138,7 @@ void TFakeMediaDevice::SetNextHint(const std::string& path) {
 }
 
 bool TFakeMediaDevice::Interrupt() {
+    ++FPlays;
     const bool wasPlaying = FPlaying;
     FPlaying = false;
     return wasPlaying;

@@ -38,6 +38,7 @@ public:
     std::uintptr_t VideoWindow() const { return FVideoWindow; }
 
     // Moves the clock on; a play that reaches the end stops there and notifies nvSuccessful.
+    // A play from a seek to the end needs no clock: its end comes from the event loop.
     void Advance(int ms);
     // Delivers the notices queued so far.
     static void DeliverNotices();
@@ -69,6 +70,7 @@ private:
     void Post(TMPNotifyValues value);
     bool HasVideoFile(const std::string& path) const;
     bool Interrupt();
+    void EndAtOnce(unsigned play);
 
     TNoticeSink FSink;
     QObject FContext;
@@ -77,6 +79,10 @@ private:
     std::string FPath;
     int FLength = 0;
     int FPosition = 0;
+    // A seek, not a play, put the medium at its end.
+    bool FSeekedToEnd = false;
+    // Counts the plays and what ends them, so a queued end knows whether its play still runs.
+    unsigned FPlays = 0;
     bool FGapless = true;
     std::string FHint;
     // The hinted file running after a gapless end, until the notice's handler opens it.

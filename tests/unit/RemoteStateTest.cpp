@@ -208,6 +208,7 @@ TEST(RemoteState, FileUrisCarryEveryByteOfThePath) {
     EXPECT_EQ(PathOfFileUri("file://localhost/x%20y"), "/x y");
     EXPECT_EQ(PathOfFileUri("http://example.org/a.wav"), std::nullopt);
     EXPECT_EQ(PathOfFileUri("file://host/a.wav"), std::nullopt);
+    EXPECT_EQ(PathOfFileUri("file:///etc/passwd%00.mp3"), std::nullopt);
 }
 
 TEST(RemoteState, ArgumentsAreMadeAbsoluteAgainstTheirFolder) {

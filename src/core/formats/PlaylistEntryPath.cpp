@@ -1,5 +1,6 @@
 #include "core/formats/PlaylistEntryPath.h"
 
+#include "core/fs/FileUriPath.h"
 #include "core/fs/PathParts.h"
 
 #include <QByteArray>
@@ -78,24 +79,12 @@ std::optional<std::string> ResolvePath(std::string path, std::string_view folder
 }
 
 std::optional<std::string> ResolveFileUri(std::string_view uri) {
-    std::string_view rest = uri.substr(uri.find(':') + 1);
-    rest = rest.substr(0, std::min(rest.find('?'), rest.find('#')));
-    if (rest.substr(0, 2) == "//") {
-        rest.remove_prefix(2);
-        const std::size_t slash = std::min(rest.find(PathDelim), rest.size());
-        const std::string_view host = rest.substr(0, slash);
-        if (!host.empty() && !EqualsIgnoringCase(host, "localhost"))
-            return std::nullopt; // a file on another machine
-        rest.remove_prefix(slash);
-    }
-    if (rest.empty() || rest.front() != PathDelim)
+    // A playlist's URI may carry a query or a fragment; neither is part of the file.
+    const std::optional<std::string> path =
+        LocalPathOfFileUri(uri.substr(0, std::min(uri.find('?'), uri.find('#'))));
+    if (!path)
         return std::nullopt;
-    const QByteArray decoded = QByteArray::fromPercentEncoding(
-        QByteArray(rest.data(), static_cast<qsizetype>(rest.size())));
-    std::string path = decoded.toStdString();
-    if (path.find('\0') != std::string::npos)
-        return std::nullopt;
-    return Normalised(path);
+    return Normalised(*path);
 }
 
 bool IsValidUtf8(std::string_view text) {
@@ -173,9 +162,10 @@ std::optional<std::string> ResolvePlaylistEntry(std::string_view reference,
 std::optional<std::string> ResolvePlaylistUri(std::string_view reference, std::string_view folder) {
     if (SchemeOf(reference) || HasDriveLetter(reference))
         return ResolvePlaylistEntry(reference, folder);
-    const QByteArray decoded = QByteArray::fromPercentEncoding(
-        QByteArray(reference.data(), static_cast<qsizetype>(reference.size())));
-    return ResolvePath(decoded.toStdString(), folder);
+    const std::optional<std::string> decoded = PercentDecodedPath(reference);
+    if (!decoded)
+        return std::nullopt;
+    return ResolvePath(*decoded, folder);
 }
 
 std::string AbsolutePlaylistPath(std::string_view path) {

@@ -61,14 +61,17 @@ public:
     // The current position, from 0 to the length; 0 when nothing is open.
     virtual int Position() const = 0;
     // Moves to ms (clamped to the medium) and leaves the medium stopped there; a pending play
-    // is notified as aborted. Does nothing when nothing is open.
+    // is notified as aborted. Does nothing when nothing is open. At the very end (ms at or past
+    // a known length) nothing is left to play: see Play.
     virtual void Seek(int ms) = 0;
     // mpNotReady with nothing open, mpPlaying while a play is pending, mpStopped otherwise.
     virtual TMPModes Mode() const = 0;
 
-    // Starts playing from the current position, or from 0 when the position is at the end, and
+    // Starts playing from the current position, or from 0 when a play ended at the end, and
     // returns at once. Reaching the end gives one nvSuccessful notice; a pending play that a new
-    // play replaces is notified as nvSuperseded. Raises EMCIDeviceError when nothing is open.
+    // play replaces is notified as nvSuperseded. After a seek to the end the play reaches the
+    // end at once: the same one nvSuccessful notice follows, as for a natural end, and the play
+    // after it starts from 0. Raises EMCIDeviceError when nothing is open.
     virtual void Play() = 0;
     // Stops at the current position and waits until stopped; the medium stays open. A pending
     // play is notified as nvAborted; a stop while nothing plays does nothing.

@@ -1,5 +1,7 @@
 #include "core/remote/RemoteState.h"
 
+#include "core/fs/FileUriPath.h"
+
 #include <QByteArray>
 #include <QMimeDatabase>
 
@@ -83,13 +85,7 @@ std::string FileUriOfPath(const std::string& absolutePath) {
 }
 
 std::optional<std::string> PathOfFileUri(const std::string& uri) {
-    for (const std::string prefix : {"file:///", "file://localhost/"}) {
-        if (uri.compare(0, prefix.size(), prefix) == 0) {
-            const std::string rest = uri.substr(prefix.size() - 1);
-            return QByteArray::fromPercentEncoding(QByteArray::fromStdString(rest)).toStdString();
-        }
-    }
-    return std::nullopt;
+    return LocalPathOfFileUri(uri);
 }
 
 std::string AbsoluteArgument(const std::string& argument, const std::string& workingFolder) {

@@ -79,7 +79,7 @@ std::uint64_t RemoteTrackSerial(const std::string& trackId);
 // percent-encoded, so spaces, "#", "%" and bytes that are not UTF-8 survive the trip.
 std::string FileUriOfPath(const std::string& absolutePath);
 // The path bytes of a local file URI ("file:///..." or "file://localhost/..."), decoded byte for
-// byte; nullopt for any other URI.
+// byte; nullopt for any other URI and for a path LocalPathOfFileUri refuses (a NUL in it).
 std::optional<std::string> PathOfFileUri(const std::string& uri);
 // An argument of the command line made absolute against the folder it was given in, bytes kept.
 std::string AbsoluteArgument(const std::string& argument, const std::string& workingFolder);

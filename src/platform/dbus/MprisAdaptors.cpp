@@ -107,7 +107,9 @@ void TMprisPlayerAdaptor::Seek(qlonglong offset) {
 
 void TMprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong position) {
     const std::uint64_t serial = RemoteTrackSerial(trackId.path().toStdString());
-    const std::int64_t positionMs = position / 1000;
+    // Up to the next millisecond, so a position even a microsecond past the length stays past
+    // it: the length is whole milliseconds, and the end itself now ends the entry.
+    const std::int64_t positionMs = position > 0 ? (position + 999) / 1000 : position / 1000;
     FService.Queue([serial, positionMs](TPlayerRemote& remote) {
         if (serial != 0)
             remote.SetPosition(serial, positionMs);

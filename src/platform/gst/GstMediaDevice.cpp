@@ -67,6 +67,8 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
     bool Video = false;
     bool Playing = false;
     bool AtEnd = false;
+    // A seek, not a play, put the medium at its end: the next play has nothing left to play.
+    bool SeekedToEnd = false;
     // The pipeline holds another file than Path (a next file nobody took, or one that failed),
     // so the next play or seek loads Path again.
     bool NeedsReload = false;
@@ -242,6 +244,7 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
         LengthMs = 0;
         Video = false;
         AtEnd = false;
+        SeekedToEnd = false;
         NeedsReload = false;
         QueuedFailed = false;
         Running.reset();
@@ -274,6 +277,7 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
         LengthMs = Bin->DurationMs();
         Video = Bin->HasVideo();
         AtEnd = false;
+        SeekedToEnd = false;
         NeedsReload = false;
         QueuedFailed = false;
         std::lock_guard lock(HintLock);
@@ -313,6 +317,7 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
         LengthMs = Bin->DurationMs();
         Video = false;
         AtEnd = false;
+        SeekedToEnd = false;
         NeedsReload = false;
         QueuedFailed = false;
         std::lock_guard lock(HintLock);
@@ -387,12 +392,20 @@ void GstMediaDevice::Seek(int ms) {
     ms = std::max(ms, 0);
     if (impl.LengthMs > 0)
         ms = std::min(ms, impl.LengthMs);
-    impl.Pause();
-    impl.SeekTo(MsToClock(ms));
-    gst_element_get_state(impl.Bin->Element(), nullptr, nullptr, SettleWait);
     impl.AtEnd = impl.LengthMs > 0 && ms >= impl.LengthMs;
-    std::lock_guard lock(impl.HintLock);
-    impl.QueueAllowed = impl.GaplessOn && (impl.LengthMs <= 0 || ms < impl.LengthMs - NearEndMs);
+    impl.SeekedToEnd = impl.AtEnd;
+    {
+        // Before the seek: one close to the end makes playbin ask for the next file at once.
+        std::lock_guard lock(impl.HintLock);
+        impl.QueueAllowed =
+            impl.GaplessOn && (impl.LengthMs <= 0 || ms < impl.LengthMs - NearEndMs);
+    }
+    impl.Pause();
+    // Nothing is ever played from the very end, and a flushing seek there may bring neither an
+    // end of stream nor a pipeline that seeks again: the medium only counts as at its end.
+    if (!impl.AtEnd)
+        impl.SeekTo(MsToClock(ms));
+    gst_element_get_state(impl.Bin->Element(), nullptr, nullptr, SettleWait);
 }
 
 TMPModes GstMediaDevice::Mode() const {
@@ -407,6 +420,15 @@ void GstMediaDevice::Play() {
         throw EMCIDeviceError("No medium is open.");
     if (impl.Interrupt())
         impl.Post(nvSuperseded);
+    if (impl.SeekedToEnd) {
+        // Nothing is left to play: the play ends as a natural end does, from the event loop, so
+        // a stop, seek or open before then still ends it as aborted.
+        impl.SeekedToEnd = false;
+        impl.Playing = true;
+        const std::uint64_t stamp = impl.Generation.load();
+        impl.Queue([&impl, stamp] { impl.OnStreamEnd(stamp, nvSuccessful); });
+        return;
+    }
     if (impl.NeedsReload && !impl.Reload())
         throw EMCIDeviceError("The medium cannot be played.");
     if (impl.AtEnd) {
