@@ -9,6 +9,7 @@
 #include "features/ListeningOptions.h"
 #include "features/LongWork.h"
 #include "features/NowPlayingMark.h"
+#include "features/OpenCoalescer.h"
 #include "features/SessionKeeper.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"

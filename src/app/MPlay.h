@@ -51,6 +51,7 @@ class TVideoWindow;
 class TGaplessHint;
 class TListeningOptions;
 class TNowPlayingMark;
+class TOpenCoalescer;
 class TOwnSettings;
 class TSessionKeeper;
 
@@ -492,6 +493,8 @@ private:
     std::unique_ptr<TGaplessHint> FGaplessHint;
     std::unique_ptr<TListeningOptions> FListeningOptions;
     std::unique_ptr<TNowPlayingMark> FNowPlayingMark;
+    // The opens of Next, Previous and Play of another entry, put off while commands queue up.
+    std::unique_ptr<TOpenCoalescer> FOpens;
 
     TShuffleDraw FShuffleDraw;
 

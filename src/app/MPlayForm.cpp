@@ -4,6 +4,7 @@
 #include "core/media/TMediaPlayer.h"
 #include "features/GaplessHint.h"
 #include "features/ListeningOptions.h"
+#include "features/OpenCoalescer.h"
 #include "fileviews/FileList.h"
 #include "fileviews/FileListView.h"
 #include "platform/widgets/Colours.h"
@@ -81,6 +82,7 @@ void TKestrova::BuildForm() {
     Timer->setInterval(200);
     Timer->start();
     MediaPlayer1 = new TMediaPlayer(*FServices.Media, this);
+    FOpens = std::make_unique<TOpenCoalescer>(*MediaPlayer1, [this] { OpenAndPlay(); });
 
     BuildMenus();
     WinRoller = new TWinRoller(this);

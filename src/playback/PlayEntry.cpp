@@ -9,6 +9,7 @@
 #include "features/GaplessHint.h"
 #include "features/LongWork.h"
 #include "features/NowPlayingMark.h"
+#include "features/OpenCoalescer.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
 #include "platform/widgets/TImage.h"
@@ -53,7 +54,7 @@ void TKestrova::OpenAndPlay() {
 void TKestrova::PlayRow(const TListItem& row) {
     MediaPlayer1->SetFileName(row.SubItem(0));
     CurrentIndex = row.Index();
-    OpenAndPlay();
+    FOpens->Request();
 }
 
 void TKestrova::PlayFile() {
@@ -73,9 +74,14 @@ void TKestrova::PlayClick() {
     TListItem* focused = FileList->Items()->Focused();
     if (!focused)
         return;
-    if (MediaPlayer1->Mode() != mpNotReady && focused->SubItem(0) == MediaPlayer1->FileName()) {
-        PlayFile();
-        return;
+    if (focused->SubItem(0) == MediaPlayer1->FileName()) {
+        // An open owed of this very file starts it anyway.
+        if (MediaPlayer1->OpenOwed())
+            return;
+        if (MediaPlayer1->Mode() != mpNotReady) {
+            PlayFile();
+            return;
+        }
     }
     PlayRow(*focused);
 }

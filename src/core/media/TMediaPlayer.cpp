@@ -1,5 +1,7 @@
 #include "core/media/TMediaPlayer.h"
 
+#include <utility>
+
 TMediaPlayer::TMediaPlayer(MediaDevice& device, QObject* parent)
     : QObject(parent), FDevice(device) {
     FDevice.SetNoticeSink([this](TMPNotifyValues value) {
@@ -16,5 +18,17 @@ TMediaPlayer::~TMediaPlayer() {
 }
 
 void TMediaPlayer::Open() {
+    FOwedOpen = nullptr;
     FDevice.Open(FFileName);
+}
+
+void TMediaPlayer::Settle() const {
+    // Taken before it runs: the open uses the player itself.
+    if (const std::function<void()> open = std::exchange(FOwedOpen, nullptr))
+        open();
+}
+
+MediaDevice& TMediaPlayer::Settled() const {
+    Settle();
+    return FDevice;
 }

@@ -3,6 +3,7 @@
 #include "core/media/MediaDevice.h"
 
 #include <QObject>
+#include <functional>
 #include <string>
 
 enum TMPTimeFormats { tfMilliseconds };
@@ -22,29 +23,37 @@ public:
     TMPTimeFormats TimeFormat() const { return FTimeFormat; }
     void SetTimeFormat(TMPTimeFormats format) { FTimeFormat = format; }
 
-    // Opens FileName, closing the open medium first; raises EMCIDeviceError on failure.
+    // Opens FileName, closing the open medium first; raises EMCIDeviceError on failure. An owed
+    // open is superseded by it and dropped.
     void Open();
-    int Length() const { return FDevice.Length(); }
-    int Position() const { return FDevice.Position(); }
-    void SetPosition(int ms) { FDevice.Seek(ms); }
-    TMPModes Mode() const { return FDevice.Mode(); }
+    // An open the owner puts off (of the file named since): until it has run, every use of the
+    // player but naming its file, its time format and its last notice runs it first, once, so
+    // nothing reads or drives a medium that is about to be replaced. Empty withdraws it.
+    void OweOpen(std::function<void()> open) { FOwedOpen = std::move(open); }
+    bool OpenOwed() const { return static_cast<bool>(FOwedOpen); }
+    // Runs the owed open now, if there is one.
+    void Settle() const;
+    int Length() const { return Settled().Length(); }
+    int Position() const { return Settled().Position(); }
+    void SetPosition(int ms) { Settled().Seek(ms); }
+    TMPModes Mode() const { return Settled().Mode(); }
     // Plays with notification: OnNotify follows when the play ends, however it ends.
-    void Play() { FDevice.Play(); }
-    void Stop() { FDevice.Stop(); }
+    void Play() { Settled().Play(); }
+    void Stop() { Settled().Stop(); }
     // The entry after this one, for a change without a gap; see MediaDevice::SetNextHint.
-    void SetNextHint(const std::string& path) { FDevice.SetNextHint(path); }
-    bool Gapless() const { return FDevice.Gapless(); }
-    void SetGapless(bool on) { FDevice.SetGapless(on); }
+    void SetNextHint(const std::string& path) { Settled().SetNextHint(path); }
+    bool Gapless() const { return Settled().Gapless(); }
+    void SetGapless(bool on) { Settled().SetGapless(on); }
     // Whether the open medium has a picture, and the native window it is drawn into.
-    bool HasVideo() const { return FDevice.HasVideo(); }
-    void SetVideoWindow(std::uintptr_t handle) { FDevice.SetVideoWindow(handle); }
+    bool HasVideo() const { return Settled().HasVideo(); }
+    void SetVideoWindow(std::uintptr_t handle) { Settled().SetVideoWindow(handle); }
     // The volume as a slider's position from 0 to 1 (cubic), mute, and ReplayGain; kept by the
     // device across every change of entry.
-    void SetVolume(double level) { FDevice.SetVolume(level); }
-    double Volume() const { return FDevice.Volume(); }
-    void SetMuted(bool muted) { FDevice.SetMuted(muted); }
-    bool Muted() const { return FDevice.Muted(); }
-    void SetReplayGain(const TReplayGain& gain) { FDevice.SetReplayGain(gain); }
+    void SetVolume(double level) { Settled().SetVolume(level); }
+    double Volume() const { return Settled().Volume(); }
+    void SetMuted(bool muted) { Settled().SetMuted(muted); }
+    bool Muted() const { return Settled().Muted(); }
+    void SetReplayGain(const TReplayGain& gain) { Settled().SetReplayGain(gain); }
     // The result of the notice that raised the latest OnNotify.
     TMPNotifyValues NotifyValue() const { return FNotifyValue; }
 
@@ -52,7 +61,11 @@ Q_SIGNALS:
     void OnNotify();
 
 private:
+    // The device once an owed open has run.
+    MediaDevice& Settled() const;
+
     MediaDevice& FDevice;
+    mutable std::function<void()> FOwedOpen;
     std::string FFileName;
     TMPTimeFormats FTimeFormat = tfMilliseconds;
     TMPNotifyValues FNotifyValue = nvSuccessful;
