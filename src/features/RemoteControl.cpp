@@ -7,10 +7,24 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+
+namespace {
+
+const QEvent::Type SeekBacklogMark = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// Only a running event loop can have a backlog of calls queued behind the one handled now.
+bool InEventLoop() {
+    return QThread::currentThread()->loopLevel() > 0;
+}
+
+} // namespace
 
 TRemoteControl::TRemoteControl(QWidget& window, TListItems& rows, TMediaPlayer& player,
                                TTrackBar& trackBar, QTimer& tick, TRemoteWindowState state,
@@ -115,7 +129,7 @@ void TRemoteControl::SeekBy(std::int64_t offsetMs) {
     Run([this, offsetMs] {
         if (!State().CanSeek)
             return;
-        const std::int64_t target = std::int64_t{FPlayer.Position()} + offsetMs;
+        const std::int64_t target = PositionAfterOwedSeek() + offsetMs;
         if (target > FPlayer.Length())
             FCommands.Next();
         else
@@ -134,9 +148,42 @@ void TRemoteControl::SetPosition(std::uint64_t serial, std::int64_t positionMs) 
 }
 
 void TRemoteControl::SeekTo(std::int64_t positionMs) {
+    FOwedSeek = positionMs;
+    FOwedSeekFile = FPlayer.FileName();
+    if (FSeekMarkQueued && InEventLoop())
+        return;
+    RunOwedSeek();
+}
+
+void TRemoteControl::RunOwedSeek() {
+    if (!FOwedSeek)
+        return;
+    const std::int64_t positionMs = *FOwedSeek;
+    FOwedSeek.reset();
+    if (FPlayer.FileName() != FOwedSeekFile)
+        return;
+    if (!FSeekMarkQueued && InEventLoop()) {
+        FSeekMarkQueued = true;
+        QCoreApplication::postEvent(this, new QEvent(SeekBacklogMark));
+    }
     FTrackBar.SetPosition(static_cast<int>(positionMs));
     FCommands.TrackBarChange();
     ++FJumps;
+}
+
+std::int64_t TRemoteControl::PositionAfterOwedSeek() const {
+    if (FOwedSeek && FPlayer.FileName() == FOwedSeekFile)
+        return *FOwedSeek;
+    return FPlayer.Position();
+}
+
+bool TRemoteControl::event(QEvent* event) {
+    if (event->type() != SeekBacklogMark)
+        return QObject::event(event);
+    FSeekMarkQueued = false;
+    if (FOwedSeek)
+        Run([this] { RunOwedSeek(); });
+    return true;
 }
 
 void TRemoteControl::Raise() {
@@ -163,7 +210,7 @@ TRemoteState TRemoteControl::State() const {
     const TMediaPlayer& player = FPlayer;
     TRemoteState state;
     const TMPModes mode = player.Mode();
-    state.PositionMs = mode == mpNotReady ? 0 : player.Position();
+    state.PositionMs = mode == mpNotReady ? 0 : PositionAfterOwedSeek();
     state.ClockMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - FStart)
                         .count();

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,11 +86,21 @@ public:
     TRemoteState State() const override;
     void OnStateMayHaveChanged(std::function<void()> notice) override;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void Run(const std::function<void()>& command);
     void Notice();
-    // Moves the open entry to positionMs the way a move of the track bar's thumb does.
+    // Moves the open entry to positionMs the way a move of the track bar's thumb does. Seeks
+    // supersede each other: one asked for while the events queued at the last seek are still
+    // being handled (a burst from the bus) is owed instead, replacing the one owed before, and
+    // runs once that backlog is handled, so a burst seeks twice, not once per call.
     void SeekTo(std::int64_t positionMs);
+    // Runs the owed seek, unless another entry was opened since it was asked for.
+    void RunOwedSeek();
+    // Where the entry is, or will be once the owed seek runs.
+    std::int64_t PositionAfterOwedSeek() const;
     bool Playing() const;
 
     QWidget& FWindow;
@@ -100,6 +111,10 @@ private:
     const TRemoteCommands FCommands;
     std::function<void()> FNotice;
     std::uint64_t FJumps = 0;
+    std::optional<std::int64_t> FOwedSeek;
+    std::string FOwedSeekFile;
+    // An event posted when a seek ran, behind whatever was queued then.
+    bool FSeekMarkQueued = false;
     // The row last seen playing, so that its serial stays the entry's after the rows move.
     mutable const TListItem* FPlayingRow = nullptr;
     mutable std::uint64_t FPlayingSerial = 0;

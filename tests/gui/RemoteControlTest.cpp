@@ -9,6 +9,8 @@
 #include "platform/widgets/TTrackBar.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -231,6 +233,38 @@ TEST_F(RemoteControlTest, ASeekOfTheRemoteCountsAsAJump) {
     EXPECT_EQ(Remote->State().Jumps, before + 1);
     Remote->SeekBy(20000); // past the end: the next entry, no jump within this one
     EXPECT_EQ(Remote->State().Jumps, before + 1);
+}
+
+// Calls queued faster than the entry seeks (a burst from the bus) supersede each other: the
+// first and the last seek run, each relative move counts from the target before it, a command
+// queued behind the burst is answered before its last seek, and a seek owed to an entry that
+// has gone since is dropped.
+TEST_F(RemoteControlTest, ABurstOfQueuedSeeksSeeksTheFirstAndTheLastTarget) {
+    AddRows(2);
+    Open("/music/a.wav", true, 0);
+    const std::uint64_t serial = Remote->State().Serial;
+    QEventLoop loop;
+    const auto queue = [this](std::function<void()> call) {
+        QMetaObject::invokeMethod(Remote.get(), std::move(call), Qt::QueuedConnection);
+    };
+    for (int i = 1; i <= 1000; ++i)
+        queue([this, serial, i] { Remote->SetPosition(serial, i); });
+    for (int i = 0; i < 500; ++i)
+        queue([this] { Remote->SeekBy(10); });
+    queue([this] { Remote->Pause(); });
+    queue([&loop] { loop.quit(); });
+    loop.exec();
+    QCoreApplication::sendPostedEvents(); // what the burst left owed
+    EXPECT_EQ(Ran, (Names{"Seek 1", "Pause", "Seek 6000"}));
+
+    Ran.clear();
+    queue([this, serial] { Remote->SetPosition(serial, 100); });
+    queue([this, serial] { Remote->SetPosition(serial, 200); });
+    queue([this] { Open("/music/b.wav", true, 0); });
+    queue([&loop] { loop.quit(); });
+    loop.exec();
+    QCoreApplication::sendPostedEvents(); // what the burst left owed
+    EXPECT_EQ(Ran, (Names{"Seek 100"})) << "the seek owed to the entry that went is dropped";
 }
 
 TEST_F(RemoteControlTest, RaiseBringsAShownWindowOutOfAMinimise) {
