@@ -11,6 +11,8 @@
 #include <QTimer>
 
 #include <ctime>
+#include <memory>
+#include <utility>
 
 using namespace gstsupport;
 
@@ -63,6 +65,8 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
     // The open medium; GUI thread only.
     bool IsOpen = false;
     std::string Path;
+    // How the pipeline reaches Path, held while it is open.
+    std::shared_ptr<const TReachablePath> Reach;
     mutable int LengthMs = 0;
     bool Video = false;
     bool Playing = false;
@@ -82,10 +86,14 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
     bool QueueAllowed = false;
     std::string HintPath;
     std::string HintUri; // empty when the hinted file may not be queued
+    std::shared_ptr<const TReachablePath> HintReach;
     std::string QueuedPath;
+    // Held from the queue until the file is taken over or given up, since it is opened late.
+    std::shared_ptr<const TReachablePath> QueuedReach;
     int QueuedStream = 0;
     // GUI thread only: the queued file runs and waits, during the end notice, to be taken over.
     std::optional<std::string> Running;
+    std::shared_ptr<const TReachablePath> RunningReach;
     bool QueuedFailed = false;
     QElapsedTimer SinceSwitch;
 
@@ -122,6 +130,7 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
         if (!QueueAllowed || HintUri.empty() || !QueuedPath.empty())
             return {};
         QueuedPath = HintPath;
+        QueuedReach = HintReach;
         QueuedStream = nextStream;
         return HintUri;
     }
@@ -174,21 +183,25 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
     // A stream started; when it is the queued file, the playing one has reached its end.
     void OnSwitch(std::uint64_t stamp, int number) {
         std::string path;
+        std::shared_ptr<const TReachablePath> reach;
         {
             std::lock_guard lock(HintLock);
             if (QueuedPath.empty() || number != QueuedStream)
                 return;
             path = std::exchange(QueuedPath, {});
+            reach = std::exchange(QueuedReach, {});
         }
         SinceSwitch.start();
         if (Playing && stamp == Generation.load()) {
             Interrupt();
             Running = path;
+            RunningReach = reach;
             if (Sink)
                 Sink(nvSuccessful);
             if (!Running)
                 return;
             Running.reset();
+            RunningReach.reset();
         }
         // Nobody took the next file: hold at the end of the one that ended.
         Pause();
@@ -241,6 +254,7 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
             Post(nvAborted);
         IsOpen = false;
         Path.clear();
+        Reach.reset();
         LengthMs = 0;
         Video = false;
         AtEnd = false;
@@ -248,15 +262,19 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
         NeedsReload = false;
         QueuedFailed = false;
         Running.reset();
+        RunningReach.reset();
         std::lock_guard lock(HintLock);
         HintPath.clear();
         HintUri.clear();
+        HintReach.reset();
         QueuedPath.clear();
+        QueuedReach.reset();
         QueueAllowed = false;
     }
 
     void Load(const std::string& path) {
-        const std::string uri = ToUri(path);
+        auto reach = std::make_shared<const TReachablePath>(path);
+        const std::string uri = ToUri(reach->Path());
         if (!Bin) {
             Bin = std::make_unique<TPlaybin>(AudioSink, VideoSink, *this);
             Bin->Relay().VideoWindow = VideoWindow;
@@ -264,7 +282,7 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
             ApplyGain();
         }
         ++Generation;
-        const std::optional<std::string> failure = Bin->Load(path, uri, OpenWait);
+        const std::optional<std::string> failure = Bin->Load(reach->Path(), uri, OpenWait);
         if (!failure) {
             // Stuck in a read that does not return: give it up, the next open builds anew.
             Bin.reset();
@@ -274,6 +292,7 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
             throw EMCIDeviceError(*failure);
         IsOpen = true;
         Path = path;
+        Reach = std::move(reach);
         LengthMs = Bin->DurationMs();
         Video = Bin->HasVideo();
         AtEnd = false;
@@ -282,6 +301,7 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
         QueuedFailed = false;
         std::lock_guard lock(HintLock);
         QueuedPath.clear();
+        QueuedReach.reset();
         QueueAllowed = GaplessOn;
     }
 
@@ -289,6 +309,7 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
     bool Reload() {
         const std::string path = Path;
         Running.reset();
+        RunningReach.reset();
         try {
             Load(path);
             return true;
@@ -314,6 +335,7 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
     void TakeOver(const std::string& path) {
         Running.reset();
         Path = path;
+        Reach = std::exchange(RunningReach, {});
         LengthMs = Bin->DurationMs();
         Video = false;
         AtEnd = false;
@@ -323,7 +345,9 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
         std::lock_guard lock(HintLock);
         HintPath.clear();
         HintUri.clear();
+        HintReach.reset();
         QueuedPath.clear();
+        QueuedReach.reset();
         QueueAllowed = GaplessOn;
     }
 };
@@ -467,6 +491,7 @@ void GstMediaDevice::SetGapless(bool on) {
     if (!on) {
         impl.HintPath.clear();
         impl.HintUri.clear();
+        impl.HintReach.reset();
     }
 }
 
@@ -484,19 +509,22 @@ void GstMediaDevice::SetNextHint(const std::string& path) {
         if (path.empty() || !impl.GaplessOn) {
             impl.HintPath = path;
             impl.HintUri.clear();
+            impl.HintReach.reset();
             return;
         }
     }
+    auto reach = std::make_shared<const TReachablePath>(path);
     std::string uri;
     try {
-        uri = ToUri(path);
+        uri = ToUri(reach->Path());
     } catch (const EMCIDeviceError&) {
     }
     // A next file that would fail after it was queued would cut the playing one short.
-    const bool usable = !uri.empty() && impl.Probe.Check(path, uri, OpenWait).empty();
+    const bool usable = !uri.empty() && impl.Probe.Check(reach->Path(), uri, OpenWait).empty();
     std::lock_guard lock(impl.HintLock);
     impl.HintPath = path;
     impl.HintUri = usable ? uri : std::string();
+    impl.HintReach = usable ? std::move(reach) : nullptr;
 }
 
 void GstMediaDevice::SetVolume(double level) {

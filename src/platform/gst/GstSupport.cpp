@@ -1,6 +1,10 @@
 #include "platform/gst/GstSupport.h"
 
+#include "core/fs/FindFile.h"
 #include "core/media/MediaDevice.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -112,6 +116,22 @@ std::string NotARegularFile(const std::string& path) {
     if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
         return "The path names a device, not a file.";
     return "The path does not name a file.";
+}
+
+TReachablePath::TReachablePath(const std::string& path) : FPath(path) {
+    // PATH_MAX counts the terminating null: a path of that many bytes is already refused.
+    const std::size_t slash = path.rfind('/');
+    if (path.size() < PATH_MAX || slash == std::string::npos || slash + 1 == path.size())
+        return;
+    FFolder =
+        OpenFolder(slash == 0 ? std::string("/") : path.substr(0, slash), O_RDONLY | O_CLOEXEC);
+    if (FFolder >= 0)
+        FPath = "/proc/self/fd/" + std::to_string(FFolder) + path.substr(slash);
+}
+
+TReachablePath::~TReachablePath() {
+    if (FFolder >= 0)
+        ::close(FFolder);
 }
 
 void OnSourceSetup(GstElement*, GstElement* source, gpointer) {

@@ -32,6 +32,25 @@ GstElement* MakeSinkBin(const std::string& description);
 // the person. It may block on a stalled file system, so call it away from the GUI thread.
 std::string NotARegularFile(const std::string& path);
 
+// A path by which the system opens a file whatever the length of its real path: the real one
+// when the system takes it at once, else "/proc/self/fd/N/name" through a descriptor of the
+// file's folder, opened piece by piece and held for as long as this lives. A folder that cannot
+// be opened leaves the real path, so that its open fails with the system's own reason.
+class TReachablePath {
+public:
+    explicit TReachablePath(const std::string& path);
+    ~TReachablePath();
+    TReachablePath(const TReachablePath&) = delete;
+    TReachablePath& operator=(const TReachablePath&) = delete;
+
+    // The path to hand to GStreamer and to the checks before it; valid while this lives.
+    const std::string& Path() const { return FPath; }
+
+private:
+    int FFolder = -1;
+    std::string FPath;
+};
+
 // Connected to playbin's source-setup: AIFF files are read in push mode. In pull mode the AIFF
 // parser starts streaming from its always-present pad while the decoder bin is still linking
 // that pad, and a first buffer that loses the race ends preroll with "not-linked".
