@@ -13,6 +13,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
 namespace {
 
 const std::string NoText;
@@ -20,6 +28,13 @@ const std::string NoText;
 // Pending events run at least this often while a folder is listed, in milliseconds: under a
 // frame, so input and paints never wait for the listing.
 constexpr qint64 YieldInterval = 10;
+
+// Entries a reading thread hands on at once: few enough that rows appear while a big folder is
+// read, enough that handing them on costs little.
+constexpr std::size_t BatchSize = 2048;
+
+// How long a listing waits for its first entries before the window's events run again.
+constexpr std::chrono::milliseconds FirstBatchWait{100};
 
 void ProcessPendingEvents() {
     if (TApplication* application = TApplication::Instance())
@@ -29,6 +44,50 @@ void ProcessPendingEvents() {
 }
 
 } // namespace
+
+// Where a reading thread leaves its batches for the listing that started it. The thread hands a
+// batch on under the lock and wakes the list's thread, so the list cannot go while a hand-over
+// is under way; once the listing ends or is taken over, the thread stops at its next entry and
+// whatever it still had is dropped with the inbox.
+struct TFileList::TInbox {
+    struct TBatch {
+        std::size_t Folder = 0;
+        std::vector<TFindData> Entries;
+        // The folder's last batch.
+        bool Last = false;
+    };
+    std::mutex Mutex;
+    std::condition_variable Arrived;
+    QObject* Wake = nullptr;
+    std::vector<TBatch> Batches;
+    std::atomic<bool> Cancelled = false;
+
+    bool Put(TBatch&& batch) {
+        const std::lock_guard lock(Mutex);
+        if (!Wake)
+            return false;
+        Batches.push_back(std::move(batch));
+        QMetaObject::invokeMethod(
+            Wake, [] {}, Qt::QueuedConnection);
+        Arrived.notify_all();
+        return true;
+    }
+    // Waits up to the time given for a batch to be there.
+    void WaitFor(std::chrono::milliseconds time) {
+        std::unique_lock lock(Mutex);
+        Arrived.wait_for(lock, time, [this] { return !Batches.empty(); });
+    }
+    std::vector<TBatch> Take() {
+        const std::lock_guard lock(Mutex);
+        return std::exchange(Batches, {});
+    }
+    void Cancel() {
+        Cancelled = true;
+        const std::lock_guard lock(Mutex);
+        Wake = nullptr;
+        Batches.clear();
+    }
+};
 
 TFileList::TFileList(TShellInfo& shell, const TFileTypeFilter& filter, QWidget* parent)
     : TFileListView(shell, filter, parent) {
@@ -54,6 +113,8 @@ TFileList::TFileList(TShellInfo& shell, const TFileTypeFilter& filter, QWidget* 
 
 // A shown list hides now, while its rows and icons exist: the views ask for them as they hide.
 TFileList::~TFileList() {
+    if (FInbox)
+        FInbox->Cancel();
     hide();
     Items()->SetColumnText(nullptr);
 }
@@ -142,6 +203,28 @@ void TFileList::ColumnClick(int column) {
     Q_EMIT OnColumnClick(column);
 }
 
+void TFileList::ReadFolder(const std::string& dir, bool withParent, const TEntrySink& sink) {
+    // Every look-up below is relative to the folder, so its depth does not matter.
+    const int folderFd = OpenFolder(dir, O_RDONLY | O_NONBLOCK);
+    if (folderFd < 0)
+        return;
+    const auto closeFolder = qScopeGuard([folderFd] { ::close(folderFd); });
+    const std::optional<std::vector<std::string>> names = ListFolderAt(folderFd);
+    if (!names)
+        return;
+    // The folder primitive leaves "." and ".." out; the parent is looked up on its own.
+    if (withParent) {
+        std::optional<TFindData> parent = FindEntryAt(folderFd, "..");
+        if (parent && parent->IsDirectory() && !sink(std::move(*parent)))
+            return;
+    }
+    for (const std::string& name : *names) {
+        std::optional<TFindData> entry = FindEntryAt(folderFd, name);
+        if (entry && !sink(std::move(*entry)))
+            return;
+    }
+}
+
 void TFileList::Rescan() {
     const unsigned generation = ++FGeneration;
     const QPointer<TFileList> self(this);
@@ -149,7 +232,13 @@ void TFileList::Rescan() {
         FStyleBeforeListing = ViewStyle();
     Items()->BeginUpdate();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restore = qScopeGuard([this, &self] {
+    if (FInbox)
+        FInbox->Cancel();
+    const auto inbox = std::make_shared<TInbox>();
+    inbox->Wake = this;
+    FInbox = inbox;
+    const auto restore = qScopeGuard([this, &self, inbox] {
+        inbox->Cancel();
         QGuiApplication::restoreOverrideCursor();
         if (!self)
             return;
@@ -163,51 +252,90 @@ void TFileList::Rescan() {
     FTimes = std::make_unique<TFileTimeFormat>();
     // A copy: a new Directory written while this runs replaces the list.
     const std::vector<std::string> folders = FDirectoryList.Strings();
-    for (const std::string& folder : folders) {
-        if (!ListFolder(folder) || !YieldToEvents(self, generation, true))
-            return;
+    const bool withParent = FDisplayDirectory && FDisplayParentDir;
+    const auto read = [inbox, folders, withParent, reader = FReader ? FReader : ReadFolder] {
+        for (std::size_t i = 0; i < folders.size(); ++i) {
+            TInbox::TBatch batch{i, {}, false};
+            const TEntrySink sink = [&](TFindData&& entry) {
+                if (inbox->Cancelled)
+                    return false;
+                batch.Entries.push_back(std::move(entry));
+                if (batch.Entries.size() < BatchSize)
+                    return true;
+                return inbox->Put(std::exchange(batch, TInbox::TBatch{i, {}, false}));
+            };
+            try {
+                reader(folders[i], withParent, sink);
+            } catch (...) {
+                // A folder whose reading failed shows what was read of it.
+            }
+            batch.Last = true;
+            if (!inbox->Put(std::move(batch)))
+                return;
+        }
+    };
+    if (folders.empty()) {
+        SortRows();
+        return;
+    }
+    try {
+        std::thread(read).detach();
+    } catch (const std::system_error&) {
+        // No thread to read with: the folders are read here, the window waiting for them.
+        read();
+    }
+    // A folder that answers at once is taken in as it always was, its first rows before any event
+    // runs; only one that keeps the window waiting longer than this lets events run meanwhile.
+    inbox->WaitFor(FirstBatchWait);
+    std::size_t listed = 0;
+    while (listed < folders.size()) {
+        std::vector<TInbox::TBatch> batches = inbox->Take();
+        if (batches.empty()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (!self || generation != FGeneration)
+                return;
+            continue;
+        }
+        for (TInbox::TBatch& batch : batches) {
+            if (!TakeEntries(folders[batch.Folder], batch.Entries))
+                return;
+            if (batch.Last) {
+                ++listed;
+                if (!YieldToEvents(self, generation, true))
+                    return;
+            }
+        }
     }
     SortRows();
 }
 
-bool TFileList::ListFolder(const std::string& dir) {
+bool TFileList::TakeEntries(const std::string& dir, std::vector<TFindData>& entries) {
     const unsigned generation = FGeneration;
     const QPointer<TFileList> self(this);
-    // Every look-up below is relative to the folder, so its depth does not matter.
-    const int folderFd = OpenFolder(dir, O_RDONLY | O_NONBLOCK);
-    if (folderFd < 0)
-        return true;
-    const auto closeFolder = qScopeGuard([folderFd] { ::close(folderFd); });
-    const std::optional<std::vector<std::string>> names = ListFolderAt(folderFd);
-    if (!names)
-        return true;
     const auto current = [&] { return self && generation == FGeneration; };
-    FFacts.reserve(FFacts.size() + names->size() + 1);
-
-    // The folder primitive leaves "." and ".." out; the parent is looked up on its own. It is
-    // the way up, not a hidden entry, whatever its name begins with.
-    if (FDisplayDirectory && FDisplayParentDir) {
-        std::optional<TFindData> parent = FindEntryAt(folderFd, "..");
-        if (parent && parent->IsDirectory()) {
-            parent->Attributes &= ~faHidden;
-            if (TypesAccept(parent->Attributes, FFileTypes)) {
-                FillDetails(AddPlaceholder(), dir, *parent, "..");
+    FFacts.reserve(FFacts.size() + entries.size());
+    for (TFindData& entry : entries) {
+        // The parent is the way up, not a hidden entry, whatever its name begins with.
+        if (entry.Name == "..") {
+            if (!FDisplayDirectory || !FDisplayParentDir || !entry.IsDirectory())
+                continue;
+            entry.Attributes &= ~faHidden;
+            if (TypesAccept(entry.Attributes, FFileTypes)) {
+                FillDetails(AddPlaceholder(), dir, entry, std::string(".."));
                 if (!current())
                     return false;
             }
+            continue;
         }
-    }
-    for (const std::string& name : *names) {
-        const std::optional<TFindData> entry = FindEntryAt(folderFd, name);
-        if (entry && TypesAccept(entry->Attributes, FFileTypes)) {
-            if (entry->IsDirectory()) {
+        if (TypesAccept(entry.Attributes, FFileTypes)) {
+            if (entry.IsDirectory()) {
                 if (FDisplayDirectory)
-                    FillDetails(AddPlaceholder(), dir, *entry, name);
-            } else if (MatchAnyMask(name, &FMaskList, true, false)) {
+                    FillDetails(AddPlaceholder(), dir, entry, entry.Name);
+            } else if (MatchAnyMask(entry.Name, &FMaskList, true, false)) {
                 // The base view's own AddFile for a file already found: the filter, then the
                 // row, without looking the file up a second time.
-                const std::string path = dir + name;
-                FillDetails(AcceptsFile(path) ? AddRow(path, false) : nullptr, dir, *entry);
+                const std::string path = dir + entry.Name;
+                FillDetails(AcceptsFile(path) ? AddRow(path, false) : nullptr, dir, entry);
             }
             if (!current())
                 return false;

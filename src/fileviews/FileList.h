@@ -23,11 +23,20 @@ class TFileTimeFormat;
 using TFlInsertEvent = std::function<void(TFileList* sender, TListItem* item,
                                           const std::string& path, const TFindData& findData)>;
 
+// Reads the entries of one folder (dir ends in the delimiter), off the GUI thread: the parent
+// "..", when withParent is set and it can be had, first, then the others in folder order. Each
+// goes to sink, which says false once nobody wants the rest; a folder that cannot be read gives
+// nothing. Runs on a thread of its own, so it touches nothing but its arguments.
+using TEntrySink = std::function<bool(TFindData&& entry)>;
+using TFolderReader =
+    std::function<void(const std::string& dir, bool withParent, const TEntrySink& sink)>;
+
 // A file list view that shows the contents of one or more folders: the entries that pass the
 // attribute test (FileTypes) and the name test (Mask), with detail texts in columns, sorted by a
-// chosen column, each reported through OnFileAdd. Every listing rebuilds all rows. A listing
-// lets pending events run, and a new listing started meanwhile cancels it, so rows of two
-// listings never mix. GUI thread only.
+// chosen column, each reported through OnFileAdd. Every listing rebuilds all rows. The folders
+// are read on a thread of their own and their entries taken in by batches, pending events
+// running meanwhile, so a folder that does not answer never holds the window; a new listing
+// started meanwhile cancels it, so rows of two listings never mix. GUI thread only.
 class TFileList : public TFileListView {
     Q_OBJECT
 public:
@@ -66,6 +75,12 @@ public:
 
     TFlInsertEvent OnFileAdd;
 
+    // What reads the folders; ReadFolder unless replaced. A listing under way keeps the reader
+    // it started with.
+    void SetFolderReader(TFolderReader reader) { FReader = std::move(reader); }
+    // The reader every list starts with: the folder's entries through the folder primitive.
+    static void ReadFolder(const std::string& dir, bool withParent, const TEntrySink& sink);
+
     // Lays the report columns out anew for ViewColumns.
     void BuildColumns();
     // Does nothing for fiAll or a column ViewColumns does not show. The sort column again
@@ -75,9 +90,12 @@ public:
     // What a click on the report header of column (a view index) does: SelectSortColumn with
     // the column it shows, then OnColumnClick.
     void ColumnClick(int column);
-    // Lists every folder of DirectoryList from scratch, then sorts the rows. Pending events run
-    // while it lists; a new listing started meanwhile takes over and this one stops without
-    // touching the rows again. The cursor, the view style and the bulk update are restored
+    // Lists every folder of DirectoryList from scratch, then sorts the rows, and returns once
+    // they are there. The folders are read on a thread of their own; pending events run while
+    // it waits for their entries and while it makes rows of them, so a folder that does not
+    // answer holds the listing, never the window. A new listing started meanwhile takes over:
+    // this one stops without touching the rows again, and what its folders give later is
+    // dropped. The cursor, the view style and the bulk update are restored
     // however it ends, an error from an OnFileAdd handler included (which then propagates).
     void Rescan();
 
@@ -91,9 +109,9 @@ Q_SIGNALS:
     void OnColumnClick(int column);
 
 protected:
-    // Lists the entries of one folder (dir ends in the delimiter) as rows. A folder that cannot
-    // be listed gives no rows and no error. Returns false when a newer listing took over.
-    bool ListFolder(const std::string& dir);
+    // Makes rows of a batch of entries read from one folder (dir ends in the delimiter). Returns
+    // false when a newer listing took over.
+    bool TakeEntries(const std::string& dir, std::vector<TFindData>& entries);
     // Appends the detail texts to row (when there is one), captions it when a caption is given,
     // and reports the entry through OnFileAdd, with or without a row.
     void FillDetails(TListItem* row, const std::string& dir, const TFindData& entry,
@@ -102,6 +120,7 @@ protected:
     void SortRows();
 
 private:
+    struct TInbox;
     // What a row was listed with, for sorting by values rather than by texts.
     struct TRowFacts {
         std::int64_t Size = 0;
@@ -136,6 +155,10 @@ private:
     // Listings in progress: one started from an event during another runs inside it.
     int FListingDepth = 0;
     TViewStyle FStyleBeforeListing = TViewStyle::vsList;
+    TFolderReader FReader;
+    // Where the listing under way takes its batches from; the reader's thread gives up on it
+    // once it is replaced.
+    std::shared_ptr<TInbox> FInbox;
     QElapsedTimer FClock;
     qint64 FLastYield = 0;
 };
