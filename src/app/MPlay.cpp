@@ -32,6 +32,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <utility>
+
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -188,7 +190,10 @@ void TKestrova::TBExitClick() {
     Exit1Click();
 }
 
-std::unique_ptr<TLongWork> TKestrova::StartLongWork(const QString& what) {
+std::unique_ptr<TLongWork> TKestrova::StartLongWork(const QString& what,
+                                                    std::function<void()> startOnEnd) {
+    FLongWorkStart = std::move(startOnEnd);
+    FStartedInLongWork = false;
     auto work = std::make_unique<TLongWork>(
         FileList, TrayIcon, what, [this] { return std::int64_t{FileList->Items()->Count()}; },
         LongWorkClock);

@@ -420,7 +420,10 @@ public:
     // for half a second it shows its progress and can be stopped with Escape, keeping what was
     // done; the adds made in it are given its stop request. LongWorkClock stands in for the
     // system's monotonic clock (milliseconds) where a test sets it.
-    std::unique_ptr<TLongWork> StartLongWork(const QString& what);
+    // startOnEnd is what an entry that ends during the work starts in place of Next (a load or
+    // drop gives the start it makes when done; unset: Next on the rows as they stand).
+    std::unique_ptr<TLongWork> StartLongWork(const QString& what,
+                                             std::function<void()> startOnEnd = {});
     std::function<std::int64_t()> LongWorkClock;
     // After an add: files its folder walks could not reach are named by their count in a note
     // over the playlist and in the tray's tooltip, so none is lost without a word.
@@ -497,6 +500,13 @@ private:
     std::unique_ptr<TOpenCoalescer> FOpens;
 
     TShuffleDraw FShuffleDraw;
+
+    // An entry that ends during long work is followed at once (MediaPlayer1Notify): by
+    // FLongWorkStart when the work gave one, else by Next. FStartedInLongWork tells the work an
+    // entry was opened meanwhile (PlayRow, OpenAndPlay), so it leaves that one playing instead of
+    // making its own start.
+    std::function<void()> FLongWorkStart;
+    bool FStartedInLongWork = false;
 
     // Makes SessionKeeper over the playlist and the player, and gives it the window's operations
     // (src/storage/PlayListFile.cpp).

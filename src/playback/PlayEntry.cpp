@@ -24,6 +24,9 @@
 #include <QLineEdit>
 
 void TKestrova::OpenAndPlay() {
+    // An entry opened while long work fills the list is what plays once it is done.
+    if (TLongWork::Running())
+        FStartedInLongWork = true;
     MediaPlayer1->SetTimeFormat(tfMilliseconds);
     try {
         MediaPlayer1->Open();
@@ -54,6 +57,8 @@ void TKestrova::OpenAndPlay() {
 void TKestrova::PlayRow(const TListItem& row) {
     MediaPlayer1->SetFileName(row.SubItem(0));
     CurrentIndex = row.Index();
+    if (TLongWork::Running())
+        FStartedInLongWork = true;
     FOpens->Request();
 }
 
@@ -122,14 +127,23 @@ void TKestrova::FileListClick() {
 }
 
 void TKestrova::MediaPlayer1Notify() {
-    // An entry that ends while a long load or add fills the list stops there: the list is not
-    // whole, and the load or add starts what it starts once it is.
-    if (TLongWork::Running())
-        return;
     if (MediaPlayer1->NotifyValue() != nvSuccessful)
         return;
-    TrayIcon->SetToolTip(QString::fromLatin1(ModeNames[MediaPlayer1->Mode()]));
-    if (MediaPlayer1->Mode() != mpNotReady)
+    // While a long load or add fills the list the tray shows its progress.
+    const bool longWork = TLongWork::Running();
+    if (!longWork)
+        TrayIcon->SetToolTip(QString::fromLatin1(ModeNames[MediaPlayer1->Mode()]));
+    if (MediaPlayer1->Mode() == mpNotReady)
+        return;
+    if (!longWork) {
+        NextSClick();
+        return;
+    }
+    // The music goes on while the list fills: what follows is chosen from the rows there are so
+    // far, or is the start the work itself would make when done, made now.
+    if (FLongWorkStart)
+        FLongWorkStart();
+    else
         NextSClick();
 }
 

@@ -13,10 +13,9 @@
 #include <QTimer>
 
 void TKestrova::TimerTimer(QObject* sender) {
-    // While a long load or add fills the list, the tray shows its progress and the preview
-    // clock waits: its Next would act on a list that is not whole.
-    if (TLongWork::Running())
-        return;
+    // While a long load or add fills the list the tray shows its progress; the entry's own
+    // progress and the preview clock go on.
+    const bool tray = !TLongWork::Running();
     if (sender == nullptr || MediaPlayer1->Mode() == mpPlaying) {
         const int position = MediaPlayer1->Position();
         TrackBar->SetPosition(position);
@@ -24,7 +23,8 @@ void TKestrova::TimerTimer(QObject* sender) {
         if (length < 1) {
             // Without a length there is no percentage, and no preview clock either.
             LCDLabel1->SetCaption(QStringLiteral("   "));
-            TrayIcon->SetToolTip(QString::fromStdString(NowPlaying));
+            if (tray)
+                TrayIcon->SetToolTip(QString::fromStdString(NowPlaying));
             TrackBar->setToolTip(QString::fromStdString(ClockText(position)));
             return;
         }
@@ -32,8 +32,9 @@ void TKestrova::TimerTimer(QObject* sender) {
         LCDLabel1->SetCaption(QString::fromStdString(shown));
         // The time goes after the texts the percentage gives, so a cut takes it first.
         const std::string times = ElapsedText(position, length);
-        TrayIcon->SetToolTip(QString::fromStdString(
-            ProgressToolTip(NowPlaying, shown, ShowRemaining) + "  " + times));
+        if (tray)
+            TrayIcon->SetToolTip(QString::fromStdString(
+                ProgressToolTip(NowPlaying, shown, ShowRemaining) + "  " + times));
         TrackBar->setToolTip(QString::fromStdString(times));
     }
     PreviewClock();

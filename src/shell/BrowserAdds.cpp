@@ -173,6 +173,8 @@ void TKestrova::AddFilesClick() {
         const std::unique_ptr<TLongWork> work = StartLongWork(QStringLiteral("Adding"));
         FileList->AddFile(directory.substr(0, directory.size() - 1), work->KeepWalking());
     }
-    OpenAndPlay();
+    // An entry that started while the folder was walked goes on.
+    if (!FStartedInLongWork)
+        OpenAndPlay();
     ReportSkipped();
 }

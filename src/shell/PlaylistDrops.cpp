@@ -15,22 +15,33 @@ void TKestrova::FileListFileDrop(const std::vector<std::string>& files, int, int
     if (files.empty())
         return;
     // The dropped entries are one bulk change, told once before the first of them plays.
-    std::unique_ptr<TLongWork> work = StartLongWork(QStringLiteral("Adding"));
+    // An entry that ends meanwhile is followed by the first dropped file, as the drop's end
+    // would start it, or by Next on the rows so far while that file has no row yet.
+    bool firstNamed = false;
+    std::unique_ptr<TLongWork> work = StartLongWork(QStringLiteral("Adding"), [this, &firstNamed] {
+        if (firstNamed)
+            OpenAndPlay();
+        else
+            NextSClick();
+    });
     const TKeepWalking keepWalking = work->KeepWalking();
     FileList->Items()->BeginUpdate();
     auto endUpdate = qScopeGuard([this] { FileList->Items()->EndUpdate(); });
-    if (TListItem* first = FileList->AddFile(files.front(), keepWalking)) {
+    if (TListItem* first = FileList->AddFile(files.front(), keepWalking);
+        first && !FStartedInLongWork) {
         MediaPlayer1->SetFileName(files.front());
         first->SetSelected(true);
         FileList->Items()->SetFocused(first);
         CurrentIndex = first->Index();
+        firstNamed = true;
     }
     for (std::size_t i = 1; i < files.size() && work->Step(); ++i)
         FileList->AddFile(files[i], keepWalking);
     endUpdate.dismiss();
     FileList->Items()->EndUpdate();
     work.reset();
-    OpenAndPlay();
+    if (!FStartedInLongWork)
+        OpenAndPlay();
     ReportSkipped();
 }
 

@@ -161,7 +161,15 @@ void TKestrova::LoadIt(const std::string& path) {
     if (!FileExists(path))
         return;
     bool failed = false;
-    std::unique_ptr<TLongWork> work = StartLongWork(QStringLiteral("Loading"));
+    // A loaded playlist starts even with loop off; loop is back as it was however Next ends.
+    const auto startFirst = [this] {
+        const bool loop = LoopOn;
+        const auto restoreLoop = qScopeGuard([this, loop] { LoopOn = loop; });
+        LoopOn = true;
+        NextSClick();
+    };
+    // An entry that ends while the rows arrive is followed by that very start, made early.
+    std::unique_ptr<TLongWork> work = StartLongWork(QStringLiteral("Loading"), startFirst);
     const TPlaylistKind kind = PlaylistKindToRead(path);
     if (kind == TPlaylistKind::Mpl) {
         TLineReader reader = TLineReader::FromFile(path);
@@ -194,11 +202,8 @@ void TKestrova::LoadIt(const std::string& path) {
                                       TMsgButtons::Ok);
     }
     PlayListFile = path;
-    // A loaded playlist starts even with loop off; loop is back as it was however Next ends.
-    const bool loop = LoopOn;
-    const auto restoreLoop = qScopeGuard([this, loop] { LoopOn = loop; });
-    LoopOn = true;
-    NextSClick();
+    if (!FStartedInLongWork)
+        startFirst();
 }
 
 void TKestrova::SavePlayList() {
