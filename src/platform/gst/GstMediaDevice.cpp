@@ -293,16 +293,21 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
         IsOpen = true;
         Path = path;
         Reach = std::move(reach);
-        LengthMs = Bin->DurationMs();
-        Video = Bin->HasVideo();
-        AtEnd = false;
-        SeekedToEnd = false;
-        NeedsReload = false;
-        QueuedFailed = false;
+        MediumBegins(Bin->HasVideo());
         std::lock_guard lock(HintLock);
         QueuedPath.clear();
         QueuedReach.reset();
         QueueAllowed = GaplessOn;
+    }
+
+    // What a medium starts with, whether it was opened or ran on from the hint.
+    void MediumBegins(bool video) {
+        LengthMs = Bin->DurationMs();
+        Video = video;
+        AtEnd = false;
+        SeekedToEnd = false;
+        NeedsReload = false;
+        QueuedFailed = false;
     }
 
     // Loads Path again, keeping the hint; on failure nothing stays open.
@@ -336,12 +341,7 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
         Running.reset();
         Path = path;
         Reach = std::exchange(RunningReach, {});
-        LengthMs = Bin->DurationMs();
-        Video = false;
-        AtEnd = false;
-        SeekedToEnd = false;
-        NeedsReload = false;
-        QueuedFailed = false;
+        MediumBegins(false);
         std::lock_guard lock(HintLock);
         HintPath.clear();
         HintUri.clear();

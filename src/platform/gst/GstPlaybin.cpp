@@ -28,8 +28,6 @@ void ForgetRelayClosure(gpointer data, GClosure*) {
 // A margin past the bounded wait, so that a slow preroll ends by its own time-out, as a failed
 // open, before the pipeline counts as stuck.
 constexpr std::chrono::milliseconds StuckMargin{500};
-// How long letting a pipeline go may keep the device's owner waiting.
-constexpr std::chrono::milliseconds CloseWait{3000};
 
 // Whether object sits inside the decoder bin that reads uri.
 bool FromUri(GstObject* object, const std::string& uri) {
@@ -205,14 +203,7 @@ TPlaybin::~TPlaybin() {
         FRelay->Listener = nullptr;
     }
     if (!FStuck) {
-        GstElement* element = FElement;
-        RunBounded(
-            [element] {
-                gst_element_set_state(element, GST_STATE_NULL);
-                gst_object_unref(element);
-                return std::string();
-            },
-            nullptr, CloseWait);
+        ReleaseElementBounded(FElement);
         return;
     }
     // The thread that is stuck in it holds a reference and lets it go when it returns.

@@ -8,8 +8,6 @@ namespace {
 
 // A margin past the bounded wait, so that a slow preroll ends by its own time-out first.
 constexpr std::chrono::milliseconds StuckMargin{500};
-// How long letting the playbin go may keep the owner waiting.
-constexpr std::chrono::milliseconds CloseWait{3000};
 
 GstElement* MakeProbe() {
     GstElement* probe = gst_element_factory_make("playbin", nullptr);
@@ -55,14 +53,7 @@ std::string Look(GstElement* probe, const std::string& uri, std::chrono::millise
 TSoundProbe::~TSoundProbe() {
     if (!FElement)
         return;
-    GstElement* element = FElement;
-    RunBounded(
-        [element] {
-            gst_element_set_state(element, GST_STATE_NULL);
-            gst_object_unref(element);
-            return std::string();
-        },
-        nullptr, CloseWait);
+    ReleaseElementBounded(FElement);
 }
 
 std::string TSoundProbe::Check(const std::string& path, const std::string& uri,

@@ -180,4 +180,14 @@ std::optional<std::string> RunBounded(std::function<std::string()> work,
     return std::move(task->Result);
 }
 
+void ReleaseElementBounded(GstElement* element) {
+    RunBounded(
+        [element] {
+            gst_element_set_state(element, GST_STATE_NULL);
+            gst_object_unref(element);
+            return std::string();
+        },
+        nullptr, std::chrono::milliseconds{3000});
+}
+
 } // namespace gstsupport

@@ -64,4 +64,8 @@ std::optional<std::string> RunBounded(std::function<std::string()> work,
                                       std::function<void()> whenAbandoned,
                                       std::chrono::milliseconds wait);
 
+// Takes element to NULL and drops the caller's reference on a bounded thread: a pipeline stuck in
+// a plugin must not hold up whoever lets it go. Waits at most 3 s.
+void ReleaseElementBounded(GstElement* element);
+
 } // namespace gstsupport
