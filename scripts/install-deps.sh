@@ -12,6 +12,8 @@ packages=(
   dbus systemd playerctl desktop-file-utils xdg-utils libglib2.0-bin file
   pkg-config cmake g++ libgtest-dev libbenchmark-dev clang-format
   python3-gi gir1.2-totemplparser-1.0
+  pulseaudio pulseaudio-utils gstreamer1.0-pulseaudio libtag1-dev
+  qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools appstream lintian debhelper fakeroot
 )
 # Running the player needs no test tools, but it does need audio output through the desktop.
 if [ "${1:-}" = "--run-only" ]; then
@@ -19,7 +21,7 @@ if [ "${1:-}" = "--run-only" ]; then
     qt6-base-dev qt6-wayland libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
     gstreamer1.0-plugins-ugly gstreamer1.0-libav gstreamer1.0-x gstreamer1.0-gl
-    gstreamer1.0-pulseaudio timgm6mb-soundfont
+    gstreamer1.0-pulseaudio timgm6mb-soundfont libtag1-dev qt6-l10n-tools qt6-tools-dev
     shared-mime-info adwaita-icon-theme hicolor-icon-theme fonts-dejavu-core fonts-liberation2
     pkg-config cmake g++ libgl-dev
   )
