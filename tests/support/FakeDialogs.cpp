@@ -45,3 +45,22 @@ std::optional<std::string> TFakeDialogs::FileName(QWidget*, TFileDialogKind kind
     FileNames.pop_front();
     return name;
 }
+
+std::vector<std::string> TFakeDialogs::FileNamesToOpen(QWidget*, TFileDialog& dialog) {
+    FileDialogs.push_back({TFileDialogKind::Open, dialog});
+    if (FileLists.empty())
+        return {};
+    std::vector<std::string> files = FileLists.front();
+    FileLists.pop_front();
+    return files;
+}
+
+std::optional<std::string> TFakeDialogs::FolderName(QWidget*, const QString& title,
+                                                    const std::string& initialDir) {
+    FolderDialogs.emplace_back(title, initialDir);
+    if (Folders.empty())
+        return std::nullopt;
+    std::optional<std::string> folder = Folders.front();
+    Folders.pop_front();
+    return folder;
+}

@@ -6,6 +6,8 @@
 
 #include <deque>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 // Answers every question the program asks instead of a person, and remembers what was shown.
@@ -44,4 +46,14 @@ public:
     // Types chosen in order, one per dialog shown; once they run out, the first type stays.
     std::deque<QString> ChosenFilters;
     std::vector<TShownFileDialog> FileDialogs;
+
+    std::vector<std::string> FileNamesToOpen(QWidget* owner, TFileDialog& dialog) override;
+    std::optional<std::string> FolderName(QWidget* owner, const QString& title,
+                                          const std::string& initialDir) override;
+    // Files chosen in order, one list per dialog of many files; once they run out, cancelled.
+    std::deque<std::vector<std::string>> FileLists;
+    // Folders chosen in order; once they run out, the dialog is cancelled.
+    std::deque<std::optional<std::string>> Folders;
+    // The titles of the folder dialogs shown, with the folder each started at.
+    std::vector<std::pair<QString, std::string>> FolderDialogs;
 };

@@ -110,3 +110,26 @@ std::optional<std::string> TQtDialogs::FileName(QWidget* owner, TFileDialogKind 
 void TQtDialogs::OpenLink(const QString& url) {
     QDesktopServices::openUrl(QUrl(url));
 }
+
+std::vector<std::string> TQtDialogs::FileNamesToOpen(QWidget* owner, TFileDialog& dialog) {
+    // The static dialogs are the ones the platform replaces by its own (the portal's) where it
+    // has one.
+    QString chosenFilter;
+    const QStringList files = QFileDialog::getOpenFileNames(
+        owner, dialog.Title, QFile::decodeName(QByteArray::fromStdString(dialog.InitialDir)),
+        dialog.Filter, &chosenFilter);
+    dialog.ChosenFilter = chosenFilter;
+    std::vector<std::string> names;
+    for (const QString& file : files)
+        names.push_back(QFile::encodeName(file).toStdString());
+    return names;
+}
+
+std::optional<std::string> TQtDialogs::FolderName(QWidget* owner, const QString& title,
+                                                  const std::string& initialDir) {
+    const QString folder = QFileDialog::getExistingDirectory(
+        owner, title, QFile::decodeName(QByteArray::fromStdString(initialDir)));
+    if (folder.isEmpty())
+        return std::nullopt;
+    return QFile::encodeName(folder).toStdString();
+}

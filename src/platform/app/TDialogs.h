@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class QDialog;
 class QWidget;
@@ -50,6 +51,14 @@ public:
 
     // Hands a link to the desktop (a browser, a mail program) without waiting for it.
     virtual void OpenLink(const QString& url) = 0;
+    // Asks for any number of existing files, through the desktop's own dialog where it has one,
+    // and returns them as bytes in the order given; empty when cancelled. dialog's Title, Filter
+    // and InitialDir are used, and its ChosenFilter is set as with FileName.
+    virtual std::vector<std::string> FileNamesToOpen(QWidget* owner, TFileDialog& dialog) = 0;
+    // Asks for an existing folder, as FileNamesToOpen does, starting at initialDir (bytes;
+    // empty leaves it to the dialog); nothing when cancelled.
+    virtual std::optional<std::string> FolderName(QWidget* owner, const QString& title,
+                                                  const std::string& initialDir) = 0;
 };
 
 // The real dialogs of the desktop.
@@ -61,4 +70,7 @@ public:
     std::optional<std::string> FileName(QWidget* owner, TFileDialogKind kind,
                                         TFileDialog& dialog) override;
     void OpenLink(const QString& url) override;
+    std::vector<std::string> FileNamesToOpen(QWidget* owner, TFileDialog& dialog) override;
+    std::optional<std::string> FolderName(QWidget* owner, const QString& title,
+                                          const std::string& initialDir) override;
 };
