@@ -14,10 +14,16 @@ void TNowPlayingMark::MarkPlayingRow(int index) {
     const TListItems& items = *FView.Items();
     const TListItem* row = index >= 0 && index < items.Count() ? items.Item(index) : nullptr;
     FView.SetPlayingItem(row && row->SubItem(0) == FPlayer.FileName() ? row : nullptr);
+    ShowPlayState();
+}
+
+void TNowPlayingMark::ShowPlayState() {
+    FView.SetPlayingPaused(FPlayer.Mode() != mpPlaying);
 }
 
 void TNowPlayingMark::PlayerNotified() {
     const TMPModes mode = FPlayer.Mode();
     if (mode == mpNotReady || (FPlayer.NotifyValue() == nvSuccessful && mode != mpPlaying))
         FView.SetPlayingItem(nullptr);
+    ShowPlayState();
 }

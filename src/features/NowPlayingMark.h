@@ -6,7 +6,8 @@ class TCustomListView;
 class TMediaPlayer;
 
 // The mark on the playing row. The selection has its own roles (shuffle's rows still to play),
-// so which row plays is shown apart from it, and the mark stays with the row object itself.
+// so which row plays is shown apart from it, and the mark stays with the row object itself. A
+// paused entry keeps its mark, drawn as a pause glyph.
 // GUI thread only.
 class TNowPlayingMark : public QObject {
     Q_OBJECT
@@ -21,6 +22,9 @@ public:
     // To be called after a successful open: marks the row at index when it holds the file the
     // player opened, and no row otherwise (an index outside the rows included).
     void MarkPlayingRow(int index);
+    // To be called when the entry starts or resumes playing: the mark shows the play glyph while
+    // the player plays, the pause glyph while it holds its entry stopped.
+    void ShowPlayState();
 
 private:
     void PlayerNotified();

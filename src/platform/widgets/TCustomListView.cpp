@@ -41,6 +41,25 @@ QIcon PlayingGlyph() {
     return glyph;
 }
 
+// The paused row's glyph: two bars in the play glyph's colours.
+QIcon PausedGlyph() {
+    QIcon glyph;
+    for (const int side : {16, 32}) {
+        QPixmap picture(side, side);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal unit = side / 16.0;
+        painter.setPen(QPen(QColor(255, 255, 255, 220), unit));
+        painter.setBrush(QColor(0x1B, 0x8A, 0x3A));
+        painter.drawRect(QRectF(4 * unit, 3 * unit, 3 * unit, 10 * unit));
+        painter.drawRect(QRectF(9 * unit, 3 * unit, 3 * unit, 10 * unit));
+        painter.end();
+        glyph.addPixmap(picture);
+    }
+    return glyph;
+}
+
 } // namespace
 
 // Draws selection and focus from the rows themselves instead of a selection model. In the list
@@ -48,9 +67,10 @@ QIcon PlayingGlyph() {
 class TRowStateDelegate : public QStyledItemDelegate {
 public:
     TRowStateDelegate(const bool& hideSelection, const QListView* listView, const TListItems& items,
-                      const TListItem* const& playing, QObject* parent)
+                      const TListItem* const& playing, const bool& paused, QObject* parent)
         : QStyledItemDelegate(parent), FHideSelection(hideSelection), FListView(listView),
-          FItems(items), FPlaying(playing), FPlayGlyph(PlayingGlyph()) {}
+          FItems(items), FPlaying(playing), FPaused(paused), FPlayGlyph(PlayingGlyph()),
+          FPauseGlyph(PausedGlyph()) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
@@ -117,7 +137,7 @@ protected:
         option->font.setBold(true);
         option->fontMetrics = QFontMetrics(option->font);
         if (index.column() == 0) {
-            option->icon = FPlayGlyph;
+            option->icon = FPaused ? FPauseGlyph : FPlayGlyph;
             option->features |= QStyleOptionViewItem::HasDecoration;
         }
     }
@@ -151,7 +171,9 @@ private:
     const QListView* FListView;
     const TListItems& FItems;
     const TListItem* const& FPlaying;
+    const bool& FPaused;
     QIcon FPlayGlyph;
+    QIcon FPauseGlyph;
     int FWidest = 0;
     int FWidestRows = 0;
     std::optional<TTextWidths> FWidths;
@@ -230,7 +252,8 @@ TCustomListView::TCustomListView(QWidget* parent)
                 SetPlayingItem(nullptr);
         }
     });
-    auto* delegate = new TRowStateDelegate(FHideSelection, FListView, *FItems, FPlaying, this);
+    auto* delegate =
+        new TRowStateDelegate(FHideSelection, FListView, *FItems, FPlaying, FPlayingPaused, this);
     FitListColumns(delegate);
     PrepareView(FListView, FItems, delegate);
     PrepareView(FReportView, FItems, delegate);
@@ -341,6 +364,14 @@ void TCustomListView::SetPlayingItem(const TListItem* item) {
     if (item == FPlaying)
         return;
     FPlaying = item;
+    FListView->viewport()->update();
+    FReportView->viewport()->update();
+}
+
+void TCustomListView::SetPlayingPaused(bool paused) {
+    if (paused == FPlayingPaused)
+        return;
+    FPlayingPaused = paused;
     FListView->viewport()->update();
     FReportView->viewport()->update();
 }

@@ -94,6 +94,9 @@ public:
     // follows its row through moves and sorts, and a deleted row takes it along. Null: none.
     const TListItem* PlayingItem() const { return FPlaying; }
     void SetPlayingItem(const TListItem* item);
+    // Whether the playing row's entry is paused: its glyph is then a pause glyph instead.
+    bool PlayingPaused() const { return FPlayingPaused; }
+    void SetPlayingPaused(bool paused);
 
 Q_SIGNALS:
     void OnClick();
@@ -148,4 +151,5 @@ private:
     // A press on a selected row of a view that drags: a click narrows the selection to it.
     TListItem* FNarrowOnClick = nullptr;
     const TListItem* FPlaying = nullptr;
+    bool FPlayingPaused = false;
 };
