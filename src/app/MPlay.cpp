@@ -4,12 +4,19 @@
 #include "core/formats/OwnSettings.h"
 #include "core/fs/ShellInfo.h"
 #include "core/text/Exceptions.h"
+#include "features/AddDialogs.h"
 #include "features/DesktopPresence.h"
+#include "features/FirstRunNotes.h"
+#include "features/FollowPlaying.h"
 #include "features/GaplessHint.h"
 #include "features/ListeningOptions.h"
 #include "features/LongWork.h"
 #include "features/NowPlayingMark.h"
 #include "features/OpenCoalescer.h"
+#include "features/PlayKeys.h"
+#include "features/Preferences.h"
+#include "features/RowMenu.h"
+#include "features/SequenceHabits.h"
 #include "features/SessionKeeper.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
@@ -87,6 +94,7 @@ void TKestrova::ConnectHandlers() {
     ConnectVideoWindow();
     // After the window's own notice handler: by then an end has started whatever follows it.
     FNowPlayingMark = std::make_unique<TNowPlayingMark>(*FileList, *MediaPlayer1);
+    BuildHabits();
 }
 
 void TKestrova::FormCreate() {

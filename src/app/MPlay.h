@@ -54,6 +54,14 @@ class TNowPlayingMark;
 class TOpenCoalescer;
 class TOwnSettings;
 class TSessionKeeper;
+class TAddDialogs;
+class TFirstRunNotes;
+class TFollowPlaying;
+class TPlayKeys;
+class TPreferences;
+class TRowMenu;
+class TShuffleHistory;
+class TStopAfterEntry;
 
 inline constexpr const char* SettingsFileName = "/Kesto.ini";
 
@@ -404,6 +412,11 @@ public:
     void AddFilesClick();
     void ToolbarButton973Click();
     void ToolbarButton971Click();
+    // The adds of the strip's buttons, for files and folders chosen elsewhere too: paths, as
+    // next gives them until it gives nothing, join the playlist and the first one starts; a
+    // folder joins with its subfolders, and stops what played.
+    void AddAndStart(const std::function<std::optional<std::string>()>& next);
+    void AddFolderTree(const std::string& folder);
     // The playlist takes whatever is dragged onto it; the drag's source completes it.
     void FileListDragOver(QObject* source, int x, int y, bool& accept);
     void FileListDragDrop(QObject* source, int x, int y);
@@ -446,6 +459,17 @@ public:
     QMenu* Sequence1 = nullptr;
     TVideoWindow* VideoWindow = nullptr;
 
+    // The habits of other players, each a choice kept in the own settings, and the one dialog
+    // that shows every choice the menus do not (src/app/MPlayHabits.cpp).
+    std::unique_ptr<TPreferences> Preferences;
+    std::unique_ptr<TFollowPlaying> FollowPlaying;
+    std::unique_ptr<TPlayKeys> PlayKeys;
+    std::unique_ptr<TRowMenu> RowMenu;
+    std::unique_ptr<TAddDialogs> AddDialogs;
+    std::unique_ptr<TStopAfterEntry> StopAfterEntry;
+    std::unique_ptr<TShuffleHistory> ShuffleHistory;
+    std::unique_ptr<TFirstRunNotes> FirstRunNotes;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -475,6 +499,8 @@ private:
     // The browser's controls, made in the places the panel leaves for them, and their wiring.
     void BuildBrowser(QWidget* treeHost, QWidget* filesHost);
     void ConnectBrowser();
+    // Makes the habits and the Preferences dialog and wires them.
+    void BuildHabits();
     // Makes row the current file and starts it.
     void PlayRow(const TListItem& row);
     TSequenceModes Modes() const;

@@ -5,6 +5,7 @@
 #include "features/GaplessHint.h"
 #include "features/ListeningOptions.h"
 #include "features/OpenCoalescer.h"
+#include "features/SequenceHabits.h"
 #include "fileviews/FileList.h"
 #include "fileviews/FileListView.h"
 #include "platform/widgets/Colours.h"
@@ -152,8 +153,9 @@ void TKestrova::BuildForm() {
     // "MD" button, so no control there moves.
     FGaplessHint = std::make_unique<TGaplessHint>(
         *MediaPlayer1, OwnSettings(), *Sequence1, *FileList->Items(),
-        TNextStepSource{[this] { return DrawNextStep(); }, [this] { return Modes(); },
-                        [this] { return PreviewOn; }});
+        TNextStepSource{
+            [this] { return DrawNextStep(); }, [this] { return Modes(); },
+            [this] { return PreviewOn || (StopAfterEntry && StopAfterEntry->Armed()); }});
     auto* volume = new TVolumeControl(Panel3);
     volume->setGeometry(324, 3, 110, 21);
     FListeningOptions = std::make_unique<TListeningOptions>(

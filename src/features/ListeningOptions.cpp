@@ -72,12 +72,12 @@ void TListeningOptions::VolumeChange(int volume) {
 }
 
 void TListeningOptions::VolumeUpClick() {
-    FControl.SetVolume(FControl.Volume() + TVolumeControl::WheelStep);
+    FControl.SetVolume(FControl.Volume() + FSettings.Value(OwnKeys::VolumeStep));
     VolumeChange(FControl.Volume());
 }
 
 void TListeningOptions::VolumeDownClick() {
-    FControl.SetVolume(FControl.Volume() - TVolumeControl::WheelStep);
+    FControl.SetVolume(FControl.Volume() - FSettings.Value(OwnKeys::VolumeStep));
     VolumeChange(FControl.Volume());
 }
 

@@ -19,10 +19,10 @@ class TVolumeControl;
 class TListeningOptions : public QObject {
     Q_OBJECT
 public:
-    // Adds Volume Up (Ctrl++), Volume Down (Ctrl+-), Mute (Ctrl+M) and the ReplayGain submenu
-    // at the end of sequence, sets the control, the device's volume and the chosen mode from the
-    // own settings and hands the device its ReplayGain. shuffled says whether the order is
-    // shuffled now, which Auto follows. Every argument outlives the options.
+    // Adds Volume Up (Ctrl++), Volume Down (Ctrl+-), each by the own settings' step, Mute (Ctrl+M)
+    // and the ReplayGain submenu at the end of sequence, sets the control, the device's volume and
+    // the chosen mode from the own settings and hands the device its ReplayGain. shuffled says
+    // whether the order is shuffled now, which Auto follows. Every argument outlives the options.
     TListeningOptions(TMediaPlayer& player, TOwnSettings& settings, QMenu& sequence,
                       TVolumeControl& control, std::function<bool()> shuffled);
     ~TListeningOptions() override;

@@ -5,9 +5,11 @@
 #include "core/rules/FileTypeFilter.h"
 #include "features/DesktopPresence.h"
 #include "features/RemoteControl.h"
+#include "features/RowMenu.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/TApplication.h"
 #include "platform/app/TDialogs.h"
+#include "platform/dbus/FileManager.h"
 #include "platform/dbus/InstanceGate.h"
 #include "platform/dbus/MprisService.h"
 #include "platform/dbus/TrayWatcher.h"
@@ -160,6 +162,7 @@ int Run(int argc, char** argv) {
     TKestrova window({TConfigFolder::ForCurrentUser(), &dialogs, &media,
                       DesktopAbilities(trayWatcher.get()), !files.empty()});
     window.CreateDialogs();
+    window.RowMenu->SetShowInFileManager(ShowInFileManager);
     if (trayWatcher)
         QObject::connect(trayWatcher.get(), &TTrayWatcher::Changed, window.TrayIcon,
                          &TTrayIcon::Recheck);

@@ -6,10 +6,12 @@
 #include "core/media/TMediaPlayer.h"
 #include "core/rules/ModeNames.h"
 #include "core/rules/SequencingRules.h"
+#include "features/FollowPlaying.h"
 #include "features/GaplessHint.h"
 #include "features/LongWork.h"
 #include "features/NowPlayingMark.h"
 #include "features/OpenCoalescer.h"
+#include "features/SequenceHabits.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
 #include "platform/widgets/TImage.h"
@@ -73,6 +75,7 @@ void TKestrova::PlayFile() {
                    QLatin1Char(']'));
     WinRoller->Redraw();
     MediaPlayer1->Play();
+    FNowPlayingMark->ShowPlayState();
 }
 
 void TKestrova::PlayClick() {
@@ -135,6 +138,8 @@ void TKestrova::MediaPlayer1Notify() {
         TrayIcon->SetToolTip(QString::fromLatin1(ModeNames[MediaPlayer1->Mode()]));
     if (MediaPlayer1->Mode() == mpNotReady)
         return;
+    if (StopAfterEntry->TakeEnd())
+        return;
     if (!longWork) {
         NextSClick();
         return;
@@ -166,6 +171,9 @@ void TKestrova::EntryOpened() {
     ShowVideoWindow();
     FNowPlayingMark->MarkPlayingRow(CurrentIndex);
     FGaplessHint->EntryOpened();
+    StopAfterEntry->EntryOpened();
+    ShuffleHistory->EntryOpened(FileList->PlayingItem());
+    FollowPlaying->EntryStarted(FileList->PlayingItem());
 }
 
 // Video plays in a window of the program's own, titled like the main window, instead of one

@@ -5,6 +5,7 @@
 #include "core/media/TMediaPlayer.h"
 #include "core/rules/SequencingRules.h"
 #include "features/GaplessHint.h"
+#include "features/SequenceHabits.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
 #include "platform/widgets/TAMAdvLed.h"
@@ -84,6 +85,16 @@ TSequenceStep TKestrova::DrawNextStep() {
 }
 
 void TKestrova::PrevSClick() {
+    // Going back through what played, when chosen, until nothing played before.
+    if (ShuffleOn) {
+        if (const TListItem* row = ShuffleHistory->StepBack()) {
+            TSequenceStep back;
+            back.MoveFocus = true;
+            back.Focus = back.Play = row->Index();
+            ApplyStep(back);
+            return;
+        }
+    }
     ApplyStep(PrevStep(TRowsState(*FileList->Items()), Modes(), FShuffleDraw));
 }
 

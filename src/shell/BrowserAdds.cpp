@@ -132,25 +132,30 @@ void TKestrova::CDUpClick() {
 }
 
 void TKestrova::ToolbarButton971Click() {
-    MediaPlayer1->SetFileName({});
     TListItems& rows = *ExpList->Items();
     int from = 0;
-    TListItem* first = FirstSelectedFrom(rows, from);
-    if (!first)
+    AddAndStart([&]() -> std::optional<std::string> {
+        TListItem* row = FirstSelectedFrom(rows, from);
+        if (!row)
+            return std::nullopt;
+        row->SetSelected(false);
+        return row->SubItem(0);
+    });
+}
+
+void TKestrova::AddAndStart(const std::function<std::optional<std::string>()>& next) {
+    MediaPlayer1->SetFileName({});
+    std::optional<std::string> path = next();
+    if (!path)
         return;
-    const std::string path = first->SubItem(0);
-    TListItem* entry = FileList->AddFile(path);
-    first->SetSelected(false);
-    if (entry) {
-        MediaPlayer1->SetFileName(path);
+    if (TListItem* entry = FileList->AddFile(*path)) {
+        MediaPlayer1->SetFileName(*path);
         FileList->Items()->SetFocused(entry);
         entry->SetSelected(true);
         CurrentIndex = entry->Index();
     }
-    while (TListItem* row = FirstSelectedFrom(rows, from)) {
-        FileList->AddFile(row->SubItem(0));
-        row->SetSelected(false);
-    }
+    while ((path = next()))
+        FileList->AddFile(*path);
     OpenAndPlay();
 }
 
@@ -168,10 +173,14 @@ void TKestrova::AddFilesClick() {
     const std::string directory = dirtree1->Directory();
     if (directory.empty() || directory == "?")
         return;
+    AddFolderTree(directory.substr(0, directory.size() - 1));
+}
+
+void TKestrova::AddFolderTree(const std::string& folder) {
     MediaPlayer1->SetFileName({});
     {
         const std::unique_ptr<TLongWork> work = StartLongWork(QStringLiteral("Adding"));
-        FileList->AddFile(directory.substr(0, directory.size() - 1), work->KeepWalking());
+        FileList->AddFile(folder, work->KeepWalking());
     }
     // An entry that started while the folder was walked goes on.
     if (!FStartedInLongWork)

@@ -87,12 +87,26 @@ protected:
 };
 
 TEST_F(Listening, TheSequenceMenuEndsWithGaplessVolumeMuteAndReplayGain) {
-    EXPECT_EQ(MenuShown(*Window->Sequence1),
-              (std::vector<std::string>{
-                  "Play F7", "Pause F8", "Next F6", "Prev F5", "-", "[ ] Shuffle", "[x] Loop",
-                  "[ ] Preview", "-", "[x] Gapless", "-",
-                  "Volume Up Ctrl++ Ctrl+=", "Volume Down Ctrl+-", "[ ] Mute Ctrl+M", "ReplayGain",
-                  "  (o) Off", "  ( ) Track", "  ( ) Album", "  ( ) Auto"}));
+    EXPECT_EQ(MenuShown(*Window->Sequence1), (std::vector<std::string>{"Play F7",
+                                                                       "Pause F8",
+                                                                       "Next F6",
+                                                                       "Prev F5",
+                                                                       "[ ] Stop After This Entry",
+                                                                       "-",
+                                                                       "[ ] Shuffle",
+                                                                       "[x] Loop",
+                                                                       "[ ] Preview",
+                                                                       "-",
+                                                                       "[x] Gapless",
+                                                                       "-",
+                                                                       "Volume Up Ctrl++ Ctrl+=",
+                                                                       "Volume Down Ctrl+-",
+                                                                       "[ ] Mute Ctrl+M",
+                                                                       "ReplayGain",
+                                                                       "  (o) Off",
+                                                                       "  ( ) Track",
+                                                                       "  ( ) Album",
+                                                                       "  ( ) Auto"}));
     EXPECT_EQ(Window->Sequence1->title(), "Sequence");
 }
 

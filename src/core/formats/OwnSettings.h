@@ -43,6 +43,17 @@ inline constexpr TOwnNumber Volume{"Playback/Volume", 100, 0, 100};
 inline constexpr TOwnText ReplayGainMode{"ReplayGain/Mode", "Off"};
 inline constexpr TOwnNumber ReplayGainPreAmpDb{"ReplayGain/PreAmpDb", 0, -20, 20};
 inline constexpr TOwnNumber ReplayGainFallbackDb{"ReplayGain/FallbackDb", 0, -20, 20};
+// How far Volume Up and Volume Down move the volume, in points of 100.
+inline constexpr TOwnNumber VolumeStep{"Playback/VolumeStep", 5, 1, 50};
+
+// Habits a listener may bring from other players, each off until chosen: the playlist follows
+// the playing entry, Space and Enter play, a right click on a row gives the row's menu,
+// Previous while shuffled goes back through what played, and notes for a newcomer at start.
+inline constexpr TOwnFlag FollowPlaying{"Habits/FollowPlaying", false};
+inline constexpr TOwnFlag PlayKeys{"Habits/PlayKeys", false};
+inline constexpr TOwnFlag RowMenu{"Habits/RowMenu", false};
+inline constexpr TOwnFlag ShuffleHistory{"Habits/ShuffleHistory", false};
+inline constexpr TOwnFlag FirstRunNotes{"Habits/FirstRunNotes", false};
 } // namespace OwnKeys
 
 // GUI thread only (or any one thread): it is not shared.
