@@ -148,4 +148,38 @@ TEST_F(NowPlayingMark, TheMarkedRowIsDrawnApartFromItsSelection) {
     EXPECT_EQ(plain, look(Row("B"))) << "the same row draws the same without the mark";
 }
 
+TEST_F(NowPlayingMark, APausedEntryKeepsItsMarkDrawnAsAPauseGlyph) {
+    Make();
+    View.resize(300, 200);
+    View.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&View));
+    Start("/music/B.wav");
+    Mark->MarkPlayingRow(1);
+    QAbstractItemView* view = View.CurrentView();
+    const auto look = [&] {
+        QCoreApplication::processEvents();
+        return view->viewport()->grab(view->visualRect(Items().index(1, 0))).toImage();
+    };
+    const QImage playing = look();
+    EXPECT_FALSE(View.PlayingPaused());
+
+    Player.Stop();
+    Deliver();
+    EXPECT_EQ(Marked(), "B") << "a pause is not an end";
+    EXPECT_TRUE(View.PlayingPaused());
+    const QImage paused = look();
+    EXPECT_NE(paused, playing);
+
+    Player.Play();
+    Mark->ShowPlayState();
+    EXPECT_FALSE(View.PlayingPaused());
+    EXPECT_EQ(look(), playing) << "resumed, the play glyph again";
+
+    Player.Stop();
+    Deliver();
+    Mark->MarkPlayingRow(2);
+    EXPECT_EQ(Marked(), "") << "a row that does not hold the open file";
+    EXPECT_TRUE(View.PlayingPaused()) << "the player holds its entry stopped";
+}
+
 } // namespace
