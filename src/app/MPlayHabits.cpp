@@ -49,9 +49,12 @@ void TKestrova::BuildHabits() {
     Edit1->menu()->addAction(&Preferences->Item());
     TrayPopUp->insertAction(AlwaysOnTop1, &Preferences->Item());
 
+    // After the original items, so each of those keeps its place in the menus.
     auto* playList = qobject_cast<QMenu*>(Save1->parent());
+    QAction* beforeExit = ItemAfter(*playList, ResetKestrova1);
+    playList->insertSeparator(beforeExit);
     AddDialogs = std::make_unique<TAddDialogs>(
-        *FServices.Dialogs, this, *playList, ItemAfter(*playList, Save1),
+        *FServices.Dialogs, this, *playList, beforeExit,
         TAddCommands{[this](const std::vector<std::string>& files) {
                          std::size_t next = 0;
                          AddAndStart([&]() -> std::optional<std::string> {
@@ -62,8 +65,7 @@ void TKestrova::BuildHabits() {
                      },
                      [this](const std::string& folder) { AddFolderTree(folder); }});
 
-    StopAfterEntry =
-        std::make_unique<TStopAfterEntry>(*Sequence1, ItemAfter(*Sequence1, PrevSong1));
+    StopAfterEntry = std::make_unique<TStopAfterEntry>(*Sequence1, ItemAfter(*Sequence1, Preview1));
     // Armed, the entry plays to its end and nothing follows: no next entry is queued for it.
     connect(StopAfterEntry.get(), &TStopAfterEntry::OnArmedChange, FGaplessHint.get(),
             &TGaplessHint::ModesChanged);
