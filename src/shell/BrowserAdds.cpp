@@ -133,6 +133,7 @@ void TKestrova::CDUpClick() {
 
 void TKestrova::ToolbarButton971Click() {
     MediaPlayer1->SetFileName({});
+    FileList->ClearFilterLeftOut();
     TListItems& rows = *ExpList->Items();
     int from = 0;
     TListItem* first = FirstSelectedFrom(rows, from);
@@ -152,12 +153,16 @@ void TKestrova::ToolbarButton971Click() {
         row->SetSelected(false);
     }
     OpenAndPlay();
+    // A filter changed since the pane was listed may refuse some of its files.
+    ReportFilterLeftOut();
 }
 
+// The whole folder is asked for, so the files the filter kept out of the pane are named too.
 void TKestrova::ToolbarButton973Click() {
     MediaPlayer1->SetFileName({});
     ExpList->Items()->SelectAll();
     ToolbarButton971Click();
+    ReportFilterLeftOut(ExpList->FilterLeftOut());
 }
 
 // The root's text less its delimiter is the empty path, which names no entry, so the root adds
@@ -169,6 +174,7 @@ void TKestrova::AddFilesClick() {
     if (directory.empty() || directory == "?")
         return;
     MediaPlayer1->SetFileName({});
+    FileList->ClearFilterLeftOut();
     {
         const std::unique_ptr<TLongWork> work = StartLongWork(QStringLiteral("Adding"));
         FileList->AddFile(directory.substr(0, directory.size() - 1), work->KeepWalking());
@@ -177,4 +183,5 @@ void TKestrova::AddFilesClick() {
     if (!FStartedInLongWork)
         OpenAndPlay();
     ReportSkipped();
+    ReportFilterLeftOut();
 }
