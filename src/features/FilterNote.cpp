@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
+
 TFilterNote::TFilterNote(QWidget& host, TTrayIcon& tray,
                          std::function<void(const std::vector<std::string>& types)> offer)
     : FHost(host), FTray(tray), FOffer(std::move(offer)) {}
@@ -57,7 +59,8 @@ void TFilterNote::Show(const TFilterLeftOut& leftOut) {
     const int width = std::max(120, FHost.width() - 8);
     FNote->setFixedWidth(width);
     FNote->adjustSize();
-    FNote->move(4, 4);
+    // At the foot of the view, so the rows an add begins with, and the one that plays, stay seen.
+    FNote->move(4, std::max(4, FHost.height() - FNote->height() - 4));
     FNote->show();
     FNote->raise();
     FTray.SetToolTip(text);
