@@ -3,6 +3,7 @@
 #include "platform/gst/GstSupport.h"
 
 #include <QMimeDatabase>
+#include <QSet>
 
 #include <algorithm>
 #include <cctype>
@@ -19,6 +20,11 @@ bool StartsWith(const std::string& text, const char* prefix) {
 // type does not, even when a demuxer takes it. The shared database decides for the containers.
 bool MediaExtension(const std::string& mediaType, const std::string& extension,
                     const QMimeDatabase& database) {
+    // A stream's manifest names other files; a playlist is loaded, never an entry.
+    for (const char* manifest :
+         {"application/x-hls", "application/dash+xml", "application/vnd.ms-sstr+xml"})
+        if (mediaType == manifest)
+            return false;
     if (StartsWith(mediaType, "audio/") || StartsWith(mediaType, "video/"))
         return true;
     if (!StartsWith(mediaType, "application/"))
@@ -37,6 +43,33 @@ bool SomethingTakes(const std::vector<GstElementFactory*>& takers, GstCaps* caps
     return std::any_of(takers.begin(), takers.end(), [caps](GstElementFactory* factory) {
         return gst_element_factory_can_sink_any_caps(factory, caps);
     });
+}
+
+bool AudioOrVideo(const QString& name) {
+    return name.startsWith(u"audio/") || name.startsWith(u"video/");
+}
+
+// A type finder knows a container by its own extensions ("ogg"), not by those of the kinds the
+// shared database sets apart within it (an Opus or a Speex file is an Ogg file): those come in
+// with the container.
+void AddKindsOfFoundTypes(std::set<std::string>& extensions, const QMimeDatabase& database) {
+    QSet<QString> found;
+    for (const std::string& extension : extensions)
+        for (const QMimeType& type : database.mimeTypesForFileName(
+                 QStringLiteral("probe.") + QString::fromStdString(extension)))
+            if (AudioOrVideo(type.name()))
+                found.insert(type.name());
+    for (const QMimeType& type : database.allMimeTypes()) {
+        if (!AudioOrVideo(type.name()))
+            continue;
+        const QStringList ancestors = type.allAncestors();
+        if (std::none_of(ancestors.begin(), ancestors.end(),
+                         [&found](const QString& ancestor) { return found.contains(ancestor); }))
+            continue;
+        for (const QString& suffix : type.suffixes())
+            if (!suffix.isEmpty() && !suffix.contains(QLatin1Char('.')))
+                extensions.insert(suffix.toLower().toStdString());
+    }
 }
 
 } // namespace
@@ -78,5 +111,6 @@ std::vector<std::string> GstPlayableExtensions() {
     }
     gst_plugin_feature_list_free(finders);
     gst_plugin_feature_list_free(elements);
+    AddKindsOfFoundTypes(extensions, database);
     return {extensions.begin(), extensions.end()};
 }

@@ -11,5 +11,6 @@ std::string GstVersionText();
 // The file extensions (lower case, without the dot, each once, sorted) of every audio and video
 // type that GStreamer's type finders know and that one of its decoders or demuxers takes: a type
 // whose media type is audio or video, or a container of them that the shared MIME database calls
-// audio or video. Sets GStreamer up on first use; GUI thread or any other.
+// audio or video, and the kinds of those the database sets apart within them (Opus in Ogg). Sets
+// GStreamer up on first use; GUI thread or any other.
 std::vector<std::string> GstPlayableExtensions();
