@@ -8,6 +8,7 @@
 #include "features/DesktopPresence.h"
 #include "features/FirstRunNotes.h"
 #include "features/FollowPlaying.h"
+#include "features/FilterNote.h"
 #include "features/GaplessHint.h"
 #include "features/ListeningOptions.h"
 #include "features/LongWork.h"
@@ -132,7 +133,12 @@ void TKestrova::FormClose() {
 
 void TKestrova::CreateDialogs() {
     AboutBox = new TAboutBox(*FServices.Dialogs, this, FPresence->CanKeepOnTop());
-    FileTypeBox = new TFileTypeBox(FileTypeFilter, this);
+    FileTypeBox = new TFileTypeBox(FileTypeFilter, this, FServices.PlayableExtensions);
+    FFilterNote = std::make_unique<TFilterNote>(*FileList, *TrayIcon,
+                                                [this](const std::vector<std::string>& types) {
+                                                    FileTypeBox->OfferTypes(types);
+                                                    FileTypes1Click();
+                                                });
 }
 
 void TKestrova::closeEvent(QCloseEvent* event) {

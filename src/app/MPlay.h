@@ -2,6 +2,7 @@
 
 #include "core/fs/ConfigFolder.h"
 #include "core/rules/FileTypeFilter.h"
+#include "core/rules/FilterLeftOut.h"
 #include "core/rules/SequencingRules.h"
 #include "platform/app/TDialogs.h"
 #include "platform/desktop/DesktopAbilities.h"
@@ -49,6 +50,7 @@ struct TSettingsValues;
 class TPanelHeightKeeper;
 class TVideoWindow;
 class TGaplessHint;
+class TFilterNote;
 class TListeningOptions;
 class TNowPlayingMark;
 class TOpenCoalescer;
@@ -76,6 +78,9 @@ struct TKestrovaServices {
     // Files named on the command line of this start: they take the place of the default
     // playlist, which is then neither loaded nor started.
     bool FilesGiven = false;
+    // The extensions of the types the installed media framework can play, for the filter's
+    // dialog; unset, the dialog cannot offer them.
+    std::function<std::vector<std::string>()> PlayableExtensions = {};
 };
 
 // The main window. It owns every component and all run-time state of a run; each command of the
@@ -255,6 +260,11 @@ public:
 
     // Files and folders dropped on the playlist from a file manager.
     void FileListFileDrop(const std::vector<std::string>& files, int x, int y);
+    // Files, folders and playlist files another program hands over (the command line, a later
+    // start, the desktop's Open and OpenUri): playlist files load as Load PlayList loads them,
+    // files and folders are added, and the first entry added plays. Unlike a drop, what plays
+    // goes on until there is something new to play; what the filter left out is named.
+    void OpenGivenFiles(const std::vector<std::string>& paths);
 
     // Editing the playlist in place.
     void TBDeleteClick();
@@ -441,6 +451,14 @@ public:
     // After an add: files its folder walks could not reach are named by their count in a note
     // over the playlist and in the tray's tooltip, so none is lost without a word.
     void ReportSkipped();
+    // After an add: the files the file-type filter left out of it (those the playlist counted,
+    // and extra) are named in the filter's note, with a button that offers their types to the
+    // filter's dialog. The playlist's count starts again.
+    void ReportFilterLeftOut(const TFilterLeftOut& extra = {});
+    // The note that names them; null before CreateDialogs.
+    TFilterNote* FilterNote() const { return FFilterNote.get(); }
+    // Volume, mute and ReplayGain, made with the form.
+    TListeningOptions& ListeningOptions() const { return *FListeningOptions; }
 
     // Centres the window on its screen; used where the program has no stored place for it.
     // Does nothing where the desktop places windows itself.
@@ -524,6 +542,7 @@ private:
     std::unique_ptr<TNowPlayingMark> FNowPlayingMark;
     // The opens of Next, Previous and Play of another entry, put off while commands queue up.
     std::unique_ptr<TOpenCoalescer> FOpens;
+    std::unique_ptr<TFilterNote> FFilterNote;
 
     TShuffleDraw FShuffleDraw;
 

@@ -71,6 +71,15 @@ void TListeningOptions::VolumeChange(int volume) {
     FSettings.SetValue(OwnKeys::Volume, volume);
 }
 
+int TListeningOptions::Volume() const {
+    return FControl.Volume();
+}
+
+void TListeningOptions::SetVolume(int volume) {
+    FControl.SetVolume(volume);
+    VolumeChange(FControl.Volume());
+}
+
 void TListeningOptions::VolumeUpClick() {
     FControl.SetVolume(FControl.Volume() + FSettings.Value(OwnKeys::VolumeStep));
     VolumeChange(FControl.Volume());

@@ -39,6 +39,12 @@ public:
     // when the order changes; may raise what the device raises.
     void ApplyReplayGain();
 
+    // The volume control's value, 0 .. 100.
+    int Volume() const;
+    // Sets the volume as a move of the control's slider does: the control, the device and the
+    // own settings; kept between 0 and 100.
+    void SetVolume(int volume);
+
 private:
     void VolumeChange(int volume);
     void VolumeUpClick();

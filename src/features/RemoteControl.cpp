@@ -4,6 +4,7 @@
 #include "core/rows/TListItems.h"
 #include "platform/app/TApplication.h"
 #include "platform/widgets/TTrackBar.h"
+#include "platform/widgets/TVolumeControl.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -53,6 +55,9 @@ TRemoteControl::TRemoteControl(QWidget& window, TListItems& rows, TMediaPlayer& 
         Notice();
     });
     connect(&tick, &QTimer::timeout, this, &TRemoteControl::Notice);
+    // The person's moves of the slider and its wheel; the menu's and the keys' are commands.
+    for (TVolumeControl* control : window.findChildren<TVolumeControl*>())
+        connect(control, &TVolumeControl::OnVolumeChange, this, &TRemoteControl::Notice);
 }
 
 void TRemoteControl::Run(const std::function<void()>& command) {
@@ -203,7 +208,15 @@ void TRemoteControl::Quit() {
 }
 
 void TRemoteControl::OpenFiles(const std::vector<std::string>& paths) {
-    Run([this, &paths] { FCommands.DropFiles(paths); });
+    Run([this, &paths] { FCommands.OpenFiles(paths); });
+}
+
+void TRemoteControl::SetVolume(double volume) {
+    Run([this, volume] {
+        if (!FCommands.SetVolume || !std::isfinite(volume))
+            return;
+        FCommands.SetVolume(static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * 100)));
+    });
 }
 
 TRemoteState TRemoteControl::State() const {
@@ -224,6 +237,8 @@ TRemoteState TRemoteControl::State() const {
     state.CanGoPrevious = FState.PreviousButton.isEnabled();
     state.CanSeek = FTrackBar.isEnabled() && mode != mpNotReady && state.LengthMs > 0;
     state.Jumps = FJumps;
+    if (FState.Volume)
+        state.Volume = FState.Volume() / 100.0;
     if (mode == mpNotReady)
         return state;
 

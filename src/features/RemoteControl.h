@@ -35,8 +35,10 @@ struct TRemoteCommands {
     std::function<void()> ToggleWindow;
     // Ends the program the way its Exit command does.
     std::function<void()> Exit;
-    // Adds files as if they were dropped on the playlist.
-    std::function<void(const std::vector<std::string>& paths)> DropFiles;
+    // Opens files handed over from outside the window (TKestrova::OpenGivenFiles).
+    std::function<void(const std::vector<std::string>& paths)> OpenFiles;
+    // Sets the volume control to volume (0 .. 100), as a move of its slider does.
+    std::function<void(int volume)> SetVolume = {};
 };
 
 // What the remote reports of the window's state, read where the window keeps it; everything
@@ -54,13 +56,15 @@ struct TRemoteWindowState {
     const QWidget& PauseButton;
     const QWidget& NextButton;
     const QWidget& PreviousButton;
+    // The volume control's value, 0 .. 100; unset, the player has no volume of its own.
+    std::function<int()> Volume = {};
 };
 
 // The player as the desktop's media controls drive and see it: each command is one of the
 // window's own handlers run in the program's error guard, and the state is read from the rows,
 // the media player and the window's state. Every change of that state is noticed through the
-// window's commands, buttons and caption, the rows, the player, the track bar and the display's
-// tick. GUI thread only; what it is given must outlive it.
+// window's commands, buttons and caption, the rows, the player, the track bar, the volume
+// control and the display's tick. GUI thread only; what it is given must outlive it.
 class TRemoteControl : public QObject, public TPlayerRemote, public TRemoteStateSource {
     Q_OBJECT
 public:
@@ -82,6 +86,7 @@ public:
     void Raise() override;
     void Quit() override;
     void OpenFiles(const std::vector<std::string>& paths) override;
+    void SetVolume(double volume) override;
 
     TRemoteState State() const override;
     void OnStateMayHaveChanged(std::function<void()> notice) override;

@@ -247,6 +247,8 @@ void TFileList::Rescan() {
         Items()->EndUpdate();
     });
     FFacts.clear();
+    // What the filter left out of the pane is what it leaves out of the folders listed now.
+    ClearFilterLeftOut();
     Items()->Clear();
     SetViewStyle(TViewStyle::vsIcon);
     FTimes = std::make_unique<TFileTimeFormat>();
@@ -335,7 +337,12 @@ bool TFileList::TakeEntries(const std::string& dir, std::vector<TFindData>& entr
                 // The base view's own AddFile for a file already found: the filter, then the
                 // row, without looking the file up a second time.
                 const std::string path = dir + entry.Name;
-                FillDetails(AcceptsFile(path) ? AddRow(path, false) : nullptr, dir, entry);
+                TListItem* row = nullptr;
+                if (AcceptsFile(path))
+                    row = AddRow(path, false);
+                else
+                    LeftOutByFilter(path);
+                FillDetails(row, dir, entry);
             }
             if (!current())
                 return false;

@@ -86,8 +86,10 @@ TListItem* TFileListView::AddEntry(std::string path, TEntryKind kind,
     case TEntryKind::Other:
         break;
     }
-    if (!AcceptsFile(path))
+    if (!AcceptsFile(path)) {
+        LeftOutByFilter(path);
         return nullptr;
+    }
     std::string shown =
         OneLineText(caption ? std::string(*caption) : TShellInfo::DisplayName(path));
     return AddRow(std::move(path), false, std::move(shown));
@@ -101,10 +103,14 @@ TListItem* TFileListView::AddFolder(const std::string& path, const TKeepWalking&
     TFolderWalk walk;
     std::size_t met = 0;
     const TWalkEnd end = walk.Run(path, [&](const std::string& found, TWalkEntry kind) {
-        if (kind == TWalkEntry::File && AcceptsFile(found))
-            AddRow(found, false);
-        else if (kind == TWalkEntry::UnlistableFolder)
+        if (kind == TWalkEntry::File) {
+            if (AcceptsFile(found))
+                AddRow(found, false);
+            else
+                LeftOutByFilter(found);
+        } else if (kind == TWalkEntry::UnlistableFolder) {
             AddRow(found, true);
+        }
         ++met;
         return !keepWalking || keepWalking(met) ? TWalkStep::Continue : TWalkStep::Stop;
     });

@@ -3,6 +3,7 @@
 #include "core/fs/FindFile.h"
 #include "core/fs/FolderWalk.h"
 #include "core/rules/FileTypeFilter.h"
+#include "core/rules/FilterLeftOut.h"
 #include "platform/widgets/TCustomListView.h"
 
 #include <cstdint>
@@ -55,6 +56,10 @@ public:
     // What the folder walks of AddFile left out since the last ClearSkipped, by reason.
     const TWalkSkips& Skipped() const { return FSkipped; }
     void ClearSkipped() { FSkipped = {}; }
+    // The files the file-type filter refused since the last ClearFilterLeftOut: those AddFile
+    // was given and those its folder walks met.
+    const TFilterLeftOut& FilterLeftOut() const { return FFilterLeftOut; }
+    void ClearFilterLeftOut() { FFilterLeftOut.Clear(); }
 
     // A row captioned "????" with the root folder's icon.
     virtual TListItem* AddPlaceholder();
@@ -66,6 +71,8 @@ protected:
     TListItem* AddRow(const std::string& path, bool folder);
     // Whether the file-type filter, as it is now, lets the file at path become a row.
     bool AcceptsFile(const std::string& path) const { return FFilter.Accepts(path); }
+    // Counts a file the filter refused in FilterLeftOut.
+    void LeftOutByFilter(const std::string& path) { FFilterLeftOut.Count(path); }
 
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -87,6 +94,7 @@ private:
     const TFileTypeFilter& FFilter;
     bool FAcceptFiles = false;
     TWalkSkips FSkipped;
+    TFilterLeftOut FFilterLeftOut;
 };
 
 // A file list view whose columns the owner sets.

@@ -2,8 +2,10 @@
 // and hands them to the main window.
 #include "app/MPlay.h"
 
+#include "core/rules/CommandLine.h"
 #include "core/rules/FileTypeFilter.h"
 #include "features/DesktopPresence.h"
+#include "features/ListeningOptions.h"
 #include "features/RemoteControl.h"
 #include "features/RowMenu.h"
 #include "fileviews/FileListView.h"
@@ -13,6 +15,7 @@
 #include "platform/dbus/InstanceGate.h"
 #include "platform/dbus/MprisService.h"
 #include "platform/dbus/TrayWatcher.h"
+#include "platform/gst/GstCapabilities.h"
 #include "platform/gst/GstMediaDevice.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/ToolbarButton97.h"
@@ -54,7 +57,8 @@ TRemoteWindowState RemoteWindowState(const TKestrova& window) {
             .PlayButton = *window.Play,
             .PauseButton = *window.Pause,
             .NextButton = *window.NextS,
-            .PreviousButton = *window.PrevS};
+            .PreviousButton = *window.PrevS,
+            .Volume = [&window] { return window.ListeningOptions().Volume(); }};
 }
 
 TRemoteCommands RemoteCommands(TKestrova& window) {
@@ -67,21 +71,18 @@ TRemoteCommands RemoteCommands(TKestrova& window) {
             .TrackBarChange = [&window] { window.TrackBarChange(); },
             .ToggleWindow = [&window] { window.Show1Click(); },
             .Exit = [&window] { window.Exit1Click(); },
-            .DropFiles =
-                [&window](const std::vector<std::string>& paths) {
-                    window.FileListFileDrop(paths, 0, 0);
-                }};
+            .OpenFiles =
+                [&window](const std::vector<std::string>& paths) { window.OpenGivenFiles(paths); },
+            .SetVolume = [&window](int volume) { window.ListeningOptions().SetVolume(volume); }};
 }
 
-// The files named on the command line, made absolute here: the player they may be handed to
-// works in another folder. Bytes are kept as they are.
-std::vector<std::string> FileArguments(int argc, char** argv) {
+// The command line, read before anything is shown or handed over. Names are made absolute
+// here: the player they may be handed to works in another folder. Bytes are kept as they are.
+TCommandLine ReadCommandLine(int argc, char** argv) {
     std::error_code error;
     const std::string folder = std::filesystem::current_path(error).native();
-    std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i)
-        files.push_back(AbsoluteArgument(argv[i], folder));
-    return files;
+    return ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), folder,
+                            QString::fromStdString(GstVersionText()));
 }
 
 // What lets the desktop bring the running player's window forward for this start's launch.
@@ -113,13 +114,26 @@ TDesktopAbilities DesktopAbilities(const TTrayWatcher* trayWatcher) {
 // The program's run: everything it makes lives here and is gone when it returns, each piece of
 // work that could be waited for finished with it.
 int Run(int argc, char** argv) {
+    // Help, the version and a mistaken option need no display and reach no running player.
+    const TCommandLine commandLine = ReadCommandLine(argc, argv);
+    if (commandLine.Action != TCommandLine::TAction::Run) {
+        const QByteArray text = commandLine.Text.toLocal8Bit();
+        std::fputs(text.constData(),
+                   commandLine.Action == TCommandLine::TAction::Error ? stderr : stdout);
+        return commandLine.ExitCode;
+    }
+    for (const std::string& notTaken : commandLine.NotTaken)
+        std::fprintf(stderr, "kestrova: %s: %s\n",
+                     QCoreApplication::translate("Kestrova", "not a local file, left out")
+                         .toLocal8Bit()
+                         .constData(),
+                     notTaken.c_str());
+    const std::vector<std::string>& files = commandLine.Paths;
     // Read before the application object takes the launcher's ids for itself.
     const QVariantMap activationIds = ActivationIds();
     TApplication application(argc, argv);
     application.SetTitle(QStringLiteral("Kestrova"));
     QGuiApplication::setDesktopFileName(QStringLiteral("kestrova"));
-    // The arguments Qt took for itself are gone from argv by now.
-    const std::vector<std::string> files = FileArguments(argc, argv);
     // A logout or a kill ends the program through its close, so what the close saves is saved.
     // Watched from the start: a signal that comes while the window is still being made (it shows
     // itself then) waits for the window instead of killing the program unsaved.
@@ -160,7 +174,7 @@ int Run(int argc, char** argv) {
     const std::unique_ptr<TTrayWatcher> trayWatcher =
         TTrayWatcher::Start(QDBusConnection::sessionBus());
     TKestrova window({TConfigFolder::ForCurrentUser(), &dialogs, &media,
-                      DesktopAbilities(trayWatcher.get()), !files.empty()});
+                      DesktopAbilities(trayWatcher.get()), !files.empty(), GstPlayableExtensions});
     window.CreateDialogs();
     window.RowMenu->SetShowInFileManager(ShowInFileManager);
     if (trayWatcher)
@@ -175,7 +189,7 @@ int Run(int argc, char** argv) {
                           *window.Timer, RemoteWindowState(window), RemoteCommands(window));
     const std::unique_ptr<TMprisService> mpris = TMprisService::Start(
         QDBusConnection::sessionBus(), remote, remote, MimeTypesOfFilter(window));
-    // Files of the command line join the playlist as dropped files do, then those of later starts.
+    // Files of the command line join the playlist, then those of later starts.
     if (!files.empty())
         remote.OpenFiles(files);
     gate.Serve(remote);

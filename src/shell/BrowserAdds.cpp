@@ -145,6 +145,7 @@ void TKestrova::ToolbarButton971Click() {
 
 void TKestrova::AddAndStart(const std::function<std::optional<std::string>()>& next) {
     MediaPlayer1->SetFileName({});
+    FileList->ClearFilterLeftOut();
     std::optional<std::string> path = next();
     if (!path)
         return;
@@ -157,12 +158,16 @@ void TKestrova::AddAndStart(const std::function<std::optional<std::string>()>& n
     while ((path = next()))
         FileList->AddFile(*path);
     OpenAndPlay();
+    // Files chosen in a dialog, or a filter changed since the pane was listed, may be refused.
+    ReportFilterLeftOut();
 }
 
+// The whole folder is asked for, so the files the filter kept out of the pane are named too.
 void TKestrova::ToolbarButton973Click() {
     MediaPlayer1->SetFileName({});
     ExpList->Items()->SelectAll();
     ToolbarButton971Click();
+    ReportFilterLeftOut(ExpList->FilterLeftOut());
 }
 
 // The root's text less its delimiter is the empty path, which names no entry, so the root adds
@@ -178,6 +183,7 @@ void TKestrova::AddFilesClick() {
 
 void TKestrova::AddFolderTree(const std::string& folder) {
     MediaPlayer1->SetFileName({});
+    FileList->ClearFilterLeftOut();
     {
         const std::unique_ptr<TLongWork> work = StartLongWork(QStringLiteral("Adding"));
         FileList->AddFile(folder, work->KeepWalking());
@@ -186,4 +192,5 @@ void TKestrova::AddFolderTree(const std::string& folder) {
     if (!FStartedInLongWork)
         OpenAndPlay();
     ReportSkipped();
+    ReportFilterLeftOut();
 }

@@ -1,7 +1,10 @@
 // Files and folders dropped on the playlist from a file manager: they become entries, and the
-// first dropped file plays; and the playlist's side of a drag from the browser's pane.
+// first dropped file plays; the files other programs hand over; and the playlist's side of a
+// drag from the browser's pane.
 #include "app/MPlay.h"
 
+#include "core/formats/ForeignPlaylistFormats.h"
+#include "core/fs/FindFile.h"
 #include "core/media/TMediaPlayer.h"
 #include "features/LongWork.h"
 #include "fileviews/FileListView.h"
@@ -9,9 +12,12 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+
 void TKestrova::FileListFileDrop(const std::vector<std::string>& files, int, int) {
     MediaPlayer1->SetFileName({});
     FileList->SetShowHint(false);
+    FileList->ClearFilterLeftOut();
     if (files.empty())
         return;
     // The dropped entries are one bulk change, told once before the first of them plays.
@@ -43,6 +49,77 @@ void TKestrova::FileListFileDrop(const std::vector<std::string>& files, int, int
     if (!FStartedInLongWork)
         OpenAndPlay();
     ReportSkipped();
+    ReportFilterLeftOut();
+}
+
+void TKestrova::OpenGivenFiles(const std::vector<std::string>& paths) {
+    FileList->SetShowHint(false);
+    FileList->ClearFilterLeftOut();
+    // The first row an add makes, whatever place the caption order gives it.
+    TListItem* first = nullptr;
+    const QMetaObject::Connection firstRow =
+        connect(FileList->Items(), &TListItems::OnCaptionSet, this, [&first](TListItem* row) {
+            if (!first)
+                first = row;
+        });
+    const QMetaObject::Connection rowsGone =
+        connect(FileList->Items(), &TListItems::OnDeletions, this,
+                [&first](const std::vector<TListItem*>& rows) {
+                    if (std::find(rows.begin(), rows.end(), first) != rows.end())
+                        first = nullptr;
+                });
+    const auto disconnectAll = qScopeGuard([&] {
+        disconnect(firstRow);
+        disconnect(rowsGone);
+    });
+    bool started = false;
+    std::vector<std::string> files;
+    // Adds the files and folders named since the last playlist, as one bulk change. An entry
+    // that ends meanwhile is followed by the first of them once it has a row, else by Next.
+    const auto addFiles = [&] {
+        if (files.empty())
+            return;
+        std::unique_ptr<TLongWork> work =
+            StartLongWork(QStringLiteral("Adding"), [this, &first, &started] {
+                if (first && !started)
+                    PlayRow(*first);
+                else
+                    NextSClick();
+            });
+        const TKeepWalking keepWalking = work->KeepWalking();
+        FileList->Items()->BeginUpdate();
+        auto endUpdate = qScopeGuard([this] { FileList->Items()->EndUpdate(); });
+        for (std::size_t i = 0; i < files.size() && work->Step(); ++i)
+            FileList->AddFile(files[i], keepWalking);
+        files.clear();
+        endUpdate.dismiss();
+        FileList->Items()->EndUpdate();
+        work.reset();
+        // What started meanwhile goes on.
+        if (FStartedInLongWork)
+            started = true;
+    };
+    for (const std::string& path : paths) {
+        if (PlaylistKindOfExtension(path) && FindEntryKind(path) == TEntryKind::Other) {
+            addFiles();
+            // A playlist replaces the rows and starts itself, as its load from the menu does.
+            LoadIt(path);
+            first = nullptr;
+            started = true;
+            continue;
+        }
+        files.push_back(path);
+    }
+    addFiles();
+    if (first && !started) {
+        FileList->Items()->SetFocused(first);
+        first->SetSelected(true);
+        CurrentIndex = first->Index();
+        MediaPlayer1->SetFileName(first->SubItem(0));
+        OpenAndPlay();
+    }
+    ReportSkipped();
+    ReportFilterLeftOut();
 }
 
 void TKestrova::ConnectDrops() {

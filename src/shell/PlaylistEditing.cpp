@@ -1,9 +1,10 @@
 // The commands that edit the playlist and move its entries in it, the rule that makes its
-// commands usable only while it has entries, and the note on what an add's folder walks could
-// not reach.
+// commands usable only while it has entries, and the notes on what an add's folder walks could
+// not reach and what the file-type filter left out.
 #include "app/MPlay.h"
 
 #include "core/media/TMediaPlayer.h"
+#include "features/FilterNote.h"
 #include "features/LongWork.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
@@ -163,6 +164,14 @@ void TKestrova::ConnectEditing() {
                 if (std::find(rows.begin(), rows.end(), DragItem) != rows.end())
                     DragItem = nullptr;
             });
+}
+
+void TKestrova::ReportFilterLeftOut(const TFilterLeftOut& extra) {
+    TFilterLeftOut leftOut = FileList->FilterLeftOut();
+    FileList->ClearFilterLeftOut();
+    leftOut += extra;
+    if (FFilterNote)
+        FFilterNote->Show(leftOut);
 }
 
 void TKestrova::ReportSkipped() {

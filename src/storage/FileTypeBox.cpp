@@ -2,10 +2,12 @@
 
 #include "core/rules/FileTypeFilter.h"
 #include "platform/app/TApplication.h"
+#include "platform/app/TDialogs.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,8 +26,9 @@ void AddEntry(QListWidget& list, const std::string& entry) {
 
 } // namespace
 
-TFileTypeBox::TFileTypeBox(TFileTypeFilter& filter, QWidget* parent)
-    : QDialog(parent), FFilter(filter) {
+TFileTypeBox::TFileTypeBox(TFileTypeFilter& filter, QWidget* parent,
+                           std::function<std::vector<std::string>()> systemTypes)
+    : QDialog(parent), FFilter(filter), FSystemTypes(std::move(systemTypes)) {
     setWindowTitle(QStringLiteral("File Type Filter"));
     setFixedSize(245, 349);
     setModal(true);
@@ -49,7 +52,22 @@ TFileTypeBox::TFileTypeBox(TFileTypeFilter& filter, QWidget* parent)
     Button3->setToolTip(QStringLiteral("Load default formats supported"));
     Button1 = new QPushButton(QStringLiteral("Add New"), Panel2);
     Button2 = new QPushButton(QStringLiteral("Remove Selected"), Panel2);
-    for (QPushButton* button : {Button1, Button2, Button3})
+    AddSystemTypes = new QPushButton(tr("Add What This System Plays"), Panel2);
+    AddSystemTypes->setToolTip(tr("Add every audio and video type the installed GStreamer can "
+                                  "decode, after you have seen the list"));
+    AddSystemTypes->setEnabled(static_cast<bool>(FSystemTypes));
+
+    OfferPanel = new QFrame(this);
+    OfferPanel->setFrameShape(QFrame::StyledPanel);
+    OfferLabel = new QLabel(OfferPanel);
+    OfferLabel->setWordWrap(true);
+    OfferAdd = new QPushButton(tr("Add"), OfferPanel);
+    auto* offerLayout = new QHBoxLayout(OfferPanel);
+    offerLayout->setContentsMargins(6, 4, 6, 4);
+    offerLayout->addWidget(OfferLabel, 1);
+    offerLayout->addWidget(OfferAdd);
+    OfferPanel->hide();
+    for (QPushButton* button : {Button1, Button2, Button3, AddSystemTypes, OfferAdd})
         button->setAutoDefault(false);
     auto* editLayout = new QGridLayout(Panel2);
     editLayout->setContentsMargins(6, 6, 6, 6);
@@ -58,9 +76,11 @@ TFileTypeBox::TFileTypeBox(TFileTypeFilter& filter, QWidget* parent)
     editLayout->addWidget(Button3, 1, 0);
     editLayout->addWidget(Button1, 1, 1);
     editLayout->addWidget(Button2, 2, 0, 1, 2);
+    editLayout->addWidget(AddSystemTypes, 3, 0, 1, 2);
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(CheckBox);
+    column->addWidget(OfferPanel);
     column->addWidget(Panel1, 1);
     column->addWidget(Panel2);
 
@@ -68,6 +88,10 @@ TFileTypeBox::TFileTypeBox(TFileTypeFilter& filter, QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
     connect(Button3, &QPushButton::clicked, this, [this] { Guarded([this] { Button3Click(); }); });
+    connect(OfferAdd, &QPushButton::clicked, this,
+            [this] { Guarded([this] { OfferAddClick(); }); });
+    connect(AddSystemTypes, &QPushButton::clicked, this,
+            [this] { Guarded([this] { AddSystemTypesClick(); }); });
     // Enter in the box adds, as "Add New" does.
     connect(FileTypeEdit, &QLineEdit::returnPressed, this,
             [this] { Guarded([this] { Button1Click(); }); });
@@ -88,15 +112,17 @@ void TFileTypeBox::FormShow() {
     CheckBox->setChecked(FFilter.On);
     Panel1->setEnabled(FFilter.On);
     Panel2->setEnabled(FFilter.On);
-    if (!FFilter.List || FFilter.List->empty()) {
+    if (!FFilter.List || FFilter.List->empty())
         FillWithBuiltIns();
-        return;
-    }
-    for (const std::string& entry : *FFilter.List)
-        AddEntry(*TypeListBox, entry);
+    else
+        for (const std::string& entry : *FFilter.List)
+            AddEntry(*TypeListBox, entry);
+    ShowOffer();
 }
 
 void TFileTypeBox::FormHide() {
+    FOffered.clear();
+    OfferPanel->hide();
     if (!FFilter.List)
         return;
     std::vector<std::string> entries;
@@ -139,4 +165,83 @@ void TFileTypeBox::FillWithBuiltIns() {
     TypeListBox->clear();
     for (const std::string& entry : BuiltInFilterList())
         AddEntry(*TypeListBox, entry);
+}
+
+bool TFileTypeBox::Listed(const std::string& extension) const {
+    const QString wanted =
+        QString::fromUtf8(extension.data(), static_cast<qsizetype>(extension.size()));
+    for (int i = 0; i < TypeListBox->count(); ++i)
+        if (TypeListBox->item(i)->text().compare(wanted, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void TFileTypeBox::AddToList(const std::vector<std::string>& types) {
+    for (const std::string& type : types)
+        if (!type.empty() && !Listed(type))
+            AddEntry(*TypeListBox, type);
+    if (!FFilter.List)
+        return;
+    std::vector<std::string> entries;
+    entries.reserve(static_cast<std::size_t>(TypeListBox->count()));
+    for (int i = 0; i < TypeListBox->count(); ++i)
+        entries.push_back(TypeListBox->item(i)->data(Qt::UserRole).toByteArray().toStdString());
+    *FFilter.List = std::move(entries);
+}
+
+void TFileTypeBox::OfferTypes(const std::vector<std::string>& types) {
+    FOffered = types;
+    if (isVisible())
+        ShowOffer();
+}
+
+void TFileTypeBox::ShowOffer() {
+    std::vector<std::string> waiting;
+    for (const std::string& type : FOffered)
+        if (!type.empty() && !Listed(type))
+            waiting.push_back(type);
+    FOffered = std::move(waiting);
+    if (FOffered.empty()) {
+        OfferPanel->hide();
+        return;
+    }
+    QStringList names;
+    for (const std::string& type : FOffered)
+        names << QString::fromUtf8(type.data(), static_cast<qsizetype>(type.size()));
+    OfferLabel->setText(tr("Ready to add: %1").arg(names.join(QStringLiteral(", "))));
+    OfferPanel->show();
+}
+
+void TFileTypeBox::OfferAddClick() {
+    const std::vector<std::string> types = std::move(FOffered);
+    FOffered.clear();
+    OfferPanel->hide();
+    AddToList(types);
+}
+
+void TFileTypeBox::AddSystemTypesClick() {
+    if (!FSystemTypes)
+        return;
+    std::vector<std::string> missing;
+    for (const std::string& type : FSystemTypes())
+        if (!type.empty() && !Listed(type))
+            missing.push_back(type);
+    TDialogs* dialogs = TApplication::Instance()->Dialogs();
+    if (!dialogs)
+        return;
+    if (missing.empty()) {
+        dialogs->MessageBox(this, windowTitle(),
+                            tr("The list already holds every type this system plays."),
+                            TMsgIcon::Information, TMsgButtons::Ok);
+        return;
+    }
+    QStringList names;
+    for (const std::string& type : missing)
+        names << QString::fromUtf8(type.data(), static_cast<qsizetype>(type.size()));
+    const QString question =
+        tr("This system can play %1 types the list does not hold yet:\n\n%2\n\nAdd them?")
+            .arg(QString::number(missing.size()), names.join(QStringLiteral(", ")));
+    if (dialogs->MessageBox(this, windowTitle(), question, TMsgIcon::Question,
+                            TMsgButtons::YesNoDefaultNo) == TMsgResult::Yes)
+        AddToList(missing);
 }

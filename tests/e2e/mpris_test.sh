@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program under Xvfb on a private session bus: a playlist loaded with the keyboard plays
-# to its end, and then `playerctl play` starts it again, naming the playing entry's caption.
+# to its end, and then `playerctl play` starts it again, naming the playing entry's caption; the
+# window's volume is the bus's.
 # Run it inside dbus-run-session.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -31,5 +32,17 @@ ctl play
 wait_for 30 is_status Playing || fail "play did not start the playlist (status $(ctl status))"
 [ "$(ctl metadata xesam:title)" = "First Song" ] || fail "title: $(ctl metadata xesam:title)"
 wait_for 20 title_is "Kestrova v1.1 [First Song]" || fail "the window names another entry"
+
+echo "case: the window's volume is the bus's: Volume Down is read and announced there"
+dbus-monitor --session "type='signal',member='PropertiesChanged',path='/org/mpris/MediaPlayer2'" \
+    >"$work/monitor.log" 2>&1 &
+pids+=($!)
+wait_for 50 grep -q 'member=NameLost' "$work/monitor.log" || fail "dbus-monitor did not start"
+ctl_gives 1.000000 volume || fail "the full control reads $(ctl volume) on the bus"
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers ctrl+minus
+wait_for 30 ctl_gives 0.950000 volume || fail "Volume Down left the bus's Volume at $(ctl volume)"
+announced_volume() { grep -A2 '"Volume"' "$work/monitor.log" | grep -q 'double 0.95'; }
+wait_for 30 announced_volume || fail "Volume Down was not announced"
 exit_with_ctrl_x
 echo "all cases passed"

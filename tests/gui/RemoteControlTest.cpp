@@ -7,16 +7,19 @@
 #include "core/text/Exceptions.h"
 #include "platform/app/TApplication.h"
 #include "platform/widgets/TTrackBar.h"
+#include "platform/widgets/TVolumeControl.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPushButton>
+#include <QSlider>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +33,13 @@ class RemoteControlTest : public ::testing::Test {
 public:
     void SetUp() override {
         TApplication::Instance()->SetDialogs(&Dialogs);
+        MakeRemote();
+    }
+
+    // The remote over the fixture's window as it is now, its volume read and set through
+    // VolumeRead and VolumeWrite when they are set.
+    void MakeRemote() {
+        Remote.reset();
         Remote = std::make_unique<TRemoteControl>(
             Window, Rows, Player, TrackBar, Tick,
             TRemoteWindowState{.LoopOn = LoopOn,
@@ -40,7 +50,8 @@ public:
                                .PlayButton = PlayButton,
                                .PauseButton = PauseButton,
                                .NextButton = NextButton,
-                               .PreviousButton = PreviousButton},
+                               .PreviousButton = PreviousButton,
+                               .Volume = VolumeRead},
             TRemoteCommands{
                 .Play = Note("Play"),
                 .Pause = [this] { PauseHandler(); },
@@ -52,13 +63,14 @@ public:
                     [this] { Ran.push_back("Seek " + std::to_string(TrackBar.Position())); },
                 .ToggleWindow = Note("ToggleWindow"),
                 .Exit = Note("Exit"),
-                .DropFiles =
+                .OpenFiles =
                     [this](const std::vector<std::string>& paths) {
                         std::string text = "Drop";
                         for (const std::string& path : paths)
                             text += " " + path;
                         Ran.push_back(text);
-                    }});
+                    },
+                .SetVolume = VolumeWrite});
         Remote->OnStateMayHaveChanged([this] { ++Notices; });
     }
 
@@ -117,6 +129,8 @@ public:
     // Pause's handler; by default it only notes that it ran.
     std::function<void()> PauseHandler = Note("Pause");
 
+    std::function<int()> VolumeRead;
+    std::function<void(int)> VolumeWrite;
     std::vector<std::string> Ran;
     int Notices = 0;
     std::unique_ptr<TRemoteControl> Remote;
@@ -224,6 +238,51 @@ TEST_F(RemoteControlTest, EachCommandRunsTheWindowsHandlerForItAndTellsOfIt) {
         Hidden = false;
         TrackBar.setEnabled(true);
     }
+}
+
+TEST_F(RemoteControlTest, TheVolumeIsTheVolumeControlsBothWays) {
+    auto* control = new TVolumeControl(&Window);
+    int written = -1;
+    VolumeRead = [control] { return control->Volume(); };
+    VolumeWrite = [control, &written](int volume) {
+        written = volume;
+        control->SetVolume(volume);
+    };
+    MakeRemote();
+    Remote->OnStateMayHaveChanged([this] { ++Notices; });
+
+    control->SetVolume(37);
+    ASSERT_TRUE(Remote->State().Volume.has_value());
+    EXPECT_DOUBLE_EQ(*Remote->State().Volume, 0.37);
+
+    struct TCase {
+        double asked;
+        int written;
+    };
+    for (const TCase c : {TCase{0.5, 50}, TCase{0.254, 25}, TCase{1.5, 100}, TCase{-0.2, 0}}) {
+        Notices = 0;
+        Remote->SetVolume(c.asked);
+        EXPECT_EQ(written, c.written) << c.asked;
+        EXPECT_EQ(control->Volume(), c.written) << c.asked;
+        EXPECT_EQ(Notices, 1) << c.asked;
+    }
+    written = -1;
+    Remote->SetVolume(std::nan(""));
+    EXPECT_EQ(written, -1) << "not a number changes nothing";
+
+    // A person's move of the slider is a change the desktop hears of.
+    Notices = 0;
+    auto* slider = control->findChild<QSlider*>();
+    ASSERT_NE(slider, nullptr);
+    slider->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_GT(Notices, 0);
+    EXPECT_DOUBLE_EQ(*Remote->State().Volume, control->Volume() / 100.0);
+}
+
+TEST_F(RemoteControlTest, WithoutAVolumeControlThereIsNoVolume) {
+    EXPECT_FALSE(Remote->State().Volume.has_value());
+    Remote->SetVolume(0.5);
+    EXPECT_FALSE(Remote->State().Volume.has_value()) << "a write makes none";
 }
 
 TEST_F(RemoteControlTest, ASeekOfTheRemoteCountsAsAJump) {

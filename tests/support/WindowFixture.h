@@ -30,8 +30,9 @@ protected:
     TKestrova& CreateWindow() {
         if (Tray)
             Desktop.TrayAvailable = [tray = *Tray] { return tray; };
-        Window = std::make_unique<TKestrova>(
-            TKestrovaServices{TConfigFolder(ConfigPath()), &Dialogs, &Media, Desktop, FilesGiven});
+        Window = std::make_unique<TKestrova>(TKestrovaServices{TConfigFolder(ConfigPath()),
+                                                               &Dialogs, &Media, Desktop,
+                                                               FilesGiven, PlayableExtensions});
         Window->CreateDialogs();
         return *Window;
     }
@@ -60,6 +61,8 @@ protected:
     TDesktopAbilities Desktop = TDesktopAbilities::OfPlatform();
     // Whether the start names files on its command line.
     bool FilesGiven = false;
+    // What the filter's dialog is told this system plays; set before CreateWindow.
+    std::function<std::vector<std::string>()> PlayableExtensions;
     // A desktop whose tray is there while TrayThere says so.
     bool TrayThere = true;
     void WithTray() {

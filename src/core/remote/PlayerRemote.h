@@ -39,8 +39,13 @@ public:
     virtual void Raise() = 0;
     // Ends the program the way its Exit command does.
     virtual void Quit() = 0;
-    // Adds files as if they were dropped on the playlist, in their order; the first accepted plays.
+    // Opens files handed over from outside, in their order: playlist files load, files and
+    // folders are added and the first entry added plays. What plays goes on until then; nothing
+    // at all changes when nothing can be taken.
     virtual void OpenFiles(const std::vector<std::string>& paths) = 0;
+    // Sets the player's volume, 0 .. 1 (beyond it, the nearest end), as its own control does;
+    // nothing when it has none or volume is not a number.
+    virtual void SetVolume(double volume) = 0;
 };
 
 // Where the desktop's view of the player comes from. GUI thread only.

@@ -63,8 +63,8 @@ public:
 public Q_SLOTS:
     // Comes forward.
     void Activate(const QVariantMap& platformData);
-    // Adds the local files of uris as a drop does, in their order, and comes forward; other URIs
-    // are left out.
+    // Hands the local files of uris to the player's OpenFiles, in their order, and comes
+    // forward; other URIs are left out.
     void Open(const QStringList& uris, const QVariantMap& platformData);
     // The program has no actions of its own; it only comes forward.
     void ActivateAction(const QString& name, const QVariantList& parameter,

@@ -52,6 +52,10 @@ double TMprisPlayerAdaptor::Volume() const {
     return FService.State().Volume.value_or(1.0);
 }
 
+void TMprisPlayerAdaptor::SetVolume(double volume) {
+    FService.Queue([volume](TPlayerRemote& remote) { remote.SetVolume(volume); });
+}
+
 qlonglong TMprisPlayerAdaptor::Position() const {
     return qlonglong{FService.State().PositionMs} * 1000;
 }

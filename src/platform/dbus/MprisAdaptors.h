@@ -100,8 +100,8 @@ public:
     void SetShuffle(bool on);
     QVariantMap Metadata() const;
     double Volume() const;
-    // The player has no volume of its own yet; a change is ignored.
-    void SetVolume(double) {}
+    // The window's volume control: 0 .. 1, a value beyond it taken as the nearest end.
+    void SetVolume(double volume);
     // Microseconds into the open entry.
     qlonglong Position() const;
     bool CanGoNext() const;
