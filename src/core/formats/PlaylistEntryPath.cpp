@@ -172,8 +172,13 @@ std::string AbsolutePlaylistPath(std::string_view path) {
     if (!path.empty() && path.front() == PathDelim)
         return Normalised(path);
     std::error_code error;
-    const std::string here = std::filesystem::current_path(error).string();
-    return Normalised(here + PathDelim + std::string(path));
+    return AbsolutePathFrom(path, std::filesystem::current_path(error).string());
+}
+
+std::string AbsolutePathFrom(std::string_view path, std::string_view folder) {
+    if (!path.empty() && path.front() == PathDelim)
+        return Normalised(path);
+    return Normalised(std::string(folder) + PathDelim + std::string(path));
 }
 
 std::string FileUri(std::string_view absolutePath) {

@@ -26,6 +26,9 @@ std::optional<std::string> ResolvePlaylistUri(std::string_view reference, std::s
 
 // path made absolute (taken from the working folder when relative) with "." and ".." resolved.
 std::string AbsolutePlaylistPath(std::string_view path);
+// The same with the folder given: path taken from folder when relative, "." and ".." resolved
+// by the text alone (no link is followed), never above the root.
+std::string AbsolutePathFrom(std::string_view path, std::string_view folder);
 
 // The file:// URI of an absolute path: every byte but the unreserved ones and "/"
 // percent-encoded, so any name, UTF-8 or not, comes back as the same bytes.

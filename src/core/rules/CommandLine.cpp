@@ -1,5 +1,6 @@
 #include "core/rules/CommandLine.h"
 
+#include "core/formats/PlaylistEntryPath.h"
 #include "core/fs/FileUriPath.h"
 
 #include <QCommandLineOption>
@@ -170,28 +171,5 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
 }
 
 std::string CleanAbsolutePath(const std::string& path, const std::string& workingFolder) {
-    const std::string whole =
-        !path.empty() && path.front() == '/' ? path : workingFolder + "/" + path;
-    std::vector<std::string_view> pieces;
-    const std::string_view text(whole);
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('/', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view piece = text.substr(start, end - start);
-        if (piece == "..") {
-            if (!pieces.empty())
-                pieces.pop_back();
-        } else if (!piece.empty() && piece != ".") {
-            pieces.push_back(piece);
-        }
-        start = end + 1;
-    }
-    std::string clean;
-    for (const std::string_view piece : pieces) {
-        clean += '/';
-        clean += piece;
-    }
-    return clean.empty() ? std::string("/") : clean;
+    return AbsolutePathFrom(path, workingFolder);
 }
