@@ -285,6 +285,10 @@ void TKestrova::LoadConfig() {
     }
     // "?", an empty line and a folder that does not exist leave the tree as it is.
     dirtree1->SetDirectory(read.Directory);
+    // The browser lets events run while it lists the folder: a close that came meanwhile has
+    // saved everything and ended the run, and nothing more may start.
+    if (Closed || Resetting)
+        return;
     Shuffle1->setChecked(ShuffleOn);
     Shuffle2->setChecked(ShuffleOn);
     Loop1->setChecked(LoopOn);
