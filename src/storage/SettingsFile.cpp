@@ -19,6 +19,7 @@
 #include "platform/widgets/ToolbarButton97.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QResizeEvent>
 #include <QScopeGuard>
@@ -112,8 +113,14 @@ public:
     void Maximized() override { W.setWindowState(W.windowState() | Qt::WindowMaximized); }
     void Left(int left) override { W.move(left, W.y()); }
     void Top(int top) override { W.move(W.x(), top); }
-    void Width(int width) override { W.resize(SizeFromFile(width), W.height()); }
-    void Height(int height) override { W.resize(W.width(), SizeFromFile(height)); }
+    void Width(int width) override {
+        W.resize(SizeFromFile(width), W.height());
+        DeliverResize();
+    }
+    void Height(int height) override {
+        W.resize(W.width(), SizeFromFile(height));
+        DeliverResize();
+    }
     void HideBrowserPanel() override {
         W.Panel1->hide();
         W.Splitter2->handle(1)->hide();
@@ -136,7 +143,11 @@ public:
     }
     void ToolbarTop(TSettingsToolbar which, int top) override { ToolbarOf(W, which)->SetTop(top); }
     void TrackBarWidth(int width) override { W.TrackBar->setFixedWidth(SizeFromFile(width)); }
-    void TrackBarHeight(int height) override { W.TrackBar->setFixedHeight(SizeFromFile(height)); }
+    // A bar 0 high could never be seen again, nor be given a height by anything but this file.
+    void TrackBarHeight(int height) override {
+        W.TrackBar->setFixedHeight(
+            std::max(SizeFromFile(height), W.TrackBar->minimumSizeHint().height()));
+    }
     void ShowForm() override { W.show(); }
     void HotTrack(bool on) override {
         W.FileList->SetHotTrack(on);
@@ -162,6 +173,17 @@ public:
     void ToggleColorScheme() override { W.ToggleColorScheme(); }
 
 private:
+    // Qt keeps a hidden window's resize until the window is shown, after the lines that follow;
+    // the window resizes (FormResize fits the track bar) as its size is set, so that the track
+    // bar's own width, read later, is what the first show leaves.
+    void DeliverResize() {
+        if (!W.testAttribute(Qt::WA_PendingResizeEvent))
+            return;
+        W.setAttribute(Qt::WA_PendingResizeEvent, false);
+        QResizeEvent event(W.size(), QSize());
+        QCoreApplication::sendEvent(&W, &event);
+    }
+
     TKestrova& W;
 };
 
