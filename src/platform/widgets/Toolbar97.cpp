@@ -111,9 +111,12 @@ void TToolbar97::Fit() {
 }
 
 void TToolbar97::setVisible(bool visible) {
+    const bool wasVisible = Visible();
     QFrame::setVisible(visible);
     if (FDock)
         FDock->ArrangeToolbars();
+    if (!FMoving && Visible() != wasVisible)
+        Q_EMIT OnVisibleChanged();
 }
 
 void TToolbar97::SetDockPos(int dockPos) {
@@ -178,7 +181,9 @@ void TToolbar97::DockTo(TDock97* dock, int dockPos) {
         old->Detach(this);
     FDock = dock;
     FDockPos = std::max(0, dockPos);
+    FMoving = true;
     setParent(dock, Qt::Widget);
+    FMoving = false;
     ApplyOrientation();
     QFrame::setVisible(wasVisible);
     dock->Attach(this);
@@ -190,8 +195,12 @@ void TToolbar97::Float(const QPoint& globalTopLeft) {
     if (FDock)
         FDock->Detach(this);
     FDock = nullptr;
-    // Owned by the main window, so it stays above it, closes with it and has no taskbar entry.
-    setParent(FOwner, Qt::Tool | Qt::WindowTitleHint);
+    // Owned by the main window, so it stays above it, closes with it and has no taskbar entry. A
+    // tool window with a title to drag it by and no buttons: a toolbar is hidden from the
+    // Toolbar menu, and Qt asks the window manager for no close box (X11's Motif hints).
+    FMoving = true;
+    setParent(FOwner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    FMoving = false;
     ApplyOrientation();
     if (FCanPlaceWindows)
         move(globalTopLeft);
