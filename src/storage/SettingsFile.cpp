@@ -12,6 +12,7 @@
 #include "fileviews/FileListView.h"
 #include "platform/app/TApplication.h"
 #include "platform/app/TDialogs.h"
+#include "platform/desktop/FramePlacement.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TWinRoller.h"
 #include "platform/widgets/Tdirtree.h"
@@ -111,8 +112,9 @@ public:
         }
     }
     void Maximized() override { W.setWindowState(W.windowState() | Qt::WindowMaximized); }
-    void Left(int left) override { W.move(left, W.y()); }
-    void Top(int top) override { W.move(W.x(), top); }
+    // The window's place is its frame's, as it is written.
+    void Left(int left) override { MoveFrameTo(W, {left, FramePosition(W).y()}); }
+    void Top(int top) override { MoveFrameTo(W, {FramePosition(W).x(), top}); }
     void Width(int width) override {
         W.resize(SizeFromFile(width), W.height());
         DeliverResize();
@@ -246,8 +248,8 @@ TSettingsValues TKestrova::StoredSettings() const {
     values.DefaultPlayList = DefaultPlayList;
     values.ViewStyle = StoredViewStyle(FileList->ViewStyle());
     values.Maximized = isMaximized();
-    values.Left = x();
-    values.Top = y();
+    values.Left = FramePosition(*this).x();
+    values.Top = FramePosition(*this).y();
     values.Width = width();
     // Rolled up, the window is only as high as its menu bar; the height it rolls down to is
     // the one worth keeping.

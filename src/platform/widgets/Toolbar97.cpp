@@ -1,5 +1,7 @@
 #include "platform/widgets/Toolbar97.h"
 
+#include "platform/desktop/FramePlacement.h"
+
 #include <QBoxLayout>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -127,7 +129,7 @@ void TToolbar97::SetDockPos(int dockPos) {
 
 int TToolbar97::Left() const {
     if (!FDock)
-        return x();
+        return FramePosition(*this).x();
     if (!FDock->Horizontal())
         return 0;
     return Visible() ? x() : FDockPos;
@@ -135,7 +137,7 @@ int TToolbar97::Left() const {
 
 int TToolbar97::Top() const {
     if (!FDock)
-        return y();
+        return FramePosition(*this).y();
     if (FDock->Horizontal())
         return 0;
     return Visible() ? y() : FDockPos;
@@ -143,14 +145,14 @@ int TToolbar97::Top() const {
 
 void TToolbar97::SetLeft(int left) {
     if (!FDock)
-        move(left, y());
+        MoveFrameTo(*this, {left, FramePosition(*this).y()});
     else if (FDock->Horizontal())
         SetDockPos(left);
 }
 
 void TToolbar97::SetTop(int top) {
     if (!FDock)
-        move(x(), top);
+        MoveFrameTo(*this, {FramePosition(*this).x(), top});
     else if (!FDock->Horizontal())
         SetDockPos(top);
 }
@@ -203,7 +205,7 @@ void TToolbar97::Float(const QPoint& globalTopLeft) {
     FMoving = false;
     ApplyOrientation();
     if (FCanPlaceWindows)
-        move(globalTopLeft);
+        MoveFrameTo(*this, globalTopLeft);
     QFrame::setVisible(wasVisible);
     Q_EMIT OnDockChanged();
 }

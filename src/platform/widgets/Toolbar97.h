@@ -80,7 +80,7 @@ public:
     void SetDockPos(int dockPos);
 
     // Left and Top as the settings keep them. Floating, they are the position of the toolbar's
-    // window on the screen. Docked, the offset along the dock is the
+    // window's frame on the screen (FramePosition). Docked, the offset along the dock is the
     // DockPos (read as where the dock placed the toolbar while it is shown, so toolbars side by
     // side keep their order) and the offset across the dock is 0, since a dock holds one row:
     // setting it does nothing.
