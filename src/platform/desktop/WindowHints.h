@@ -17,7 +17,9 @@ public:
     // The hints of window, made on first use; they live as long as the window.
     static TWindowHints& Of(QWidget& window);
 
+    // Whether the window asks to be kept off the taskbar; off until set.
     bool SkipTaskbar() const { return FSkipTaskbar; }
+    // Asks for it, or no longer: for the window's next show, and at once while it is on screen.
     void SetSkipTaskbar(bool skip);
 
 protected:
