@@ -56,8 +56,10 @@ TKestrova::TKestrova(TKestrovaServices services)
         TPresencePieces{{TBFunctions, TBOPtions, TBSystem, TBTrackBar}, AlwaysOnTop1, TrayPopUp});
     Guarded([this] { FormCreate(); });
     // A stored hidden state, or an error before the window was shown, leaves it hidden; that is
-    // right only while a tray icon can bring it back.
-    FPresence->KeepReachable();
+    // right only while a tray icon can bring it back. A window closed while it was being made
+    // stays closed.
+    if (!Closed && !Resetting)
+        FPresence->KeepReachable();
 }
 
 // The components go after this destructor has run, when the window is no longer a TKestrova;
@@ -143,8 +145,10 @@ void TKestrova::CreateDialogs() {
 
 void TKestrova::closeEvent(QCloseEvent* event) {
     if (Resetting || Closed) {
-        // Already ended: by a reset, or by a close that saved everything.
+        // Already ended: by a reset, or by a close that saved everything. The end is asked for
+        // again, so that no later close can leave the program running without its window.
         event->accept();
+        TApplication::Instance()->Terminate();
         return;
     }
     if (EndingBySignal) {

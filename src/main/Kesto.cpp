@@ -181,6 +181,10 @@ int Run(int argc, char** argv) {
         QObject::connect(trayWatcher.get(), &TTrayWatcher::Changed, window.TrayIcon,
                          &TTrayIcon::Recheck);
     mainWindow = &window;
+    // A close while the window was being made (its folder listing lets events run) has ended the
+    // run before the loop could start: nothing more is started for it.
+    if (application.Ended())
+        return application.Exec();
     if (endPending)
         QTimer::singleShot(0, &window, endRun);
 
@@ -194,7 +198,7 @@ int Run(int argc, char** argv) {
         remote.OpenFiles(files);
     gate.Serve(remote);
 
-    const int exitCode = application.exec();
+    const int exitCode = application.Exec();
     return exitCode;
 }
 

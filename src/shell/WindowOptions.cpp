@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 
+#include <utility>
 #include <vector>
 
 void TKestrova::Help1Click() {
@@ -102,6 +103,14 @@ void TKestrova::ConnectWindowOptions() {
     On(FunctionsToolbar1, &QAction::triggered, this, &TKestrova::FunctionsToolbar1Click);
     On(LoadSaveToolbar1, &QAction::triggered, this, &TKestrova::LoadSaveToolbar1Click);
     On(OptionsToolbar1, &QAction::triggered, this, &TKestrova::OptionsToolbar1Click);
+    // Whatever hides a toolbar (a window manager's close of a floating one too), its item's
+    // check mark follows.
+    const std::pair<TToolbar97*, QAction*> toolbarItems[] = {{TBFunctions, FunctionsToolbar1},
+                                                             {TBSystem, LoadSaveToolbar1},
+                                                             {TBOPtions, OptionsToolbar1}};
+    for (const auto& [toolbar, item] : toolbarItems)
+        connect(toolbar, &TToolbar97::OnVisibleChanged, item,
+                [toolbar, item] { item->setChecked(toolbar->Visible()); });
     On(TrayIcon, &TTrayIcon::OnClick, this, &TKestrova::TrayIconClick);
     On(TrayIcon, &TTrayIcon::OnDblClick, this, &TKestrova::TrayIconDblClick);
     On(TrayIcon, &TTrayIcon::OnRightClick, this, &TKestrova::TrayIconRightClick);

@@ -12,6 +12,7 @@
 #include "fileviews/FileListView.h"
 #include "platform/app/TApplication.h"
 #include "platform/app/TDialogs.h"
+#include "platform/desktop/FramePlacement.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TWinRoller.h"
 #include "platform/widgets/Tdirtree.h"
@@ -19,6 +20,7 @@
 #include "platform/widgets/ToolbarButton97.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QResizeEvent>
 #include <QScopeGuard>
@@ -110,10 +112,17 @@ public:
         }
     }
     void Maximized() override { W.setWindowState(W.windowState() | Qt::WindowMaximized); }
-    void Left(int left) override { W.move(left, W.y()); }
-    void Top(int top) override { W.move(W.x(), top); }
-    void Width(int width) override { W.resize(SizeFromFile(width), W.height()); }
-    void Height(int height) override { W.resize(W.width(), SizeFromFile(height)); }
+    // The window's place is its frame's, as it is written.
+    void Left(int left) override { MoveFrameTo(W, {left, FramePosition(W).y()}); }
+    void Top(int top) override { MoveFrameTo(W, {FramePosition(W).x(), top}); }
+    void Width(int width) override {
+        W.resize(SizeFromFile(width), W.height());
+        DeliverResize();
+    }
+    void Height(int height) override {
+        W.resize(W.width(), SizeFromFile(height));
+        DeliverResize();
+    }
     void HideBrowserPanel() override {
         W.Panel1->hide();
         W.Splitter2->handle(1)->hide();
@@ -136,7 +145,11 @@ public:
     }
     void ToolbarTop(TSettingsToolbar which, int top) override { ToolbarOf(W, which)->SetTop(top); }
     void TrackBarWidth(int width) override { W.TrackBar->setFixedWidth(SizeFromFile(width)); }
-    void TrackBarHeight(int height) override { W.TrackBar->setFixedHeight(SizeFromFile(height)); }
+    // A bar 0 high could never be seen again, nor be given a height by anything but this file.
+    void TrackBarHeight(int height) override {
+        W.TrackBar->setFixedHeight(
+            std::max(SizeFromFile(height), W.TrackBar->minimumSizeHint().height()));
+    }
     void ShowForm() override { W.show(); }
     void HotTrack(bool on) override {
         W.FileList->SetHotTrack(on);
@@ -162,6 +175,17 @@ public:
     void ToggleColorScheme() override { W.ToggleColorScheme(); }
 
 private:
+    // Qt keeps a hidden window's resize until the window is shown, after the lines that follow;
+    // the window resizes (FormResize fits the track bar) as its size is set, so that the track
+    // bar's own width, read later, is what the first show leaves.
+    void DeliverResize() {
+        if (!W.testAttribute(Qt::WA_PendingResizeEvent))
+            return;
+        W.setAttribute(Qt::WA_PendingResizeEvent, false);
+        QResizeEvent event(W.size(), QSize());
+        QCoreApplication::sendEvent(&W, &event);
+    }
+
     TKestrova& W;
 };
 
@@ -224,8 +248,8 @@ TSettingsValues TKestrova::StoredSettings() const {
     values.DefaultPlayList = DefaultPlayList;
     values.ViewStyle = StoredViewStyle(FileList->ViewStyle());
     values.Maximized = isMaximized();
-    values.Left = x();
-    values.Top = y();
+    values.Left = FramePosition(*this).x();
+    values.Top = FramePosition(*this).y();
     values.Width = width();
     // Rolled up, the window is only as high as its menu bar; the height it rolls down to is
     // the one worth keeping.
@@ -285,6 +309,10 @@ void TKestrova::LoadConfig() {
     }
     // "?", an empty line and a folder that does not exist leave the tree as it is.
     dirtree1->SetDirectory(read.Directory);
+    // The browser lets events run while it lists the folder: a close that came meanwhile has
+    // saved everything and ended the run, and nothing more may start.
+    if (Closed || Resetting)
+        return;
     Shuffle1->setChecked(ShuffleOn);
     Shuffle2->setChecked(ShuffleOn);
     Loop1->setChecked(LoopOn);

@@ -8,6 +8,7 @@
 #include "core/rules/FileTypeFilter.h"
 #include "fileviews/FileListView.h"
 #include "platform/widgets/TAMAdvLed.h"
+#include "platform/widgets/TLCDLabel.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/TWinRoller.h"
@@ -281,6 +282,52 @@ TEST_F(SettingsFileTest, AFileEndingAfterLineThirtyReadsTheRestAsEmpty) {
     EXPECT_EQ(window.dirtree1->Directory(), "?") << "the tree keeps its folder (none)";
     EXPECT_EQ(window.TrackBar->height(), 24);
     EXPECT_EQ(window.FileList->Items()->Count(), 1) << "the default playlist is loaded";
+}
+
+TEST_F(SettingsFileTest, TheTrackBarKeepsItsStoredSizeThroughTheFirstShow) {
+    const struct {
+        const char* name;
+        int height;   // line 26
+        bool visible; // line 27
+    } cases[] = {{"shown", 24, true}, {"started in the tray", 22, false}, {"height 0", 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSettingsValues values;
+        values.Left = 20, values.Top = 30, values.Width = 430, values.Height = 400;
+        values.PanelHeight = 100;
+        values.Options = {TDockPlace::dTop1, 217, 0};
+        values.System = {TDockPlace::dRight, 0, 0};
+        values.Functions = {TDockPlace::dTop1, 0, 0};
+        values.TrackBar = {TDockPlace::dBottom, 0, 0};
+        values.TrackBarWidth = 200;
+        values.TrackBarHeight = c.height;
+        values.FormVisible = c.visible;
+        Store(SettingsFileText(values));
+        Tray = true;
+        TKestrova& window = CreateWindow();
+        if (!c.visible)
+            Q_EMIT window.TrayIcon->OnClick();
+        ASSERT_TRUE(window.isVisible());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.TrackBar->width(), 200) << "line 25 outlives the first show";
+        if (c.height > 0)
+            EXPECT_EQ(window.TrackBar->height(), c.height);
+        else
+            EXPECT_GE(window.TrackBar->height(), window.TrackBar->minimumSizeHint().height())
+                << "a bar that can be seen";
+        EXPECT_GT(window.TrackBar->height(), 0);
+        window.resize(480, 400);
+        EXPECT_EQ(window.TrackBar->width(), 480 - window.TrackBar->x() - window.LCDLabel1->x())
+            << "a resize fits it to the window again";
+    }
+}
+
+TEST_F(SettingsFileTest, TheDefaultTrackBarHeightIsKeptAsItIs) {
+    TKestrova& first = CreateWindow();
+    const int height = first.TrackBar->height();
+    ASSERT_TRUE(Exit());
+    EXPECT_EQ(StoredLine(26), std::to_string(height));
+    EXPECT_EQ(CreateWindow().TrackBar->height(), height);
 }
 
 TEST_F(SettingsFileTest, ABadNumberOnLineFourteenStopsThereWithWhatCameBeforeApplied) {

@@ -132,6 +132,38 @@ TEST_F(ViewOptions, CompactModeWithOnlyTheFunctionsToolbarHiddenHidesTheOtherThr
         EXPECT_TRUE(mark->isChecked()) << mark->text().toStdString();
 }
 
+TEST_F(ViewOptions, AFloatingToolbarHasNoCloseBoxAndWhateverHidesAToolbarUnticksItsItem) {
+    TKestrova& window = *Window;
+    const std::pair<TToolbar97*, QAction*> toolbars[] = {
+        {window.TBFunctions, window.FunctionsToolbar1},
+        {window.TBSystem, window.LoadSaveToolbar1},
+        {window.TBOPtions, window.OptionsToolbar1}};
+    for (const auto& [toolbar, item] : toolbars) {
+        SCOPED_TRACE(toolbar->Caption().toStdString());
+        toolbar->Float(QPoint(60, 70));
+        ASSERT_TRUE(toolbar->isVisible());
+        EXPECT_EQ(toolbar->windowType(), Qt::Tool);
+        EXPECT_TRUE(toolbar->windowFlags() & Qt::CustomizeWindowHint) << "buttons are chosen";
+        EXPECT_FALSE(toolbar->windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_TRUE(item->isChecked()) << "floating keeps it shown";
+
+        // What a window manager's close does to the floating toolbar.
+        EXPECT_TRUE(toolbar->close());
+        EXPECT_FALSE(toolbar->Visible());
+        EXPECT_FALSE(item->isChecked());
+        item->trigger();
+        EXPECT_TRUE(toolbar->Visible());
+        EXPECT_TRUE(item->isChecked());
+
+        toolbar->DockTo(window.Dock971, 0);
+        EXPECT_TRUE(item->isChecked()) << "docking keeps it shown";
+        toolbar->hide();
+        EXPECT_FALSE(item->isChecked());
+        toolbar->show();
+        EXPECT_TRUE(item->isChecked());
+    }
+}
+
 TEST_F(ViewOptions, TheExplorerToggleAndItsShortcutHideAndShowTheBrowserPanel) {
     TKestrova& window = *Window;
     window.activateWindow();

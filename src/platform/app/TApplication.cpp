@@ -95,8 +95,18 @@ void TApplication::ProcessMessages() {
 
 // exit(), not quit(): quit() first tries to close every window, which would run their close
 // handlers, and ending without them is the point of this call.
+// A loop that is not running yet cannot be ended (a close while the window is still being made
+// comes before it), so the request is kept for Exec.
 void TApplication::Terminate(int exitCode) {
-    exit(exitCode);
+    if (!FExitCode)
+        FExitCode = exitCode;
+    exit(*FExitCode);
+}
+
+int TApplication::Exec() {
+    if (FExitCode)
+        return *FExitCode;
+    return exec();
 }
 
 void TApplication::WatchEndSignals() {

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 class QSocketNotifier;
 class TDialogs;
@@ -29,8 +30,14 @@ public:
     void ProcessMessages();
 
     // Ends the message loop (every nested one too) without closing any window first, so no
-    // close handler runs; exec() then returns exitCode.
+    // close handler runs; exec() then returns exitCode. The first request's code counts. A
+    // request made before the loop has started is kept: Exec then returns at once.
     void Terminate(int exitCode = 0);
+    // Whether the program was asked to end (Terminate).
+    bool Ended() const { return FExitCode.has_value(); }
+    // Runs the message loop until Terminate and returns its exit code; returns at once when the
+    // end was asked for before. GUI thread only.
+    int Exec();
 
     // Turns SIGTERM, SIGINT and SIGHUP (how the desktop ends programs at logout, and Ctrl+C in
     // a terminal) into EndRequested on the GUI thread. The handler itself only writes the
@@ -62,6 +69,7 @@ private:
     TDialogs* FDialogs = nullptr;
     QSocketNotifier* FSignalNotifier = nullptr;
     bool FEndRequested = false;
+    std::optional<int> FExitCode;
 };
 
 // The guard that every handler is entered through: runs it, and hands anything it throws to the

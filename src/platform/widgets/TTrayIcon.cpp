@@ -1,11 +1,20 @@
 #include "platform/widgets/TTrayIcon.h"
 
+#include "platform/desktop/WindowHints.h"
+
 #include <QGuiApplication>
 #include <QMenu>
+#include <QWidget>
 
 TTrayIcon::TTrayIcon(QObject* owner) : QObject(owner) {}
 
 TTrayIcon::~TTrayIcon() = default;
+
+void TTrayIcon::SetShowApp(bool show) {
+    FShowApp = show;
+    if (auto* window = qobject_cast<QWidget*>(parent()))
+        TWindowHints::Of(*window->window()).SetSkipTaskbar(!show);
+}
 
 void TTrayIcon::SetActive(bool active) {
     FActive = active;

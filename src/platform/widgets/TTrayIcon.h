@@ -39,10 +39,10 @@ public:
     // OnTrayChanged when Shown changed. Run it whenever the platform says the tray changed.
     void Recheck();
 
-    // Whether the program keeps a taskbar button of its own; stored for the settings, since
-    // the window manager decides about taskbar entries here.
+    // Whether the program keeps a taskbar button of its own. Off, the owner's window asks the
+    // window manager to keep it off the taskbar (on X11; Wayland has no such request).
     bool ShowApp() const { return FShowApp; }
-    void SetShowApp(bool show) { FShowApp = show; }
+    void SetShowApp(bool show);
 
     // The tooltip keeps only its first MaxToolTip characters, as the notification area does.
     QString ToolTip() const { return FToolTip; }

@@ -1,5 +1,7 @@
 #include "platform/widgets/Toolbar97.h"
 
+#include "platform/desktop/FramePlacement.h"
+
 #include <QBoxLayout>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -111,9 +113,12 @@ void TToolbar97::Fit() {
 }
 
 void TToolbar97::setVisible(bool visible) {
+    const bool wasVisible = Visible();
     QFrame::setVisible(visible);
     if (FDock)
         FDock->ArrangeToolbars();
+    if (!FMoving && Visible() != wasVisible)
+        Q_EMIT OnVisibleChanged();
 }
 
 void TToolbar97::SetDockPos(int dockPos) {
@@ -124,7 +129,7 @@ void TToolbar97::SetDockPos(int dockPos) {
 
 int TToolbar97::Left() const {
     if (!FDock)
-        return x();
+        return FramePosition(*this).x();
     if (!FDock->Horizontal())
         return 0;
     return Visible() ? x() : FDockPos;
@@ -132,7 +137,7 @@ int TToolbar97::Left() const {
 
 int TToolbar97::Top() const {
     if (!FDock)
-        return y();
+        return FramePosition(*this).y();
     if (FDock->Horizontal())
         return 0;
     return Visible() ? y() : FDockPos;
@@ -140,14 +145,14 @@ int TToolbar97::Top() const {
 
 void TToolbar97::SetLeft(int left) {
     if (!FDock)
-        move(left, y());
+        MoveFrameTo(*this, {left, FramePosition(*this).y()});
     else if (FDock->Horizontal())
         SetDockPos(left);
 }
 
 void TToolbar97::SetTop(int top) {
     if (!FDock)
-        move(x(), top);
+        MoveFrameTo(*this, {FramePosition(*this).x(), top});
     else if (!FDock->Horizontal())
         SetDockPos(top);
 }
@@ -178,7 +183,9 @@ void TToolbar97::DockTo(TDock97* dock, int dockPos) {
         old->Detach(this);
     FDock = dock;
     FDockPos = std::max(0, dockPos);
+    FMoving = true;
     setParent(dock, Qt::Widget);
+    FMoving = false;
     ApplyOrientation();
     QFrame::setVisible(wasVisible);
     dock->Attach(this);
@@ -190,11 +197,15 @@ void TToolbar97::Float(const QPoint& globalTopLeft) {
     if (FDock)
         FDock->Detach(this);
     FDock = nullptr;
-    // Owned by the main window, so it stays above it, closes with it and has no taskbar entry.
-    setParent(FOwner, Qt::Tool | Qt::WindowTitleHint);
+    // Owned by the main window, so it stays above it, closes with it and has no taskbar entry. A
+    // tool window with a title to drag it by and no buttons: a toolbar is hidden from the
+    // Toolbar menu, and Qt asks the window manager for no close box (X11's Motif hints).
+    FMoving = true;
+    setParent(FOwner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    FMoving = false;
     ApplyOrientation();
     if (FCanPlaceWindows)
-        move(globalTopLeft);
+        MoveFrameTo(*this, globalTopLeft);
     QFrame::setVisible(wasVisible);
     Q_EMIT OnDockChanged();
 }

@@ -63,8 +63,9 @@ public:
     void Fit();
 
     // Visibility of the toolbar itself, whatever the window's state. Every way of showing or
-    // hiding it (SetVisible, setVisible, show, hide) re-arranges its dock, so the dock never
-    // keeps room for a hidden toolbar.
+    // hiding it (SetVisible, setVisible, show, hide, a window manager's close of a floating one)
+    // re-arranges its dock, so the dock never keeps room for a hidden toolbar, and raises
+    // OnVisibleChanged when it changed; moving to another dock or floating keeps it.
     bool Visible() const { return !isHidden(); }
     void SetVisible(bool visible) { setVisible(visible); }
     void setVisible(bool visible) override;
@@ -79,9 +80,10 @@ public:
     void SetDockPos(int dockPos);
 
     // Left and Top as the settings keep them. Floating, they are the position of the toolbar's
-    // window on the screen. Docked, the offset along the dock is the DockPos (read as where the
-    // dock placed the toolbar while it is shown, so toolbars side by side keep their order) and
-    // the offset across the dock is 0, since a dock holds one row: setting it does nothing.
+    // window's frame on the screen (FramePosition). Docked, the offset along the dock is the
+    // DockPos (read as where the dock placed the toolbar while it is shown, so toolbars side by
+    // side keep their order) and the offset across the dock is 0, since a dock holds one row:
+    // setting it does nothing.
     int Left() const;
     int Top() const;
     void SetLeft(int left);
@@ -103,6 +105,8 @@ public:
 Q_SIGNALS:
     // Raised after the toolbar moved to another dock or began or ended floating.
     void OnDockChanged();
+    // Raised after the toolbar was shown or hidden, by whatever means.
+    void OnVisibleChanged();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -115,6 +119,8 @@ private:
     void ApplyOrientation();
     TDock97* DockUnder(const QPoint& global) const;
     bool FCanPlaceWindows = true;
+    // Set while the toolbar changes its parent, which hides it for a moment.
+    bool FMoving = false;
 
     QString FCaption;
     QColor FColor;
