@@ -115,7 +115,8 @@ int Run(int argc, char** argv) {
     const QVariantMap activationIds = ActivationIds();
     TApplication application(argc, argv);
     application.SetTitle(QStringLiteral("Kestrova"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("kestrova"));
+    // The desktop knows the program by its application id: the menu entry, the Wayland app id.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrova.Kestrova"));
     // The arguments Qt took for itself are gone from argv by now.
     const std::vector<std::string> files = FileArguments(argc, argv);
     // A logout or a kill ends the program through its close, so what the close saves is saved.

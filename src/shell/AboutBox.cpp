@@ -50,17 +50,13 @@ TLabel* Text(const QString& caption, const QRect& place, QWidget* parent, const 
     return label;
 }
 
-// The program's own documentation, opened as a file: where an install put it beside the binary,
-// else in the source tree a build folder's binary came from; empty when it is in neither.
+// The program's own documentation, opened as a file where an install put it beside the binary;
+// empty when it is not there.
 QString Documentation(const char* relative) {
-    for (const QString& folder :
-         {QCoreApplication::applicationDirPath() + QStringLiteral("/" KESTROVA_DATA_FROM_BIN "/"),
-          QStringLiteral(KESTROVA_SOURCE_DIR "/")}) {
-        const QString path = QDir::cleanPath(folder + QLatin1String(relative));
-        if (QFile::exists(path))
-            return path;
-    }
-    return {};
+    const QString path = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                         QStringLiteral("/" KESTROVA_DATA_FROM_BIN "/") +
+                                         QLatin1String(relative));
+    return QFile::exists(path) ? path : QString();
 }
 
 } // namespace

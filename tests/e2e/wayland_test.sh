@@ -45,7 +45,7 @@ end_with_term() {
 # The protocol trace of WAYLAND_DEBUG: a time stamp in brackets at the start of each line.
 trace() { grep -E '^\[ *[0-9]+\.[0-9]+\] ' "$work/err.log" || true; }
 mapped() {
-    trace | grep -q 'xdg_toplevel@[0-9]*\.set_app_id("kestrova")' &&
+    trace | grep -q 'xdg_toplevel@[0-9]*\.set_app_id("org.kestrova.Kestrova")' &&
         trace | grep -q 'ack_configure' && trace | grep -q 'wl_surface@[0-9]*\.attach(wl_buffer'
 }
 

@@ -25,7 +25,7 @@ public:
     bool CanRaise() const { return true; }
     bool HasTrackList() const { return false; }
     QString Identity() const { return QStringLiteral("Kestrova"); }
-    QString DesktopEntry() const { return QStringLiteral("kestrova"); }
+    QString DesktopEntry() const { return QStringLiteral("org.kestrova.Kestrova"); }
     QStringList SupportedUriSchemes() const { return {QStringLiteral("file")}; }
     QStringList SupportedMimeTypes() const;
 
