@@ -53,9 +53,9 @@ TLabel* Text(const QString& caption, const QRect& place, QWidget* parent, const 
 // The program's own documentation, opened as a file where an install put it beside the binary;
 // empty when it is not there.
 QString Documentation(const char* relative) {
-    const QString path = QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                         QStringLiteral("/" KESTROVA_DATA_FROM_BIN "/") +
-                                         QLatin1String(relative));
+    const QString path =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                        QStringLiteral("/" KESTROVA_DATA_FROM_BIN "/") + QLatin1String(relative));
     return QFile::exists(path) ? path : QString();
 }
 
