@@ -68,6 +68,9 @@ struct TKestrovaServices {
     // Files named on the command line of this start: they take the place of the default
     // playlist, which is then neither loaded nor started.
     bool FilesGiven = false;
+    // Where the session and the run marker are kept (the state folder); the config folder when
+    // not given. A start moves them here from the config folder, where earlier releases kept them.
+    std::optional<TConfigFolder> StateFolder = std::nullopt;
 };
 
 // The main window. It owns every component and all run-time state of a run; each command of the

@@ -159,7 +159,8 @@ int Run(int argc, char** argv) {
     const std::unique_ptr<TTrayWatcher> trayWatcher =
         TTrayWatcher::Start(QDBusConnection::sessionBus());
     TKestrova window({TConfigFolder::ForCurrentUser(), &dialogs, &media,
-                      DesktopAbilities(trayWatcher.get()), !files.empty()});
+                      DesktopAbilities(trayWatcher.get()), !files.empty(),
+                      TConfigFolder::StateForCurrentUser()});
     window.CreateDialogs();
     if (trayWatcher)
         QObject::connect(trayWatcher.get(), &TTrayWatcher::Changed, window.TrayIcon,

@@ -6,6 +6,7 @@
 #include "core/formats/MplFormat.h"
 #include "core/formats/OwnSettings.h"
 #include "core/fs/FileIo.h"
+#include "core/fs/StateMove.h"
 #include "core/media/TMediaPlayer.h"
 #include "core/rules/LeftOutNotice.h"
 #include "features/LongWork.h"
@@ -298,9 +299,15 @@ void TKestrova::ConnectSession() {
     hooks.LoadPlayList = [this](const std::string& path) { LoadIt(path); };
     hooks.MakeCurrent = [this](const TListItem& row) { CurrentIndex = row.Index(); };
     hooks.PlayRow = [this](const TListItem& row) { PlayRow(row); };
-    SessionKeeper = std::make_unique<TSessionKeeper>(
-        *FileList, *MediaPlayer1, FServices.ConfigFolder, OwnSettings(), *FServices.Dialogs, this,
-        SteadyMilliseconds, std::move(hooks));
+    const TConfigFolder state = FServices.StateFolder.value_or(FServices.ConfigFolder);
+    // Before the keeper looks for the last run's marker, so that an upgrade keeps the session.
+    for (const std::string& unmoved :
+         MoveStateFiles(FServices.ConfigFolder, state,
+                        {SessionFileName, RunMarkerFileName, DamagedSessionFileName}))
+        std::fprintf(stderr, "kestrova: not moved to the state folder: %s\n", unmoved.c_str());
+    SessionKeeper = std::make_unique<TSessionKeeper>(*FileList, *MediaPlayer1, state, OwnSettings(),
+                                                     *FServices.Dialogs, this, SteadyMilliseconds,
+                                                     std::move(hooks));
 }
 
 TOwnSettings& TKestrova::OwnSettings() {

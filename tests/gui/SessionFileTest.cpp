@@ -127,3 +127,27 @@ TEST_F(SessionRestoring, AStartBringsTheSessionBackAsTheWindowsCurrentEntryAndPl
         Window.reset();
     }
 }
+
+// Given a state folder apart from the config folder, the window keeps its session and run marker
+// there; a start that finds them where an earlier release kept them moves them first, so the
+// session of a run that did not end cleanly still comes back.
+TEST_F(SessionRestoring, TheStateFolderHoldsTheSessionAndTakesItFromTheConfigFolder) {
+    TTempTree stateHome;
+    StatePath = stateHome.Path("kestrova");
+    const auto inState = [this](const char* name) { return *StatePath + name; };
+
+    Prepare(false, true);
+    ReplaceFile(ConfigFile(SettingsFileName), "");
+    TKestrova& window = CreateWindow();
+    EXPECT_EQ(window.FileList->Items()->Count(), 3) << "the moved session came back";
+    for (const char* name : {SessionFileName, RunMarkerFileName}) {
+        EXPECT_FALSE(FileExists(ConfigFile(name))) << name << " is left in the config folder";
+        EXPECT_TRUE(FileExists(inState(name))) << name << " is not in the state folder";
+    }
+    window.Exit1->trigger();
+    Window.reset();
+    EXPECT_TRUE(FileExists(inState(SessionFileName))) << "the exit kept the session";
+    EXPECT_FALSE(FileExists(inState(RunMarkerFileName))) << "and ended the run's mark";
+    EXPECT_FALSE(FileExists(ConfigFile(SessionFileName))) << "never in the config folder";
+    EXPECT_TRUE(FileExists(ConfigFile(SettingsFileName))) << "the settings stay where they are";
+}

@@ -10,6 +10,9 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# The player keeps its session in the state folder; here it shares the config folder of the
+# scripts, which look for it there, and state_test.sh keeps the two apart.
+export XDG_STATE_HOME="$work/config"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Polls a condition for up to $1 tenths of a second.
