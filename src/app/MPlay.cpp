@@ -161,8 +161,8 @@ void TKestrova::closeEvent(QCloseEvent* event) {
         error = "Unknown error";
     }
     if (error) {
-        const QString text = QString::fromStdString(ErrorReportText(*error)) +
-                             QStringLiteral("\n\nExit without saving?");
+        const QString text =
+            QString::fromStdString(ErrorReportText(*error)) + tr("\n\nExit without saving?");
         if (FServices.Dialogs->MessageBox(this, TApplication::Instance()->Title(), text,
                                           TMsgIcon::Stop,
                                           TMsgButtons::YesNoDefaultNo) != TMsgResult::Yes) {
@@ -178,7 +178,7 @@ void TKestrova::closeEvent(QCloseEvent* event) {
 }
 
 void TKestrova::Exit1Click() {
-    TrayIcon->SetToolTip(QStringLiteral("Closing"));
+    TrayIcon->SetToolTip(tr("Closing"));
     close();
 }
 

@@ -271,14 +271,14 @@ public:
     void FileListChange();
 
     // Playlist files.
-    TFileDialog OpenDialog{QStringLiteral("Open PlayList"),
+    TFileDialog OpenDialog{tr("Open PlayList"),
                            QStringLiteral("mpl"),
                            QStringLiteral("*.mpl"),
                            QStringLiteral("*.mpl;;All playlists (*.mpl *.m3u *.m3u8 *.pls *.xspf);;"
                                           "M3U (*.m3u);;M3U8 (*.m3u8);;PLS (*.pls);;XSPF (*.xspf)"),
                            {},
                            {}};
-    TFileDialog SaveDialog{QStringLiteral("Save PlayList"),
+    TFileDialog SaveDialog{tr("Save PlayList"),
                            QStringLiteral("mpl"),
                            QStringLiteral("*.mpl"),
                            QStringLiteral("*.mpl;;M3U (*.m3u);;M3U8 (*.m3u8);;PLS (*.pls);;"

@@ -8,6 +8,7 @@
 #include "fileviews/FileListView.h"
 #include "platform/app/TApplication.h"
 #include "platform/app/TDialogs.h"
+#include "platform/app/Translations.h"
 #include "platform/dbus/InstanceGate.h"
 #include "platform/dbus/MprisService.h"
 #include "platform/dbus/TrayWatcher.h"
@@ -17,6 +18,7 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLocale>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -115,6 +117,8 @@ int Run(int argc, char** argv) {
     const QVariantMap activationIds = ActivationIds();
     TApplication application(argc, argv);
     application.SetTitle(QStringLiteral("Kestrova"));
+    // The language of the user's locale for every text made from here on; English under C.
+    InstallTranslations(QLocale::system());
     // The desktop knows the program by its application id: the menu entry, the Wayland app id.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrova.Kestrova"));
     // The arguments Qt took for itself are gone from argv by now.

@@ -18,7 +18,7 @@ void TKestrova::FileListFileDrop(const std::vector<std::string>& files, int, int
     // An entry that ends meanwhile is followed by the first dropped file, as the drop's end
     // would start it, or by Next on the rows so far while that file has no row yet.
     bool firstNamed = false;
-    std::unique_ptr<TLongWork> work = StartLongWork(QStringLiteral("Adding"), [this, &firstNamed] {
+    std::unique_ptr<TLongWork> work = StartLongWork(tr("Adding"), [this, &firstNamed] {
         if (firstNamed)
             OpenAndPlay();
         else

@@ -26,11 +26,11 @@ void AddEntry(QListWidget& list, const std::string& entry) {
 
 TFileTypeBox::TFileTypeBox(TFileTypeFilter& filter, QWidget* parent)
     : QDialog(parent), FFilter(filter) {
-    setWindowTitle(QStringLiteral("File Type Filter"));
+    setWindowTitle(tr("File Type Filter"));
     setFixedSize(245, 349);
     setModal(true);
 
-    CheckBox = new QCheckBox(QStringLiteral("Enable File Type Filtering"), this);
+    CheckBox = new QCheckBox(tr("Enable File Type Filtering"), this);
     CheckBox->setChecked(true);
 
     Panel1 = new QFrame(this);
@@ -43,12 +43,12 @@ TFileTypeBox::TFileTypeBox(TFileTypeFilter& filter, QWidget* parent)
 
     Panel2 = new QFrame(this);
     Panel2->setFrameShape(QFrame::StyledPanel);
-    CaptionFType = new QLabel(QStringLiteral("New Extension"), Panel2);
+    CaptionFType = new QLabel(tr("New Extension"), Panel2);
     FileTypeEdit = new QLineEdit(Panel2);
-    Button3 = new QPushButton(QStringLiteral("Default"), Panel2);
-    Button3->setToolTip(QStringLiteral("Load default formats supported"));
-    Button1 = new QPushButton(QStringLiteral("Add New"), Panel2);
-    Button2 = new QPushButton(QStringLiteral("Remove Selected"), Panel2);
+    Button3 = new QPushButton(tr("Default"), Panel2);
+    Button3->setToolTip(tr("Load default formats supported"));
+    Button1 = new QPushButton(tr("Add New"), Panel2);
+    Button2 = new QPushButton(tr("Remove Selected"), Panel2);
     for (QPushButton* button : {Button1, Button2, Button3})
         button->setAutoDefault(false);
     auto* editLayout = new QGridLayout(Panel2);

@@ -21,9 +21,10 @@ namespace {
 // The filter file's reader ends a line at CR or LF and the whole text at a NUL byte.
 constexpr std::string_view FilterBreakingBytes{"\r\n\0", 3};
 
-constexpr const char* FilterLeftOutText =
+constexpr const char* FilterLeftOutText = QT_TRANSLATE_NOOP(
+    "TKestrova",
     "These file types were not saved: the filter file cannot hold a line break or a NUL byte "
-    "in an entry.";
+    "in an entry.");
 
 } // namespace
 
@@ -56,7 +57,7 @@ void TKestrova::SaveFilter() {
         }
     }
     ReplaceFile(FServices.ConfigFolder.FileForWriting(FilterFileName), FilterFileText(kept));
-    const QString notice = LeftOutNotice(QString::fromLatin1(FilterLeftOutText), names);
+    const QString notice = LeftOutNotice(tr(FilterLeftOutText), names);
     if (EndingBySignal) {
         // Nobody may be there to answer a box while the session ends.
         std::fprintf(stderr, "%s\n", qPrintable(notice));

@@ -170,7 +170,7 @@ void TKestrova::LoadIt(const std::string& path) {
         NextSClick();
     };
     // An entry that ends while the rows arrive is followed by that very start, made early.
-    std::unique_ptr<TLongWork> work = StartLongWork(QStringLiteral("Loading"), startFirst);
+    std::unique_ptr<TLongWork> work = StartLongWork(tr("Loading"), startFirst);
     const TPlaylistKind kind = PlaylistKindToRead(path);
     if (kind == TPlaylistKind::Mpl) {
         TLineReader reader = TLineReader::FromFile(path);
@@ -199,8 +199,7 @@ void TKestrova::LoadIt(const std::string& path) {
     if (failed) {
         QString text = QString::fromLatin1(PlayListLoadFailedText);
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        FServices.Dialogs->MessageBox(this, QStringLiteral("Error"), text, TMsgIcon::None,
-                                      TMsgButtons::Ok);
+        FServices.Dialogs->MessageBox(this, tr("Error"), text, TMsgIcon::None, TMsgButtons::Ok);
     }
     PlayListFile = path;
     if (!FStartedInLongWork)

@@ -29,9 +29,10 @@
 
 namespace {
 
-constexpr const char* SettingsLeftOutText =
+constexpr const char* SettingsLeftOutText = QT_TRANSLATE_NOOP(
+    "TKestrova",
     "These settings were not saved: the settings file cannot hold a carriage return or an "
-    "end-of-file byte (0x1A) in a path.";
+    "end-of-file byte (0x1A) in a path.");
 
 // A hand-edited file may hold any number; a window or bar is never given a size Qt refuses.
 int SizeFromFile(int size) {
@@ -311,7 +312,7 @@ void TKestrova::SaveConfig() {
         names.push_back(line == 3    ? values.DefaultPlayList
                         : line == 36 ? values.Directory
                                      : values.PlayListDir);
-    const QString notice = LeftOutNotice(QString::fromLatin1(SettingsLeftOutText), names);
+    const QString notice = LeftOutNotice(tr(SettingsLeftOutText), names);
     if (EndingBySignal) {
         std::fprintf(stderr, "%s\n", qPrintable(notice));
         return;
@@ -322,9 +323,9 @@ void TKestrova::SaveConfig() {
 
 void TKestrova::ResetKestrova1Click() {
     const TMsgResult answer = FServices.Dialogs->MessageBox(
-        this, QStringLiteral("Confirmation"),
-        QStringLiteral("Do you really want to reset Kestrova?\n\nNOTE: You will have to Restart "
-                       "Kestrova after this operation!"),
+        this, tr("Confirmation"),
+        tr("Do you really want to reset Kestrova?\n\nNOTE: You will have to Restart "
+           "Kestrova after this operation!"),
         TMsgIcon::Question, TMsgButtons::YesNoDefaultNo);
     if (answer != TMsgResult::Yes)
         return;

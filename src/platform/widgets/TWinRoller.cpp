@@ -8,7 +8,7 @@ TWinRoller::TWinRoller(QMainWindow* window) : QToolButton(window), FWindow(windo
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
     setArrowType(Qt::UpArrow);
-    setToolTip(QStringLiteral("Roll Up"));
+    setToolTip(tr("Roll Up"));
     setFixedSize(20, 18);
     window->menuBar()->setCornerWidget(this, Qt::TopRightCorner);
     connect(this, &QToolButton::clicked, this, [this] { SetRoller(!FRoller); });
@@ -39,7 +39,7 @@ void TWinRoller::SetRoller(bool rolled) {
         FWindow->resize(FWindow->width(), FNormalHeight);
     }
     setArrowType(rolled ? Qt::DownArrow : Qt::UpArrow);
-    setToolTip(rolled ? QStringLiteral("Roll Down") : QStringLiteral("Roll Up"));
+    setToolTip(rolled ? tr("Roll Down") : tr("Roll Up"));
 }
 
 int TWinRoller::NormalHeight() const {
