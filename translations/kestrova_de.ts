@@ -423,6 +423,18 @@ NOTE: You will have to Restart Kestrova after this operation!</source>
 
 HINWEIS: Danach müssen Sie Kestrova neu starten!</translation>
     </message>
+    <message>
+        <source>Welcome to Kestrova v1.1</source>
+        <translation>Willkommen bei Kestrova v1.1</translation>
+    </message>
+    <message>
+        <source>For some reason some of the files from the playlist<byte value="xd"/> could not be loaded.   Check if these files exists and<byte value="xd"/>if the file type filter is capable of loading these filetypes</source>
+        <translation>Einige Dateien der Wiedergabeliste konnten nicht geladen werden.<byte value="xd"/>Prüfen Sie, ob diese Dateien existieren und<byte value="xd"/>ob der Dateitypfilter diese Dateitypen zulässt.</translation>
+    </message>
+    <message>
+        <source>These entries were not saved: a playlist file cannot hold a path with a carriage return or an end-of-file byte (0x1A) in it.</source>
+        <translation>Diese Einträge wurden nicht gespeichert: Eine Wiedergabelistendatei kann keinen Pfad mit einem Wagenrücklauf oder einem Dateiende-Byte (0x1A) aufnehmen.</translation>
+    </message>
 </context>
 <context>
     <name>TListeningOptions</name>
@@ -457,6 +469,29 @@ HINWEIS: Danach müssen Sie Kestrova neu starten!</translation>
     <message>
         <source>ReplayGain</source>
         <translation>ReplayGain</translation>
+    </message>
+</context>
+<context>
+    <name>TSessionKeeper</name>
+    <message>
+        <source>The playlist could not be kept for the next start:</source>
+        <translation>Die Wiedergabeliste konnte nicht für den nächsten Start aufbewahrt werden:</translation>
+    </message>
+    <message>
+        <source>The playlist of the last run could not be brought back: %1 is not a whole session file.</source>
+        <translation>Die Wiedergabeliste des letzten Laufs konnte nicht zurückgeholt werden: %1 ist keine vollständige Sitzungsdatei.</translation>
+    </message>
+    <message>
+        <source>The playlist of the last run was damaged: %1 of its %2 entries could not be brought back.</source>
+        <translation>Die Wiedergabeliste des letzten Laufs war beschädigt: %1 ihrer %2 Einträge konnten nicht zurückgeholt werden.</translation>
+    </message>
+    <message>
+        <source> It could not be kept as %1: %2</source>
+        <translation> Sie konnte nicht als %1 aufbewahrt werden: %2</translation>
+    </message>
+    <message>
+        <source> The file is kept as %1.</source>
+        <translation> Die Datei wird als %1 aufbewahrt.</translation>
     </message>
 </context>
 <context>

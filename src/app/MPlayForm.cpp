@@ -163,7 +163,7 @@ void TKestrova::BuildForm() {
 
     TrayIcon = new TTrayIcon(this);
     TrayIcon->SetIcon(windowIcon());
-    TrayIcon->SetToolTip(WelcomeTip);
+    TrayIcon->SetToolTip(tr("Welcome to Kestrova v1.1"));
     TrayIcon->SetPopupMenu(TrayPopUp);
     TrayIcon->SetShowApp(false);
     TrayIcon->SetActive(true);

@@ -197,7 +197,7 @@ void TKestrova::LoadIt(const std::string& path) {
     // Over before anything asks the user: the message box must take keys again.
     work.reset();
     if (failed) {
-        QString text = QString::fromLatin1(PlayListLoadFailedText);
+        QString text = tr(PlayListLoadFailedText);
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         FServices.Dialogs->MessageBox(this, tr("Error"), text, TMsgIcon::None, TMsgButtons::Ok);
     }
@@ -237,8 +237,8 @@ void TKestrova::SavePlayList() {
     for (const std::size_t i : leftOut)
         names.push_back(entries[i].second);
     FServices.Dialogs->MessageBox(this, TApplication::Instance()->Title(),
-                                  LeftOutNotice(QString::fromLatin1(PlayListLeftOutText), names),
-                                  TMsgIcon::Warning, TMsgButtons::Ok);
+                                  LeftOutNotice(tr(PlayListLeftOutText), names), TMsgIcon::Warning,
+                                  TMsgButtons::Ok);
 }
 
 void TKestrova::ToolbarButton972Click() {
