@@ -15,7 +15,7 @@ cmake --build --preset dev --target format-check
 ctest --preset dev -j "$jobs"
 
 cmake --preset asan
-cmake --build --preset asan -j "$jobs" --target unit_tests gui_tests media_tests fuzz_replays
+cmake --build --preset asan -j "$jobs" --target unit_tests gui_tests locale_tests media_tests fuzz_replays
 # The asan test preset leaves out the one media test that needs sample-exact real-time hand-over:
 # under the sanitizers' slowdown the next file may miss its window, a matter of speed, not memory.
 ctest --preset asan -j "$jobs"
