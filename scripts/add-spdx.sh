@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Puts the licence's SPDX line into every source file of the tree that lacks it: C++ (`//`),
 # CMake, shell, Python and the package's rules (`#`), after a first line that starts with `#!`.
 # Running it again changes nothing. With --check it changes nothing and lists the files without

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Kestrova with warnings as errors, and runs every test: unit,
 # gui (offscreen), media, e2e (the real binary under Xvfb and weston), D-Bus, install and
 # interop, then unit, gui and media again under the address and undefined-behaviour sanitizers.

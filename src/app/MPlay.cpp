@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's life: creation, the start-up sequence, minimise-to-tray and the ways it ends.
 #include "app/MPlay.h"
 

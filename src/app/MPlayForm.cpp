@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the main window's components as the form lays them out, top to bottom.
 #include "app/MPlay.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program entry and composition root: the one place that names the concrete platform pieces
 // and hands them to the main window.
 #include "app/MPlay.h"

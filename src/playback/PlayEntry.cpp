@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing one entry: opening the current file, starting and stopping it, naming it in the
 // caption and the tray, reacting to the player's end-of-entry notice, and what goes with the
 // entry that plays: the window of its picture, and the mark and the next hint it hands on to.

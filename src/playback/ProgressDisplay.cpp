@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How far the playing entry has got: the track bar, the percentage display and the tray
 // tooltip, refreshed every timer tick, and moving within the entry with the thumb.
 #include "app/MPlay.h"

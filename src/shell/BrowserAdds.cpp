@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser: the file pane follows the folder tree, and files go from the pane or from a whole
 // folder tree into the playlist (buttons, double click, dragging onto the playlist).
 #include "app/MPlay.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files and folders dropped on the playlist from a file manager: they become entries, and the
 // first dropped file plays; and the playlist's side of a drag from the browser's pane.
 #include "app/MPlay.h"

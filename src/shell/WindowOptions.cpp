@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's options: showing and hiding it from the tray, staying on top, which toolbars are
 // shown, the progress bar fitted to the width, the About box, and the view and layout options of
 // the View menus (browser panel, compact mode, colours, view style, sorting, text on buttons, hot

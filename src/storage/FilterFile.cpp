@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file-type filter's own file, Kesto.flt in the config folder: read at start (the built-in
 // list when it gives no entry), written at every exit with the entries it cannot hold left out
 // and named, and the menu commands that open the filter's dialog.

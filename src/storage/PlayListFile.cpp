@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playlist files: saving the playlist to one, loading one back (which starts it), naming the
 // default playlist that every start loads; and the wiring of the session kept for the next start.
 #include "app/MPlay.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program keeps between runs. The settings are read once at start and written at every
 // exit, their lines applied to the window as they are read through the same commands the menus
 // run, the filter's own file along with them (FilterFile.cpp); and the reset throws all stored

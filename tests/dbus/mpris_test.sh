@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop's own MPRIS clients (playerctl, busctl) drive the real player over a private
 # session bus: each command reaches its handler, the properties read back right with the types
 # the standard fixes, and each change is announced once, Position never.

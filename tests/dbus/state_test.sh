@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The session and the run marker live in $XDG_STATE_HOME/kestrova, the settings in the config
 # folder: a run leaves its session in the state folder and none in the config folder, and a start
 # that finds an earlier release's session and marker in the config folder moves them and brings

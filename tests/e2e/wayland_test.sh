@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program as a Wayland client of weston's headless compositor, with no session bus and so
 # no tray: it starts without a word on its standard error, its toplevel carries the title and the
 # desktop's app_id, its window is shown (nothing could bring back a hidden one), and SIGTERM ends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's texts in the language of the locale the program starts under, loaded as the
 // program entry loads them: run once under LANG=C, where every text is the program's own English
 // one byte for byte, and once under LANG=de_DE.UTF-8, where the menus speak German. The language

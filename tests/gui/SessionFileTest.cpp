@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session keeper as the window wires it: the playlist's changes reach it, the close and the
 // reset end and forget the session, and a start brings it back through the window's own play
 // path. What the keeper itself decides is tested in SessionKeeperTest.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A staged install holds every file a desktop needs, the desktop finds the program for the types
 # it plays, the menu entry, the software centre's metainfo and the manual page are valid, the
 # About box's documents lie where the binary looks for them, the binary names no folder of the

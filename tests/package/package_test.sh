@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package builds from a clean copy of the tree (its files under version control and any
 # new ones not ignored, nothing of a build folder) with `dpkg-buildpackage -us -uc -b`, the .deb
 # holds the program with its menu entry, bus service, metainfo, manual page and documents, and

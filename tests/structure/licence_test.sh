@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every source file of the tree names its licence in an SPDX line, and the script that puts the
 # line in keeps a shebang first, leaves a file that has the line as it is and changes nothing when
 # run twice. Usage: licence_test.sh SOURCE_ROOT

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every text the sources give for translation is in each translations/*.ts file and translated
 # there: lupdate, run over the sources into copies of the files, finds nothing new and nothing
 # unfinished. `cmake --build build --target update-translations` adds what is missing.

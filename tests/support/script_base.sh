@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What every script that drives the real program shares: the player binary from $1, a work folder
 # that goes away with the script together with every process it started (pids), failing with a
 # message, and polling for a condition. Source it first.

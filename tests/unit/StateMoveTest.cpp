@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/fs/StateMove.h"
 #include "core/fs/FileIo.h"
 #include "support/TempTree.h"
