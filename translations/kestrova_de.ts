@@ -48,6 +48,49 @@
     </message>
 </context>
 <context>
+    <name>TFileList</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Geändert</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Erstellt</translation>
+    </message>
+    <message>
+        <source>Last Access</source>
+        <translation>Letzter Zugriff</translation>
+    </message>
+    <message>
+        <source>Attributes</source>
+        <translation>Attribute</translation>
+    </message>
+    <message>
+        <source>Dos Name</source>
+        <translation>DOS-Name</translation>
+    </message>
+    <message>
+        <source>Dos Ext</source>
+        <translation>DOS-Endung</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Pfad</translation>
+    </message>
+</context>
+<context>
     <name>TFileTypeBox</name>
     <message>
         <source>File Type Filter</source>
@@ -434,6 +477,10 @@ HINWEIS: Danach müssen Sie Kestrova neu starten!</translation>
     <message>
         <source>These entries were not saved: a playlist file cannot hold a path with a carriage return or an end-of-file byte (0x1A) in it.</source>
         <translation>Diese Einträge wurden nicht gespeichert: Eine Wiedergabelistendatei kann keinen Pfad mit einem Wagenrücklauf oder einem Dateiende-Byte (0x1A) aufnehmen.</translation>
+    </message>
+    <message>
+        <source>Playing %1</source>
+        <translation>Spielt %1</translation>
     </message>
 </context>
 <context>

@@ -65,7 +65,7 @@ void TKestrova::PlayRow(const TListItem& row) {
 
 void TKestrova::PlayFile() {
     const std::string namePart = NamePart(MediaPlayer1->FileName());
-    TrayIcon->SetToolTip(QString::fromStdString("Playing " + namePart));
+    TrayIcon->SetToolTip(tr("Playing %1").arg(QString::fromStdString(namePart)));
     NowPlaying = "Playing " + namePart;
     const TListItems& items = *FileList->Items();
     if (CurrentIndex >= 0 && CurrentIndex < items.Count())

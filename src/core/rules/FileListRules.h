@@ -6,6 +6,8 @@
 
 #include "core/fs/FindFile.h"
 
+#include <QtGlobal>
+
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -108,18 +110,19 @@ struct TColumnEntry {
     TAlignment Alignment;
 };
 
-// One row per column from fiName to fiPath, in that order.
+// One row per column from fiName to fiPath, in that order; the captions are translated where
+// the view shows them.
 inline constexpr std::array<TColumnEntry, 10> ColumnTable{{
-    {"Name", 150, TAlignment::taLeftJustify},
-    {"Size", 60, TAlignment::taRightJustify},
-    {"Type", 130, TAlignment::taLeftJustify},
-    {"Modified", 100, TAlignment::taLeftJustify},
-    {"Created", 100, TAlignment::taLeftJustify},
-    {"Last Access", 85, TAlignment::taLeftJustify},
-    {"Attributes", 60, TAlignment::taLeftJustify},
-    {"Dos Name", 130, TAlignment::taLeftJustify},
-    {"Dos Ext", 60, TAlignment::taLeftJustify},
-    {"Path", 200, TAlignment::taLeftJustify},
+    {QT_TRANSLATE_NOOP("TFileList", "Name"), 150, TAlignment::taLeftJustify},
+    {QT_TRANSLATE_NOOP("TFileList", "Size"), 60, TAlignment::taRightJustify},
+    {QT_TRANSLATE_NOOP("TFileList", "Type"), 130, TAlignment::taLeftJustify},
+    {QT_TRANSLATE_NOOP("TFileList", "Modified"), 100, TAlignment::taLeftJustify},
+    {QT_TRANSLATE_NOOP("TFileList", "Created"), 100, TAlignment::taLeftJustify},
+    {QT_TRANSLATE_NOOP("TFileList", "Last Access"), 85, TAlignment::taLeftJustify},
+    {QT_TRANSLATE_NOOP("TFileList", "Attributes"), 60, TAlignment::taLeftJustify},
+    {QT_TRANSLATE_NOOP("TFileList", "Dos Name"), 130, TAlignment::taLeftJustify},
+    {QT_TRANSLATE_NOOP("TFileList", "Dos Ext"), 60, TAlignment::taLeftJustify},
+    {QT_TRANSLATE_NOOP("TFileList", "Path"), 200, TAlignment::taLeftJustify},
 }};
 
 // The columns a view shows for a set of columns. Name and Size always take the first two places
