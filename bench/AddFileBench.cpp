@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adding a whole folder tree to a shown file list view against plain walks of the same tree:
 // 100,000 files in 1,000 folders, half of them with an accepted extension. The baselines are the
 // bare system calls any program must make: a walk that stats each entry relative to its folder

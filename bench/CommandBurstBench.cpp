@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A burst of 2,000 Next queued faster than entries open, as a desktop remote or a held key sends
 // them: the time from the first until the window has handled them all and plays the last step's
 // entry, through the fake device (the window's own work) and through the real one (whose every

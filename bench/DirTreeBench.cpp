@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a huge folder in the folder tree: 100,000 files with 100 sub-folders among them, and
 // 100,000 sub-folders. The read runs off the window's thread; what the window itself spends is
 // the longest single turn of its event loop while the node opens (longest_turn_ms), against the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playlist's commands on 100,000 and 1,000,000 entries in the shown window, each timed up to
 // the views having taken its notices: deleting half of the entries (scattered, selected),
 // clearing, selecting all (Ctrl+A), one arrow key, inserting an entry at its sorted place, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listing one big folder in the directory file list, every column shown, sorted by Name and by
 // Modified, against a plain listing of the same folder that looks at each entry with statx. The
 // ratio of the two is printed; 10,000 and 100,000 files show whether anything grows faster

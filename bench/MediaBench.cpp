@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the GUI thread waits for an open, and how long the silence between two entries is:
 // naive, when the next one is opened on the end notice in the same pipeline, and gapless, when
 // it was hinted and runs on from the end of the one before.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and saving playlists of 100,000 and 1,000,000 entries that name existing files, paths
 // of about 60 bytes, into the shown window. Loading is set against the least any loader must do,
 // in bare system calls: read() the file and lstat() each path once. Each load prints its time as

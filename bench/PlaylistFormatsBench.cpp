@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing and reading back the text of a 100,000-entry playlist in each format of other players,
 // without the disk: what the formats themselves cost on top of loading through AddFile.
 #include "core/formats/ForeignPlaylistFormats.h"

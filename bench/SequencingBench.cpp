@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A shuffled Next near the end of a cycle: one entry left to play among many, so the draw
 // rejected almost every row it picked when it drew over the whole list. It has to stay far
 // below a frame's time, with the window shown.

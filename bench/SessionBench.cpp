@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeping and bringing back the session of a 100,000-entry playlist: the write the autosave makes
 // (2 s after the last edit, on the window's thread, so its length is how long the window stalls)
 // and the start that restores it.

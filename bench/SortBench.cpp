@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playlist kept in caption order: switching sorting on for 100,000 entries, one rename and one
 // move among 100,000 sorted entries, and a folder of 10,000 files added to a sorted playlist
 // beside the same add unsorted, which shows that no insertion sorts the whole list again.

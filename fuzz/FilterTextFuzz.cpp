@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the filter file's reader: it must never crash, and writing what it read
 // and reading that again must give the same list.
 #include "core/rules/FileTypeFilter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the mask parser and matcher: the first line is the mask text, the
 // rest names to test. Nothing may crash, and a few laws must hold: an empty name matches, a
 // list holding "*" matches every name, and matching ignores case when asked to.

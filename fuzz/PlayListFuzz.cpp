@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the playlist reader (line reader and caption/path pairing): it must
 // never crash, and writing the entries it read and reading them again must give the same entries.
 #include "core/formats/MplFormat.h"

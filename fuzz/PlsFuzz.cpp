@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the PLS playlist reader and its writer.
 #include "PlaylistRoundTrip.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target over every file of the folders given, for builds without libFuzzer.
 #include <cstdint>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the session reader as a start finds them in session.mpl, whole or
 // damaged: it must never crash, and writing what it read and reading that again must give a whole
 // session with the same entries, row, position and playing state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the settings reader: it must never crash, a bad number may only end
 // the read with the conversion error, and whatever state a complete read leaves, writing it and
 // reading that back must give the same state.

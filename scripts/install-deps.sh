@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, running and testing Kestrova needs on Debian 12, skipping what is there.
 set -euo pipefail
 

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes docs/now-playing.png: the real program under Xvfb playing a playlist of silent files,
 # with the playing row marked apart from the selection, the volume control and the track bar's
 # tooltip. Usage: scripts/screenshot-now-playing.sh [path/to/kestrova]

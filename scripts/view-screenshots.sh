@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pictures of the main window for the README: in its own colours, in the desktop's colours, in
 # compact mode and with text on the buttons off. Runs the real player under Xvfb over a config
 # folder of its own and drives it with the keyboard as a person would. Needs xwd (x11-apps) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's life: creation, the start-up sequence, minimise-to-tray and the ways it ends.
 #include "app/MPlay.h"
 
@@ -179,8 +180,8 @@ void TKestrova::closeEvent(QCloseEvent* event) {
         error = "Unknown error";
     }
     if (error) {
-        const QString text = QString::fromStdString(ErrorReportText(*error)) +
-                             QStringLiteral("\n\nExit without saving?");
+        const QString text =
+            QString::fromStdString(ErrorReportText(*error)) + tr("\n\nExit without saving?");
         if (FServices.Dialogs->MessageBox(this, TApplication::Instance()->Title(), text,
                                           TMsgIcon::Stop,
                                           TMsgButtons::YesNoDefaultNo) != TMsgResult::Yes) {
@@ -196,7 +197,7 @@ void TKestrova::closeEvent(QCloseEvent* event) {
 }
 
 void TKestrova::Exit1Click() {
-    TrayIcon->SetToolTip(QStringLiteral("Closing"));
+    TrayIcon->SetToolTip(tr("Closing"));
     close();
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/fs/ConfigFolder.h"
@@ -81,6 +82,9 @@ struct TKestrovaServices {
     // The extensions of the types the installed media framework can play, for the filter's
     // dialog; unset, the dialog cannot offer them.
     std::function<std::vector<std::string>()> PlayableExtensions = {};
+    // Where the session and the run marker are kept (the state folder); the config folder when
+    // not given. A start moves them here from the config folder, where earlier releases kept them.
+    std::optional<TConfigFolder> StateFolder = std::nullopt;
 };
 
 // The main window. It owns every component and all run-time state of a run; each command of the
@@ -286,14 +290,14 @@ public:
     void FileListChange();
 
     // Playlist files.
-    TFileDialog OpenDialog{QStringLiteral("Open PlayList"),
+    TFileDialog OpenDialog{tr("Open PlayList"),
                            QStringLiteral("mpl"),
                            QStringLiteral("*.mpl"),
                            QStringLiteral("*.mpl;;All playlists (*.mpl *.m3u *.m3u8 *.pls *.xspf);;"
                                           "M3U (*.m3u);;M3U8 (*.m3u8);;PLS (*.pls);;XSPF (*.xspf)"),
                            {},
                            {}};
-    TFileDialog SaveDialog{QStringLiteral("Save PlayList"),
+    TFileDialog SaveDialog{tr("Save PlayList"),
                            QStringLiteral("mpl"),
                            QStringLiteral("*.mpl"),
                            QStringLiteral("*.mpl;;M3U (*.m3u);;M3U8 (*.m3u8);;PLS (*.pls);;"

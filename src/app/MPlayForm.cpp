@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the main window's components as the form lays them out, top to bottom.
 #include "app/MPlay.h"
 
@@ -21,6 +22,7 @@
 #include "platform/widgets/Toolbar97.h"
 #include "platform/widgets/ToolbarButton97.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -59,7 +61,7 @@ void FillMenu(TKestrova& window, QMenu* menu, const std::vector<TMenuEntry>& ent
             menu->addSeparator();
             continue;
         }
-        QAction* item = menu->addAction(QString::fromUtf8(entry.Caption));
+        QAction* item = menu->addAction(QCoreApplication::translate("TKestrova", entry.Caption));
         window.*entry.Field = item;
         if (!entry.Shortcut.isEmpty())
             item->setShortcut(entry.Shortcut);
@@ -118,9 +120,9 @@ void TKestrova::BuildForm() {
     FileList->SetMultiSelect(true);
     FileList->SetHideSelection(false);
     FileList->SetViewStyle(TViewStyle::vsList);
-    FileList->SetColumns({{QStringLiteral("Files"), 200}, {QStringLiteral("Paths"), 500}});
+    FileList->SetColumns({{tr("Files"), 200}, {tr("Paths"), 500}});
     FileList->SetColumnClick(false);
-    FileList->SetHint(QStringLiteral("Drag And Drop Files or Directories Into This Area"));
+    FileList->SetHint(tr("Drag And Drop Files or Directories Into This Area"));
     FileList->SetShowHint(true);
     FileList->SetAcceptFiles(true);
     FileList->SetReadOnly(false);
@@ -164,7 +166,7 @@ void TKestrova::BuildForm() {
 
     TrayIcon = new TTrayIcon(this);
     TrayIcon->SetIcon(windowIcon());
-    TrayIcon->SetToolTip(WelcomeTip);
+    TrayIcon->SetToolTip(tr("Welcome to Kestrova v1.1"));
     TrayIcon->SetPopupMenu(TrayPopUp);
     TrayIcon->SetShowApp(false);
     TrayIcon->SetActive(true);
@@ -172,66 +174,85 @@ void TKestrova::BuildForm() {
 }
 
 void TKestrova::BuildMenus() {
-    QMenu* playList = menuBar()->addMenu(QStringLiteral("PlayList"));
-    FillMenu(*this, playList,
-             {{&TKestrova::Open1, "Load PlayList", Qt::CTRL | Qt::Key_L},
-              {&TKestrova::Save1, "Save PlayList", Qt::CTRL | Qt::Key_S},
-              {},
-              {&TKestrova::FileTypes1, "FileType Filtering"},
-              {&TKestrova::ResetKestrova1, "Reset Kestrova"},
-              {},
-              {&TKestrova::Exit2, "Exit", Qt::CTRL | Qt::Key_X}});
+    QMenu* playList = menuBar()->addMenu(tr("PlayList"));
+    FillMenu(
+        *this, playList,
+        {{&TKestrova::Open1, QT_TRANSLATE_NOOP("TKestrova", "Load PlayList"), Qt::CTRL | Qt::Key_L},
+         {&TKestrova::Save1, QT_TRANSLATE_NOOP("TKestrova", "Save PlayList"), Qt::CTRL | Qt::Key_S},
+         {},
+         {&TKestrova::FileTypes1, QT_TRANSLATE_NOOP("TKestrova", "FileType Filtering")},
+         {&TKestrova::ResetKestrova1, QT_TRANSLATE_NOOP("TKestrova", "Reset Kestrova")},
+         {},
+         {&TKestrova::Exit2, QT_TRANSLATE_NOOP("TKestrova", "Exit"), Qt::CTRL | Qt::Key_X}});
 
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
+    QMenu* edit = menuBar()->addMenu(tr("Edit"));
     Edit1 = edit->menuAction();
-    FillMenu(*this, edit,
-             {{&TKestrova::DeleteSelected1, "Delete Selected", Qt::Key_Delete},
-              {&TKestrova::ClearPlayList1, "Clear PlayList", Qt::CTRL | Qt::Key_Delete},
-              {&TKestrova::MoveBack1, "Move Back", Qt::CTRL | Qt::Key_Q},
-              {&TKestrova::MoveFwd1, "Move Fwd", Qt::CTRL | Qt::Key_Z},
-              {&TKestrova::RenameFileinPlayList1, "Edit Caption", Qt::Key_F2}});
+    FillMenu(
+        *this, edit,
+        {{&TKestrova::DeleteSelected1, QT_TRANSLATE_NOOP("TKestrova", "Delete Selected"),
+          Qt::Key_Delete},
+         {&TKestrova::ClearPlayList1, QT_TRANSLATE_NOOP("TKestrova", "Clear PlayList"),
+          Qt::CTRL | Qt::Key_Delete},
+         {&TKestrova::MoveBack1, QT_TRANSLATE_NOOP("TKestrova", "Move Back"), Qt::CTRL | Qt::Key_Q},
+         {&TKestrova::MoveFwd1, QT_TRANSLATE_NOOP("TKestrova", "Move Fwd"), Qt::CTRL | Qt::Key_Z},
+         {&TKestrova::RenameFileinPlayList1, QT_TRANSLATE_NOOP("TKestrova", "Edit Caption"),
+          Qt::Key_F2}});
 
-    QMenu* sequence = menuBar()->addMenu(QStringLiteral("Sequence"));
+    QMenu* sequence = menuBar()->addMenu(tr("Sequence"));
     FillMenu(*this, sequence,
-             {{&TKestrova::Play2, "Play", Qt::Key_F7},
-              {&TKestrova::Pause2, "Pause", Qt::Key_F8},
-              {&TKestrova::NextSong1, "Next", Qt::Key_F6},
-              {&TKestrova::PrevSong1, "Prev", Qt::Key_F5},
+             {{&TKestrova::Play2, QT_TRANSLATE_NOOP("TKestrova", "Play"), Qt::Key_F7},
+              {&TKestrova::Pause2, QT_TRANSLATE_NOOP("TKestrova", "Pause"), Qt::Key_F8},
+              {&TKestrova::NextSong1, QT_TRANSLATE_NOOP("TKestrova", "Next"), Qt::Key_F6},
+              {&TKestrova::PrevSong1, QT_TRANSLATE_NOOP("TKestrova", "Prev"), Qt::Key_F5},
               {},
-              {&TKestrova::Shuffle2, "Shuffle", {}, TMark::Check},
-              {&TKestrova::Loop1, "Loop", {}, TMark::Checked},
-              {&TKestrova::Preview1, "Preview", {}, TMark::Check}});
+              {&TKestrova::Shuffle2, QT_TRANSLATE_NOOP("TKestrova", "Shuffle"), {}, TMark::Check},
+              {&TKestrova::Loop1, QT_TRANSLATE_NOOP("TKestrova", "Loop"), {}, TMark::Checked},
+              {&TKestrova::Preview1, QT_TRANSLATE_NOOP("TKestrova", "Preview"), {}, TMark::Check}});
     // Listening beyond the playlist: its options add their items at the end of this menu once the
     // rows and the status panel they work on are made.
     Sequence1 = sequence;
 
     BuildViewMenus();
-    QMenu* toolbars = menuBar()->addMenu(QStringLiteral("Toolbar"));
+    QMenu* toolbars = menuBar()->addMenu(tr("Toolbar"));
     FillMenu(*this, toolbars,
-             {{&TKestrova::FunctionsToolbar1, "Functions Toolbar", {}, TMark::Checked},
-              {&TKestrova::LoadSaveToolbar1, "Load/Save Toolbar", {}, TMark::Checked},
-              {&TKestrova::OptionsToolbar1, "Options Toolbar", {}, TMark::Checked}});
+             {{&TKestrova::FunctionsToolbar1,
+               QT_TRANSLATE_NOOP("TKestrova", "Functions Toolbar"),
+               {},
+               TMark::Checked},
+              {&TKestrova::LoadSaveToolbar1,
+               QT_TRANSLATE_NOOP("TKestrova", "Load/Save Toolbar"),
+               {},
+               TMark::Checked},
+              {&TKestrova::OptionsToolbar1,
+               QT_TRANSLATE_NOOP("TKestrova", "Options Toolbar"),
+               {},
+               TMark::Checked}});
 
-    Help1 = menuBar()->addAction(QStringLiteral("About"));
+    Help1 = menuBar()->addAction(tr("About"));
 
     TrayPopUp = new QMenu(this);
     FillMenu(*this, TrayPopUp,
-             {{&TKestrova::FIleTypeFilter1, "File Type Filtering"},
+             {{&TKestrova::FIleTypeFilter1, QT_TRANSLATE_NOOP("TKestrova", "File Type Filtering")},
               {},
-              {&TKestrova::LoadPlayList1, "Load PlayList", Qt::CTRL | Qt::Key_L},
-              {&TKestrova::SavePlayList1, "Save PlayList", Qt::CTRL | Qt::Key_S},
+              {&TKestrova::LoadPlayList1, QT_TRANSLATE_NOOP("TKestrova", "Load PlayList"),
+               Qt::CTRL | Qt::Key_L},
+              {&TKestrova::SavePlayList1, QT_TRANSLATE_NOOP("TKestrova", "Save PlayList"),
+               Qt::CTRL | Qt::Key_S},
               {},
-              {&TKestrova::LoopN, "Loop", {}, TMark::Checked},
-              {&TKestrova::Shuffle1, "Shuffle", {}, TMark::Check},
-              {&TKestrova::PreviewN, "Preview", {}, TMark::Check},
+              {&TKestrova::LoopN, QT_TRANSLATE_NOOP("TKestrova", "Loop"), {}, TMark::Checked},
+              {&TKestrova::Shuffle1, QT_TRANSLATE_NOOP("TKestrova", "Shuffle"), {}, TMark::Check},
+              {&TKestrova::PreviewN, QT_TRANSLATE_NOOP("TKestrova", "Preview"), {}, TMark::Check},
               {},
-              {&TKestrova::Play1, "Play", Qt::Key_F7},
-              {&TKestrova::Pause1, "Pause", Qt::Key_F8},
-              {&TKestrova::Next, "Next", Qt::Key_F6},
-              {&TKestrova::Skip, "Previous", Qt::Key_F5},
+              {&TKestrova::Play1, QT_TRANSLATE_NOOP("TKestrova", "Play"), Qt::Key_F7},
+              {&TKestrova::Pause1, QT_TRANSLATE_NOOP("TKestrova", "Pause"), Qt::Key_F8},
+              {&TKestrova::Next, QT_TRANSLATE_NOOP("TKestrova", "Next"), Qt::Key_F6},
+              {&TKestrova::Skip, QT_TRANSLATE_NOOP("TKestrova", "Previous"), Qt::Key_F5},
               {},
-              {&TKestrova::AlwaysOnTop1, "AlwaysOnTop", {}, TMark::Check},
-              {&TKestrova::Exit1, "Exit"}});
+              {&TKestrova::AlwaysOnTop1,
+               QT_TRANSLATE_NOOP("TKestrova", "AlwaysOnTop"),
+               {},
+               TMark::Check},
+              {&TKestrova::Exit1, QT_TRANSLATE_NOOP("TKestrova", "Exit")}});
 }
 
 void TKestrova::BuildBrowserPanel(QWidget* host) {
@@ -269,44 +290,42 @@ void TKestrova::BuildToolbars() {
     const QColor own = FromBgr(OwnColor);
     const std::vector<TDock97*> docks{Dock971, Dock974, Dock973, Dock975};
 
-    TBFunctions = new TToolbar97(QStringLiteral("Functions"), this);
-    Play = TextButton(QStringLiteral("Play"), QStringLiteral("Play Selected File"),
+    TBFunctions = new TToolbar97(tr("Functions"), this);
+    Play = TextButton(tr("Play"), tr("Play Selected File"),
                       ThemeGlyph("media-playback-start", QStyle::SP_MediaPlay));
-    Pause = TextButton(QStringLiteral("Stop"), QStringLiteral("Stop/Pause Playing"),
+    Pause = TextButton(tr("Stop"), tr("Stop/Pause Playing"),
                        ThemeGlyph("media-playback-stop", QStyle::SP_MediaStop));
-    PrevS = TextButton(QStringLiteral("Previous"), QStringLiteral("Previous"),
+    PrevS = TextButton(tr("Previous"), tr("Previous"),
                        ThemeGlyph("media-skip-backward", QStyle::SP_MediaSkipBackward));
-    NextS = TextButton(QStringLiteral("Next"), QStringLiteral("Skip to Next"),
+    NextS = TextButton(tr("Next"), tr("Skip to Next"),
                        ThemeGlyph("media-skip-forward", QStyle::SP_MediaSkipForward));
     for (TToolbarButton97* button : {Play, Pause, PrevS, NextS}) {
         TBFunctions->AddItem(button);
         button->setEnabled(false);
     }
 
-    TBOPtions = new TToolbar97(QStringLiteral("Options"), this);
+    TBOPtions = new TToolbar97(tr("Options"), this);
     // Forward is towards the end of the list, which is downwards; back is upwards.
-    MoveFwd = TextButton(QStringLiteral("Mv Fwd"), QStringLiteral("Move File Forward in PlayList"),
+    MoveFwd = TextButton(tr("Mv Fwd"), tr("Move File Forward in PlayList"),
                          ThemeGlyph("go-down", QStyle::SP_ArrowDown));
-    MoveBack =
-        TextButton(QStringLiteral("Mv Back"), QStringLiteral("Move File Backward in PlayList"),
-                   ThemeGlyph("go-up", QStyle::SP_ArrowUp));
-    TBDelete = TextButton(QStringLiteral("Delete"), QStringLiteral("Delete Selections"),
+    MoveBack = TextButton(tr("Mv Back"), tr("Move File Backward in PlayList"),
+                          ThemeGlyph("go-up", QStyle::SP_ArrowUp));
+    TBDelete = TextButton(tr("Delete"), tr("Delete Selections"),
                           ThemeGlyph("edit-delete", QStyle::SP_TrashIcon));
-    Clear = TextButton(QStringLiteral("Clear"), QStringLiteral("Clear the PlayList"),
+    Clear = TextButton(tr("Clear"), tr("Clear the PlayList"),
                        ThemeGlyph("edit-clear", QStyle::SP_DialogResetButton));
     for (TToolbarButton97* button : {MoveFwd, MoveBack, TBDelete, Clear}) {
         TBOPtions->AddItem(button);
         button->setEnabled(false);
     }
 
-    TBSystem = new TToolbar97(QStringLiteral("System"), this);
-    Load = TextButton(QStringLiteral("Load"), QStringLiteral("Load a Playlist"),
+    TBSystem = new TToolbar97(tr("System"), this);
+    Load = TextButton(tr("Load"), tr("Load a Playlist"),
                       ThemeGlyph("document-open", QStyle::SP_DialogOpenButton));
-    Save = TextButton(QStringLiteral("Save"), QStringLiteral("Save Current List as PlayList"),
+    Save = TextButton(tr("Save"), tr("Save Current List as PlayList"),
                       ThemeGlyph("document-save", QStyle::SP_DialogSaveButton));
-    ToolbarButton975 =
-        TextButton(QStringLiteral("View"), QString(),
-                   ThemeGlyph("view-list-details", QStyle::SP_FileDialogDetailedView));
+    ToolbarButton975 = TextButton(
+        tr("View"), QString(), ThemeGlyph("view-list-details", QStyle::SP_FileDialogDetailedView));
     ToolbarButton975->SetDropdownMenu(PopupMenu1);
     for (TToolbarButton97* button : {Load, Save, ToolbarButton975})
         TBSystem->AddItem(button);
@@ -339,15 +358,15 @@ void TKestrova::BuildStatusPanel() {
         second->move(70 - 4 - 7, 7);
         return button;
     };
-    Shuffle = modeButton(QStringLiteral("Shuffle"), 4, LedS, AMAdvLed1);
-    TBLoop = modeButton(QStringLiteral("Loop"), 76, LedL, AMAdvLed2);
-    TBPlayMode = modeButton(QStringLiteral("Preview"), 148, LedP, AMAdvLed3);
+    Shuffle = modeButton(tr("Shuffle"), 4, LedS, AMAdvLed1);
+    TBLoop = modeButton(tr("Loop"), 76, LedL, AMAdvLed2);
+    TBPlayMode = modeButton(tr("Preview"), 148, LedP, AMAdvLed3);
     LedL->SetLit(true);
     AMAdvLed2->SetLit(true);
 
     PMLen = new QLineEdit(QStringLiteral("5"), Panel3);
     PMLen->setGeometry(224, 4, 30, 19);
-    PMLen->setToolTip(QStringLiteral("Enter Number of Seconds to Preview"));
+    PMLen->setToolTip(tr("Enter Number of Seconds to Preview"));
     // Digits only, and few enough to stay a valid integer: a letter typed here would otherwise
     // raise an error box at every tick. It can still be emptied, which the preview clock handles.
     PMLen->setValidator(
@@ -356,18 +375,18 @@ void TKestrova::BuildStatusPanel() {
     PMLen->setEnabled(false);
     ColourPMLen(false);
     PMLen->installEventFilter(this);
-    SecLabel = new QLabel(QStringLiteral("Sec"), Panel3);
+    SecLabel = new QLabel(tr("Sec"), Panel3);
     SecLabel->setGeometry(258, 4, 24, 19);
 
     ToolbarButton972 = new TToolbarButton97(QStringLiteral("MD"), QIcon(), Panel3);
     ToolbarButton972->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ToolbarButton972->setAutoRaise(false);
-    ToolbarButton972->SetHint(QStringLiteral("Make this PlayList Default"));
+    ToolbarButton972->SetHint(tr("Make this PlayList Default"));
     ToolbarButton972->setGeometry(288, 3, 30, 21);
 }
 
 void TKestrova::BuildProgressToolbar() {
-    TBTrackBar = new TToolbar97(QStringLiteral("Progress Bar"), this);
+    TBTrackBar = new TToolbar97(tr("Progress Bar"), this);
     TBTrackBar->SetColor(Qt::black);
     TBTrackBar->SetDockableTo(true, true, false, false);
     TBTrackBar->SetDockSites({Dock971, Dock974, Dock973, Dock975});
@@ -375,7 +394,7 @@ void TKestrova::BuildProgressToolbar() {
     LCDLabel1 = new TLCDLabel;
     LCDLabel1->SetCharCount(3);
     LCDLabel1->SetBackground(FromBgr(OwnColor));
-    LCDLabel1->SetHint(QStringLiteral("Percentage Played"));
+    LCDLabel1->SetHint(tr("Percentage Played"));
 
     TrackBar = new TTrackBar;
     TrackBar->setEnabled(false);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/DesktopPresence.h"
 
 #include "platform/app/GuardedConnect.h"
@@ -23,7 +24,7 @@ TDesktopPresence::TDesktopPresence(QWidget& window, TTrayIcon& trayIcon, TDeskto
         // The check mark says what the window is; here it never becomes anything else.
         pieces.AlwaysOnTop->setChecked(false);
         pieces.AlwaysOnTop->setEnabled(false);
-        const QString why = QStringLiteral("The desktop decides which windows stay on top");
+        const QString why = tr("The desktop decides which windows stay on top");
         pieces.AlwaysOnTop->setToolTip(why);
         pieces.AlwaysOnTop->setStatusTip(why);
         if (pieces.AlwaysOnTopMenu)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/GaplessHint.h"
 
 #include "core/formats/OwnSettings.h"
@@ -15,7 +16,7 @@ TGaplessHint::TGaplessHint(TMediaPlayer& player, TOwnSettings& settings, QMenu& 
                            const TListItems& rows, TNextStepSource source)
     : FPlayer(player), FSettings(settings), FRows(rows), FSource(std::move(source)) {
     sequence.addSeparator();
-    FItem = sequence.addAction(QStringLiteral("Gapless"));
+    FItem = sequence.addAction(tr("Gapless"));
     FItem->setCheckable(true);
     FPlayer.SetGapless(FSettings.Value(OwnKeys::Gapless));
     FItem->setChecked(FPlayer.Gapless());

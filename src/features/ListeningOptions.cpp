@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/ListeningOptions.h"
 
 #include "core/formats/OwnSettings.h"
@@ -16,7 +17,10 @@
 namespace {
 
 // The modes as the menu names them and the option file spells them, by TReplayGainMode.
-constexpr std::array<const char*, 4> GainModeNames{"Off", "Track", "Album", "Auto"};
+constexpr std::array<const char*, 4> GainModeNames{QT_TRANSLATE_NOOP("TListeningOptions", "Off"),
+                                                   QT_TRANSLATE_NOOP("TListeningOptions", "Track"),
+                                                   QT_TRANSLATE_NOOP("TListeningOptions", "Album"),
+                                                   QT_TRANSLATE_NOOP("TListeningOptions", "Auto")};
 
 } // namespace
 
@@ -24,19 +28,19 @@ TListeningOptions::TListeningOptions(TMediaPlayer& player, TOwnSettings& setting
                                      TVolumeControl& control, std::function<bool()> shuffled)
     : FPlayer(player), FSettings(settings), FControl(control), FShuffled(std::move(shuffled)) {
     sequence.addSeparator();
-    FVolumeUp = sequence.addAction(QStringLiteral("Volume Up"));
+    FVolumeUp = sequence.addAction(tr("Volume Up"));
     FVolumeUp->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    FVolumeDown = sequence.addAction(QStringLiteral("Volume Down"));
+    FVolumeDown = sequence.addAction(tr("Volume Down"));
     FVolumeDown->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    FMute = sequence.addAction(QStringLiteral("Mute"));
+    FMute = sequence.addAction(tr("Mute"));
     FMute->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     FMute->setCheckable(true);
 
-    QMenu* gain = sequence.addMenu(QStringLiteral("ReplayGain"));
+    QMenu* gain = sequence.addMenu(tr("ReplayGain"));
     auto* group = new QActionGroup(gain);
     for (const char* name : GainModeNames) {
-        QAction* mode = gain->addAction(QString::fromLatin1(name));
+        QAction* mode = gain->addAction(tr(name));
         mode->setCheckable(true);
         group->addAction(mode);
         FGainModes.push_back(mode);

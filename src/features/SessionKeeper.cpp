@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/SessionKeeper.h"
 
 #include "core/formats/OwnSettings.h"
@@ -13,6 +14,7 @@
 #include "platform/app/TApplication.h"
 #include "platform/app/TDialogs.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <cstdio>
@@ -100,7 +102,10 @@ void TSessionKeeper::Tick() {
 void TSessionKeeper::ReportUnkept(const std::exception& error, TSessionReport report) {
     if (!FSchedule->Failed())
         return;
-    const std::string lead = "The playlist could not be kept for the next start:";
+    const std::string lead =
+        QCoreApplication::translate("TSessionKeeper",
+                                    "The playlist could not be kept for the next start:")
+            .toStdString();
     const std::string reason = ErrorReportText(error.what());
     if (report == TSessionReport::StandardError) {
         ReportOnStandardError(lead + " " + reason);
@@ -181,16 +186,19 @@ bool TSessionKeeper::Restore(bool resumePlaying) {
     if (!read) {
         FDialogs.MessageBox(
             FBoxOwner, TApplication::Instance()->Title(),
-            QStringLiteral("The playlist of the last run could not be brought back: ") +
-                QString::fromStdString(path) + QStringLiteral(" is not a whole session file.") +
+            QCoreApplication::translate("TSessionKeeper",
+                                        "The playlist of the last run could not be brought back: "
+                                        "%1 is not a whole session file.")
+                    .arg(QString::fromStdString(path)) +
                 KeepDamaged(*text),
             TMsgIcon::Warning, TMsgButtons::Ok);
         return false;
     }
     std::optional<QString> damage;
     if (!read->Whole)
-        damage = QStringLiteral("The playlist of the last run was damaged: %1 of its %2 entries "
-                                "could not be brought back.")
+        damage = QCoreApplication::translate("TSessionKeeper",
+                                             "The playlist of the last run was damaged: %1 of its "
+                                             "%2 entries could not be brought back.")
                      .arg(read->Lost)
                      .arg(read->Lost + static_cast<long long>(read->Session.Entries.size())) +
                  KeepDamaged(*text);
@@ -250,9 +258,10 @@ QString TSessionKeeper::KeepDamaged(const std::string& bytes) {
     try {
         ReplaceFile(FFolder.FileForWriting(DamagedSessionFileName), bytes, TLinkAtPath::Replace);
     } catch (const std::exception& error) {
-        return QStringLiteral(" It could not be kept as ") + QString::fromStdString(kept) +
-               QStringLiteral(": ") + QString::fromStdString(ErrorReportText(error.what()));
+        return QCoreApplication::translate("TSessionKeeper", " It could not be kept as %1: %2")
+            .arg(QString::fromStdString(kept),
+                 QString::fromStdString(ErrorReportText(error.what())));
     }
-    return QStringLiteral(" The file is kept as ") + QString::fromStdString(kept) +
-           QStringLiteral(".");
+    return QCoreApplication::translate("TSessionKeeper", " The file is kept as %1.")
+        .arg(QString::fromStdString(kept));
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/fs/ConfigFolder.h"
@@ -49,7 +50,7 @@ enum class TSessionReport { Box, StandardError };
 // whether it played, written a short while after each change (never while rows are being loaded)
 // and at every clean end; the marker that tells a start whether the last run ended cleanly; and
 // the start that brings the session back. It follows the rows and the player it is given; its
-// files live in the config folder. GUI thread only.
+// files live in the folder it is given (the state folder). GUI thread only.
 class TSessionKeeper : public QObject {
 public:
     using TClock = std::function<std::int64_t()>;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fileviews/FileList.h"
 
 #include "core/fs/PathParts.h"
@@ -5,6 +6,7 @@
 #include "core/rules/FileTimeText.h"
 #include "platform/app/TApplication.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScopeGuard>
@@ -178,7 +180,8 @@ void TFileList::BuildColumns() {
     std::vector<Qt::Alignment> alignments;
     for (std::size_t i = 0; i < FColumns.ColumnMap.size(); ++i) {
         const TColumnEntry& column = ColumnTable[static_cast<std::size_t>(FColumns.ColumnMap[i])];
-        columns.emplace_back(QString::fromUtf8(column.Caption), FColumns.Widths[i]);
+        columns.emplace_back(QCoreApplication::translate("TFileList", column.Caption),
+                             FColumns.Widths[i]);
         alignments.push_back(column.Alignment == TAlignment::taRightJustify ? Qt::AlignRight
                                                                             : Qt::AlignLeft);
     }

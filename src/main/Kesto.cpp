@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program entry and composition root: the one place that names the concrete platform pieces
 // and hands them to the main window.
 #include "app/MPlay.h"
@@ -11,6 +12,7 @@
 #include "fileviews/FileListView.h"
 #include "platform/app/TApplication.h"
 #include "platform/app/TDialogs.h"
+#include "platform/app/Translations.h"
 #include "platform/dbus/FileManager.h"
 #include "platform/dbus/InstanceGate.h"
 #include "platform/dbus/MprisService.h"
@@ -22,6 +24,7 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLocale>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -133,7 +136,10 @@ int Run(int argc, char** argv) {
     const QVariantMap activationIds = ActivationIds();
     TApplication application(argc, argv);
     application.SetTitle(QStringLiteral("Kestrova"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("kestrova"));
+    // The language of the user's locale for every text made from here on; English under C.
+    InstallTranslations(QLocale::system());
+    // The desktop knows the program by its application id: the menu entry, the Wayland app id.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrova.Kestrova"));
     // A logout or a kill ends the program through its close, so what the close saves is saved.
     // Watched from the start: a signal that comes while the window is still being made (it shows
     // itself then) waits for the window instead of killing the program unsaved.
@@ -174,7 +180,8 @@ int Run(int argc, char** argv) {
     const std::unique_ptr<TTrayWatcher> trayWatcher =
         TTrayWatcher::Start(QDBusConnection::sessionBus());
     TKestrova window({TConfigFolder::ForCurrentUser(), &dialogs, &media,
-                      DesktopAbilities(trayWatcher.get()), !files.empty(), GstPlayableExtensions});
+                      DesktopAbilities(trayWatcher.get()), !files.empty(), GstPlayableExtensions,
+                      TConfigFolder::StateForCurrentUser()});
     window.CreateDialogs();
     window.RowMenu->SetShowInFileManager(ShowInFileManager);
     if (trayWatcher)

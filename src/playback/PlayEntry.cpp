@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing one entry: opening the current file, starting and stopping it, naming it in the
 // caption and the tray, reacting to the player's end-of-entry notice, and what goes with the
 // entry that plays: the window of its picture, and the mark and the next hint it hands on to.
@@ -66,7 +67,7 @@ void TKestrova::PlayRow(const TListItem& row) {
 
 void TKestrova::PlayFile() {
     const std::string namePart = NamePart(MediaPlayer1->FileName());
-    TrayIcon->SetToolTip(QString::fromStdString("Playing " + namePart));
+    TrayIcon->SetToolTip(tr("Playing %1").arg(QString::fromStdString(namePart)));
     NowPlaying = "Playing " + namePart;
     const TListItems& items = *FileList->Items();
     if (CurrentIndex >= 0 && CurrentIndex < items.Count())

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How far the playing entry has got: the track bar, the percentage display and the tray
 // tooltip, refreshed every timer tick, and moving within the entry with the thumb.
 #include "app/MPlay.h"
@@ -53,14 +54,13 @@ void TKestrova::TrackBarChange() {
 
 void TKestrova::LCDLabel1Click() {
     ShowRemaining = !ShowRemaining;
-    LCDLabel1->SetHint(ShowRemaining ? QStringLiteral("Percentage Remaining")
-                                     : QStringLiteral("Percentage Played"));
+    LCDLabel1->SetHint(ShowRemaining ? tr("Percentage Remaining") : tr("Percentage Played"));
 }
 
 void TKestrova::ConnectProgress() {
     connect(Timer, &QTimer::timeout, this, [this] { Guarded([this] { TimerTimer(Timer); }); });
     On(TrackBar, &TTrackBar::OnChange, this, &TKestrova::TrackBarChange);
     TrackBar->SetPointerText(
-        [](int ms) { return QStringLiteral("Go to ") + QString::fromStdString(ClockText(ms)); });
+        [](int ms) { return tr("Go to %1").arg(QString::fromStdString(ClockText(ms))); });
     On(LCDLabel1, &TLCDLabel::OnClick, this, &TKestrova::LCDLabel1Click);
 }

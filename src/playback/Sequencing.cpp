@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which entry plays next or before, in order or shuffled, with or without looping; the three
 // mode toggles and their lamps; and the preview clock that ends each entry early.
 #include "app/MPlay.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/AboutBox.h"
 
 #include "platform/app/TApplication.h"
@@ -50,24 +51,20 @@ TLabel* Text(const QString& caption, const QRect& place, QWidget* parent, const 
     return label;
 }
 
-// The program's own documentation, opened as a file: where an install put it beside the binary,
-// else in the source tree a build folder's binary came from; empty when it is in neither.
+// The program's own documentation, opened as a file where an install put it beside the binary;
+// empty when it is not there.
 QString Documentation(const char* relative) {
-    for (const QString& folder :
-         {QCoreApplication::applicationDirPath() + QStringLiteral("/" KESTROVA_DATA_FROM_BIN "/"),
-          QStringLiteral(KESTROVA_SOURCE_DIR "/")}) {
-        const QString path = QDir::cleanPath(folder + QLatin1String(relative));
-        if (QFile::exists(path))
-            return path;
-    }
-    return {};
+    const QString path =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                        QStringLiteral("/" KESTROVA_DATA_FROM_BIN "/") + QLatin1String(relative));
+    return QFile::exists(path) ? path : QString();
 }
 
 } // namespace
 
 TAboutBox::TAboutBox(TDialogs& dialogs, QWidget* parent, bool stayOnTop)
     : QDialog(parent), FDialogs(dialogs) {
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     setWindowFlag(Qt::WindowStaysOnTopHint, stayOnTop);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(ClientWidth, ClientHeight);
@@ -102,23 +99,21 @@ TAboutBox::TAboutBox(TDialogs& dialogs, QWidget* parent, bool stayOnTop)
     title->addWidget(Image2);
     title->addWidget(TitleLabel, 1);
 
-    Build = Text(QStringLiteral("Release 1.1.2.0"), {360, 59, 75, 14}, this, SmallText());
-    Label1 = Text(QStringLiteral("FreeWare"), {-362, 39, 78, 19}, this,
+    Build = Text(tr("Release 1.1.2.0"), {360, 59, 75, 14}, this, SmallText());
+    Label1 = Text(tr("FreeWare"), {-362, 39, 78, 19}, this,
                   Face({"Algerian", "Liberation Serif", "DejaVu Serif"}, 15, true));
-    Label2 =
-        Text(QStringLiteral("Report Bugs/Suggestions to"), {-488, 78, 134, 14}, this, SmallText());
+    Label2 = Text(tr("Report Bugs/Suggestions to"), {-488, 78, 134, 14}, this, SmallText());
     QFont link = SmallText();
     link.setUnderline(true);
-    MMLabel2 = Text<TMMLabel>(QStringLiteral("the developers"), {713, 78, 100, 14}, this, link);
+    MMLabel2 = Text<TMMLabel>(tr("the developers"), {713, 78, 100, 14}, this, link);
     MMLabel2->setStyleSheet(QStringLiteral("color: #ffff80; background: transparent;"));
     QFont credit = Face(
         {"Desdemona", "DejaVu Sans Condensed", "Liberation Sans Narrow", "Liberation Sans"}, 16);
     credit.setItalic(true);
-    MMLabel1 =
-        Text<TMMLabel>(QStringLiteral("by the Kestrova team"), {72, -616, 166, 20}, this, credit);
+    MMLabel1 = Text<TMMLabel>(tr("by the Kestrova team"), {72, -616, 166, 20}, this, credit);
     MMLabel1->setAlignment(Qt::AlignCenter);
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1 = new QPushButton(tr("OK"), this);
     BitBtn1->setGeometry(115, 138, 86, 25);
     BitBtn1->setDefault(true);
     BitBtn1->installEventFilter(this);
@@ -127,12 +122,12 @@ TAboutBox::TAboutBox(TDialogs& dialogs, QWidget* parent, bool stayOnTop)
     Image3->setGeometry(rect());
     Image3->SetPicture(KestrelAtDusk(size()));
     Image3->setCursor(Qt::PointingHandCursor);
-    Image3->setToolTip(QStringLiteral("A kestrel hovering at dusk"));
+    Image3->setToolTip(tr("A kestrel hovering at dusk"));
     Image3->installEventFilter(this);
     Image3->hide();
-    Label3 = Text(QStringLiteral("Drawn for Kestrova by its developers"),
-                  {0, ClientHeight - 20, ClientWidth, 20}, this,
-                  Face({"DejaVu Sans", "Liberation Sans"}, 14));
+    Label3 =
+        Text(tr("Drawn for Kestrova by its developers"), {0, ClientHeight - 20, ClientWidth, 20},
+             this, Face({"DejaVu Sans", "Liberation Sans"}, 14));
     Label3->setAlignment(Qt::AlignCenter);
     Label3->setWordWrap(true);
     Label3->hide();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser: the file pane follows the folder tree, and files go from the pane or from a whole
 // folder tree into the playlist (buttons, double click, dragging onto the playlist).
 #include "app/MPlay.h"
@@ -39,12 +40,12 @@ TToolbarButton97* StripButton(const QString& hint, const QIcon& glyph, int top, 
 void TKestrova::BuildBrowser(QWidget* treeHost, QWidget* filesHost) {
     dirtree1 = new Tdirtree(treeHost);
     dirtree1->setObjectName(QStringLiteral("dirtree1"));
-    dirtree1->SetHint(QStringLiteral("Select a directory to browse files"));
+    dirtree1->SetHint(tr("Select a directory to browse files"));
     dirtree1->SetShowHint(true);
 
     ExpList = new TFileList(*FShellInfo, FileTypeFilter, filesHost);
     ExpList->setObjectName(QStringLiteral("ExpList"));
-    ExpList->SetHint(QStringLiteral("Double Click on file to add to playlist"));
+    ExpList->SetHint(tr("Double Click on file to add to playlist"));
     ExpList->SetShowHint(true);
     ExpList->SetViewStyle(TViewStyle::vsList);
     ExpList->SetMultiSelect(true);
@@ -56,16 +57,15 @@ void TKestrova::BuildBrowser(QWidget* treeHost, QWidget* filesHost) {
     ExpList->SetViewColumns({fiName, fiSize, fiType, fiModified});
     ExpList->SetMask("*.*");
 
-    CDUp = StripButton(QStringLiteral("Parent Directory"),
-                       ThemeGlyph("go-up", QStyle::SP_FileDialogToParent), 0, Panel2);
+    CDUp = StripButton(tr("Parent Directory"), ThemeGlyph("go-up", QStyle::SP_FileDialogToParent),
+                       0, Panel2);
     AddFiles = StripButton(
         QStringLiteral("Add All Files in Directory Recursively including SubDirectories into "
                        "PlayList"),
         ThemeGlyph("folder-open", QStyle::SP_DirOpenIcon), 30, Panel2);
-    ToolbarButton973 =
-        StripButton(QStringLiteral("Add all Files only in selected Directory into Playlist"),
-                    ThemeGlyph("folder", QStyle::SP_DirIcon), 60, Panel2);
-    ToolbarButton971 = StripButton(QStringLiteral("Add Selected Files to PlayList"),
+    ToolbarButton973 = StripButton(tr("Add all Files only in selected Directory into Playlist"),
+                                   ThemeGlyph("folder", QStyle::SP_DirIcon), 60, Panel2);
+    ToolbarButton971 = StripButton(tr("Add Selected Files to PlayList"),
                                    ThemeGlyph("list-add", QStyle::SP_ArrowRight), 90, Panel2);
 }
 
@@ -185,7 +185,7 @@ void TKestrova::AddFolderTree(const std::string& folder) {
     MediaPlayer1->SetFileName({});
     FileList->ClearFilterLeftOut();
     {
-        const std::unique_ptr<TLongWork> work = StartLongWork(QStringLiteral("Adding"));
+        const std::unique_ptr<TLongWork> work = StartLongWork(tr("Adding"));
         FileList->AddFile(folder, work->KeepWalking());
     }
     // An entry that started while the folder was walked goes on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files and folders dropped on the playlist from a file manager: they become entries, and the
 // first dropped file plays; the files other programs hand over; and the playlist's side of a
 // drag from the browser's pane.
@@ -24,7 +25,7 @@ void TKestrova::FileListFileDrop(const std::vector<std::string>& files, int, int
     // An entry that ends meanwhile is followed by the first dropped file, as the drop's end
     // would start it, or by Next on the rows so far while that file has no row yet.
     bool firstNamed = false;
-    std::unique_ptr<TLongWork> work = StartLongWork(QStringLiteral("Adding"), [this, &firstNamed] {
+    std::unique_ptr<TLongWork> work = StartLongWork(tr("Adding"), [this, &firstNamed] {
         if (firstNamed)
             OpenAndPlay();
         else

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands that edit the playlist and move its entries in it, the rule that makes its
 // commands usable only while it has entries, and the notes on what an add's folder walks could
 // not reach and what the file-type filter left out.

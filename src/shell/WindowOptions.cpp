@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's options: showing and hiding it from the tray, staying on top, which toolbars are
 // shown, the progress bar fitted to the width, the About box, and the view and layout options of
 // the View menus (browser panel, compact mode, colours, view style, sorting, text on buttons, hot
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -274,7 +276,7 @@ void FillViewMenu(QMenu* menu, const std::vector<TViewItem>& items) {
     styles->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const TViewItem& entry = items[i];
-        entry.Item = menu->addAction(QString::fromUtf8(entry.Caption));
+        entry.Item = menu->addAction(QCoreApplication::translate("TKestrova", entry.Caption));
         if (i >= 2) {
             entry.Item->setCheckable(true);
             entry.Item->setChecked(entry.Checked);
@@ -300,23 +302,25 @@ void OnViewItem(QAction* item, TKestrova* window, void (TKestrova::*handler)()) 
 
 void TKestrova::BuildViewMenus() {
     PopupMenu1 = new QMenu(this);
-    FillViewMenu(PopupMenu1, {{ExplorerToggle1, "Explorer Toggle", false},
-                              {FolderToggle1, "Folder Toggle", false},
-                              {ToggleColorScheme2, "Windows Colors", false},
-                              {Sort1, "Sorting", false},
-                              {List, "List", true},
-                              {Detailed1, "Detailed", false},
-                              {ImageBut, "Text on Buttons", true},
-                              {ToggleHotTrack, "HotTrack", true}});
-    Options1 = menuBar()->addMenu(QStringLiteral("View"));
-    FillViewMenu(Options1, {{ExplorerToggle2, "Explorer Toggle", false},
-                            {FolderTog, "Folder Interface Toggle", false},
-                            {ToggleColorScheme1, "Windows Colors", false},
-                            {ToggleSorting1, "Sorting", false},
-                            {List1, "List", true},
-                            {Detailed2, "Detailed", false},
-                            {ImageBut2, "Text on Buttons", true},
-                            {HotTrack1, "HotTrack", true}});
+    FillViewMenu(PopupMenu1,
+                 {{ExplorerToggle1, QT_TRANSLATE_NOOP("TKestrova", "Explorer Toggle"), false},
+                  {FolderToggle1, QT_TRANSLATE_NOOP("TKestrova", "Folder Toggle"), false},
+                  {ToggleColorScheme2, QT_TRANSLATE_NOOP("TKestrova", "Windows Colors"), false},
+                  {Sort1, QT_TRANSLATE_NOOP("TKestrova", "Sorting"), false},
+                  {List, QT_TRANSLATE_NOOP("TKestrova", "List"), true},
+                  {Detailed1, QT_TRANSLATE_NOOP("TKestrova", "Detailed"), false},
+                  {ImageBut, QT_TRANSLATE_NOOP("TKestrova", "Text on Buttons"), true},
+                  {ToggleHotTrack, QT_TRANSLATE_NOOP("TKestrova", "HotTrack"), true}});
+    Options1 = menuBar()->addMenu(tr("View"));
+    FillViewMenu(Options1,
+                 {{ExplorerToggle2, QT_TRANSLATE_NOOP("TKestrova", "Explorer Toggle"), false},
+                  {FolderTog, QT_TRANSLATE_NOOP("TKestrova", "Folder Interface Toggle"), false},
+                  {ToggleColorScheme1, QT_TRANSLATE_NOOP("TKestrova", "Windows Colors"), false},
+                  {ToggleSorting1, QT_TRANSLATE_NOOP("TKestrova", "Sorting"), false},
+                  {List1, QT_TRANSLATE_NOOP("TKestrova", "List"), true},
+                  {Detailed2, QT_TRANSLATE_NOOP("TKestrova", "Detailed"), false},
+                  {ImageBut2, QT_TRANSLATE_NOOP("TKestrova", "Text on Buttons"), true},
+                  {HotTrack1, QT_TRANSLATE_NOOP("TKestrova", "HotTrack"), true}});
     ExplorerToggle2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     FolderTog->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/FileTypeBox.h"
 
 #include "core/rules/FileTypeFilter.h"
@@ -29,11 +30,11 @@ void AddEntry(QListWidget& list, const std::string& entry) {
 TFileTypeBox::TFileTypeBox(TFileTypeFilter& filter, QWidget* parent,
                            std::function<std::vector<std::string>()> systemTypes)
     : QDialog(parent), FFilter(filter), FSystemTypes(std::move(systemTypes)) {
-    setWindowTitle(QStringLiteral("File Type Filter"));
+    setWindowTitle(tr("File Type Filter"));
     setFixedSize(245, 349);
     setModal(true);
 
-    CheckBox = new QCheckBox(QStringLiteral("Enable File Type Filtering"), this);
+    CheckBox = new QCheckBox(tr("Enable File Type Filtering"), this);
     CheckBox->setChecked(true);
 
     Panel1 = new QFrame(this);
@@ -46,12 +47,12 @@ TFileTypeBox::TFileTypeBox(TFileTypeFilter& filter, QWidget* parent,
 
     Panel2 = new QFrame(this);
     Panel2->setFrameShape(QFrame::StyledPanel);
-    CaptionFType = new QLabel(QStringLiteral("New Extension"), Panel2);
+    CaptionFType = new QLabel(tr("New Extension"), Panel2);
     FileTypeEdit = new QLineEdit(Panel2);
-    Button3 = new QPushButton(QStringLiteral("Default"), Panel2);
-    Button3->setToolTip(QStringLiteral("Load default formats supported"));
-    Button1 = new QPushButton(QStringLiteral("Add New"), Panel2);
-    Button2 = new QPushButton(QStringLiteral("Remove Selected"), Panel2);
+    Button3 = new QPushButton(tr("Default"), Panel2);
+    Button3->setToolTip(tr("Load default formats supported"));
+    Button1 = new QPushButton(tr("Add New"), Panel2);
+    Button2 = new QPushButton(tr("Remove Selected"), Panel2);
     AddSystemTypes = new QPushButton(tr("Add What This System Plays"), Panel2);
     AddSystemTypes->setToolTip(tr("Add every audio and video type the installed GStreamer can "
                                   "decode, after you have seen the list"));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file-type filter's own file, Kesto.flt in the config folder: read at start (the built-in
 // list when it gives no entry), written at every exit with the entries it cannot hold left out
 // and named, and the menu commands that open the filter's dialog.
@@ -21,9 +22,10 @@ namespace {
 // The filter file's reader ends a line at CR or LF and the whole text at a NUL byte.
 constexpr std::string_view FilterBreakingBytes{"\r\n\0", 3};
 
-constexpr const char* FilterLeftOutText =
+constexpr const char* FilterLeftOutText = QT_TRANSLATE_NOOP(
+    "TKestrova",
     "These file types were not saved: the filter file cannot hold a line break or a NUL byte "
-    "in an entry.";
+    "in an entry.");
 
 } // namespace
 
@@ -56,7 +58,7 @@ void TKestrova::SaveFilter() {
         }
     }
     ReplaceFile(FServices.ConfigFolder.FileForWriting(FilterFileName), FilterFileText(kept));
-    const QString notice = LeftOutNotice(QString::fromLatin1(FilterLeftOutText), names);
+    const QString notice = LeftOutNotice(tr(FilterLeftOutText), names);
     if (EndingBySignal) {
         // Nobody may be there to answer a box while the session ends.
         std::fprintf(stderr, "%s\n", qPrintable(notice));

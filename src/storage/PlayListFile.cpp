@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playlist files: saving the playlist to one, loading one back (which starts it), naming the
 // default playlist that every start loads; and the wiring of the session kept for the next start.
 #include "app/MPlay.h"
@@ -6,6 +7,7 @@
 #include "core/formats/MplFormat.h"
 #include "core/formats/OwnSettings.h"
 #include "core/fs/FileIo.h"
+#include "core/fs/StateMove.h"
 #include "core/media/TMediaPlayer.h"
 #include "core/rules/LeftOutNotice.h"
 #include "features/LongWork.h"
@@ -169,7 +171,7 @@ void TKestrova::LoadIt(const std::string& path) {
         NextSClick();
     };
     // An entry that ends while the rows arrive is followed by that very start, made early.
-    std::unique_ptr<TLongWork> work = StartLongWork(QStringLiteral("Loading"), startFirst);
+    std::unique_ptr<TLongWork> work = StartLongWork(tr("Loading"), startFirst);
     const TPlaylistKind kind = PlaylistKindToRead(path);
     if (kind == TPlaylistKind::Mpl) {
         TLineReader reader = TLineReader::FromFile(path);
@@ -196,10 +198,9 @@ void TKestrova::LoadIt(const std::string& path) {
     // Over before anything asks the user: the message box must take keys again.
     work.reset();
     if (failed) {
-        QString text = QString::fromLatin1(PlayListLoadFailedText);
+        QString text = tr(PlayListLoadFailedText);
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        FServices.Dialogs->MessageBox(this, QStringLiteral("Error"), text, TMsgIcon::None,
-                                      TMsgButtons::Ok);
+        FServices.Dialogs->MessageBox(this, tr("Error"), text, TMsgIcon::None, TMsgButtons::Ok);
     }
     PlayListFile = path;
     if (!FStartedInLongWork)
@@ -237,8 +238,8 @@ void TKestrova::SavePlayList() {
     for (const std::size_t i : leftOut)
         names.push_back(entries[i].second);
     FServices.Dialogs->MessageBox(this, TApplication::Instance()->Title(),
-                                  LeftOutNotice(QString::fromLatin1(PlayListLeftOutText), names),
-                                  TMsgIcon::Warning, TMsgButtons::Ok);
+                                  LeftOutNotice(tr(PlayListLeftOutText), names), TMsgIcon::Warning,
+                                  TMsgButtons::Ok);
 }
 
 void TKestrova::ToolbarButton972Click() {
@@ -298,9 +299,15 @@ void TKestrova::ConnectSession() {
     hooks.LoadPlayList = [this](const std::string& path) { LoadIt(path); };
     hooks.MakeCurrent = [this](const TListItem& row) { CurrentIndex = row.Index(); };
     hooks.PlayRow = [this](const TListItem& row) { PlayRow(row); };
-    SessionKeeper = std::make_unique<TSessionKeeper>(
-        *FileList, *MediaPlayer1, FServices.ConfigFolder, OwnSettings(), *FServices.Dialogs, this,
-        SteadyMilliseconds, std::move(hooks));
+    const TConfigFolder state = FServices.StateFolder.value_or(FServices.ConfigFolder);
+    // Before the keeper looks for the last run's marker, so that an upgrade keeps the session.
+    for (const std::string& unmoved :
+         MoveStateFiles(FServices.ConfigFolder, state,
+                        {SessionFileName, RunMarkerFileName, DamagedSessionFileName}))
+        std::fprintf(stderr, "kestrova: not moved to the state folder: %s\n", unmoved.c_str());
+    SessionKeeper = std::make_unique<TSessionKeeper>(*FileList, *MediaPlayer1, state, OwnSettings(),
+                                                     *FServices.Dialogs, this, SteadyMilliseconds,
+                                                     std::move(hooks));
 }
 
 TOwnSettings& TKestrova::OwnSettings() {

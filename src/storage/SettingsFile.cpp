@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program keeps between runs. The settings are read once at start and written at every
 // exit, their lines applied to the window as they are read through the same commands the menus
 // run, the filter's own file along with them (FilterFile.cpp); and the reset throws all stored
@@ -31,9 +32,10 @@
 
 namespace {
 
-constexpr const char* SettingsLeftOutText =
+constexpr const char* SettingsLeftOutText = QT_TRANSLATE_NOOP(
+    "TKestrova",
     "These settings were not saved: the settings file cannot hold a carriage return or an "
-    "end-of-file byte (0x1A) in a path.";
+    "end-of-file byte (0x1A) in a path.");
 
 // A hand-edited file may hold any number; a window or bar is never given a size Qt refuses.
 int SizeFromFile(int size) {
@@ -339,7 +341,7 @@ void TKestrova::SaveConfig() {
         names.push_back(line == 3    ? values.DefaultPlayList
                         : line == 36 ? values.Directory
                                      : values.PlayListDir);
-    const QString notice = LeftOutNotice(QString::fromLatin1(SettingsLeftOutText), names);
+    const QString notice = LeftOutNotice(tr(SettingsLeftOutText), names);
     if (EndingBySignal) {
         std::fprintf(stderr, "%s\n", qPrintable(notice));
         return;
@@ -350,9 +352,9 @@ void TKestrova::SaveConfig() {
 
 void TKestrova::ResetKestrova1Click() {
     const TMsgResult answer = FServices.Dialogs->MessageBox(
-        this, QStringLiteral("Confirmation"),
-        QStringLiteral("Do you really want to reset Kestrova?\n\nNOTE: You will have to Restart "
-                       "Kestrova after this operation!"),
+        this, tr("Confirmation"),
+        tr("Do you really want to reset Kestrova?\n\nNOTE: You will have to Restart "
+           "Kestrova after this operation!"),
         TMsgIcon::Question, TMsgButtons::YesNoDefaultNo);
     if (answer != TMsgResult::Yes)
         return;

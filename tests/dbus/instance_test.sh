@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One player per session: starts made at the same moment, each with its own files, leave one
 # process whose playlist holds every file, each start's files together and in their order, with
 # the names' bytes as they were given, relative names taken from the folder they were given in.

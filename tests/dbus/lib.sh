@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the session-bus scripts share: they run inside `dbus-run-session`, start the real player on
 # Qt's offscreen platform with fake audio sinks and their own config folder, and drive it with the
 # desktop's own clients. Source it with the player binary as $1.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop's own MPRIS clients (playerctl, busctl) drive the real player over a private
 # session bus: each command reaches its handler, the properties read back right with the types
 # the standard fixes, and each change is announced once, Position never.
@@ -49,7 +50,7 @@ busctl --user introspect org.mpris.MediaPlayer2.kestrova /org/mpris/MediaPlayer2
     org.mpris.MediaPlayer2.Player | grep -E '^\.Position ' | grep -q emits-change &&
     fail "Position is advertised as announced"
 [ "$(busctl --user get-property org.mpris.MediaPlayer2.kestrova /org/mpris/MediaPlayer2 \
-    org.mpris.MediaPlayer2 DesktopEntry)" = 's "kestrova"' ] || fail "DesktopEntry"
+    org.mpris.MediaPlayer2 DesktopEntry)" = 's "org.kestrova.Kestrova"' ] || fail "DesktopEntry"
 
 echo "case: a URI whose path holds an encoded NUL adds no row and opens nothing"
 ctl open "file://$work/decoy.wav%00.mp3"

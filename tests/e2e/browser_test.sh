@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program's browser, driven as a person would: a folder of short WAVs below the home
 # folder, reached in the folder tree with a click and by typing its name; the file pane lists its
 # sound files, and a double click on one adds it to the playlist and plays it (the window's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Exits over a config folder that cannot be written as it should. A FIFO at session.mpl neither
 # blocks the write (nothing opens it) nor the exit: the session's box is answered and the
 # program ends. A filter file that cannot be written offers to end without saving at once; its

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A tray as desktops offer it on the session bus: a StatusNotifier watcher with one host.
 
 It answers what Qt asks before it shows a tray icon and prints "item <service>" for every icon

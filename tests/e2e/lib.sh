@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What every end-to-end script shares: a private X display with a small window manager, a work
 # folder that goes away with the script, and the player started over its own config folder.
 # Source it with the player binary as $1.

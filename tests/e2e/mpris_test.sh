@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program under Xvfb on a private session bus: a playlist loaded with the keyboard plays
 # to its end, and then `playerctl play` starts it again, naming the playing entry's caption; the
 # window's volume is the bus's.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program loads another player's playlist as it loads its own: Ctrl+L, the path of an
 # .m3u8 typed into the open dialog, Enter. The playlist names its two WAV files by paths relative
 # to its own folder (one with a Windows backslash), and the first one starts with its caption.

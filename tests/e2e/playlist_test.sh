@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program loads a playlist as a person would: Ctrl+L, the path typed into the open
 # dialog, Enter. Its two entries play one after the other through GStreamer into a fake audio
 # sink (chosen by GStreamer's own configuration, not by the program); a playlist naming a

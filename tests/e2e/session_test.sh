@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The session survives kills. kill -TERM runs the close, which keeps it whole. After a kill -KILL the next start brings the playlist and its row
 # back and plays nothing. Kills at random moments while a 100,000-entry playlist is edited and
 # kept never leave a torn session file (each one read afterwards is a whole playlist of the same

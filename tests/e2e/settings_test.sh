@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program keeps its settings in Kesto.ini: a first start on an empty config folder,
 # the browser hidden with Ctrl+E and loop off, shuffle on from the Sequence menu, then Ctrl+X,
 # writes the 40 lines; a second start comes up from them and writes the same bytes again.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # SIGTERM at random moments of the long work a large playlist brings, on a busy machine: while a
 # kept session of 100,000 entries comes back and starts to play, while a 100,000-entry playlist
 # file loads over it, while a folder tree of 100,000 files is added, and right after the whole

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop ends programs with SIGTERM at logout, a terminal with SIGINT or SIGHUP. Each runs
 # the program's own close, so the filter and settings files are written whole; an open dialog
 # does not stop it; and a config folder that cannot be written does not keep the program alive.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program as a Wayland client of weston's headless compositor, with no session bus and so
 # no tray: it starts without a word on its standard error, its toplevel carries the title and the
 # desktop's app_id, its window is shown (nothing could bring back a hidden one), and SIGTERM ends
@@ -45,7 +46,7 @@ end_with_term() {
 # The protocol trace of WAYLAND_DEBUG: a time stamp in brackets at the start of each line.
 trace() { grep -E '^\[ *[0-9]+\.[0-9]+\] ' "$work/err.log" || true; }
 mapped() {
-    trace | grep -q 'xdg_toplevel@[0-9]*\.set_app_id("kestrova")' &&
+    trace | grep -q 'xdg_toplevel@[0-9]*\.set_app_id("org.kestrova.Kestrova")' &&
         trace | grep -q 'ack_configure' && trace | grep -q 'wl_surface@[0-9]*\.attach(wl_buffer'
 }
 

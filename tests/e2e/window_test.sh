@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program under Xvfb with a small window manager: the window comes up centred, minimise
 # hides it to a tray (and just minimises without one), a tray click brings it back, Ctrl+X ends
 # the process with exit code 0.

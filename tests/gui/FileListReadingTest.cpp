@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file list reads its folders on a thread of their own: a folder that does not answer leaves
 // the window answering, and a listing taken over never shows what its folder gave late.
 #include "core/fs/ShellInfo.h"

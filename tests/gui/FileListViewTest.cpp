@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fileviews/FileListView.h"
 #include "core/fs/ShellInfo.h"
 #include "core/rules/FileTypeFilter.h"

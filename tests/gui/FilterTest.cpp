@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/WindowFixture.h"
 
 #include "core/fs/FileIo.h"

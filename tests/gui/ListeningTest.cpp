@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The listening options as the window wires them: their items in its Sequence menu and their
 // keys, the control in its status panel, the settings kept across a restart, the order and the
 // modes they follow, and the entries the window opens and ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves that lose nothing without a word, files that are not what a playlist file must be, and
 // exits that neither trap the user nor lose the settings when the system ends the program.
 #include "support/PlaylistFixture.h"

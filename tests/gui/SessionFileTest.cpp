@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session keeper as the window wires it: the playlist's changes reach it, the close and the
 // reset end and forget the session, and a start brings it back through the window's own play
 // path. What the keeper itself decides is tested in SessionKeeperTest.
@@ -126,4 +127,28 @@ TEST_F(SessionRestoring, AStartBringsTheSessionBackAsTheWindowsCurrentEntryAndPl
         EXPECT_TRUE(FileExists(ConfigFile(RunMarkerFileName))) << c.name;
         Window.reset();
     }
+}
+
+// Given a state folder apart from the config folder, the window keeps its session and run marker
+// there; a start that finds them where an earlier release kept them moves them first, so the
+// session of a run that did not end cleanly still comes back.
+TEST_F(SessionRestoring, TheStateFolderHoldsTheSessionAndTakesItFromTheConfigFolder) {
+    TTempTree stateHome;
+    StatePath = stateHome.Path("kestrova");
+    const auto inState = [this](const char* name) { return *StatePath + name; };
+
+    Prepare(false, true);
+    ReplaceFile(ConfigFile(SettingsFileName), "");
+    TKestrova& window = CreateWindow();
+    EXPECT_EQ(window.FileList->Items()->Count(), 3) << "the moved session came back";
+    for (const char* name : {SessionFileName, RunMarkerFileName}) {
+        EXPECT_FALSE(FileExists(ConfigFile(name))) << name << " is left in the config folder";
+        EXPECT_TRUE(FileExists(inState(name))) << name << " is not in the state folder";
+    }
+    window.Exit1->trigger();
+    Window.reset();
+    EXPECT_TRUE(FileExists(inState(SessionFileName))) << "the exit kept the session";
+    EXPECT_FALSE(FileExists(inState(RunMarkerFileName))) << "and ended the run's mark";
+    EXPECT_FALSE(FileExists(ConfigFile(SessionFileName))) << "never in the config folder";
+    EXPECT_TRUE(FileExists(ConfigFile(SettingsFileName))) << "the settings stay where they are";
 }

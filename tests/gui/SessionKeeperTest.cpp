@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session keeper on a playlist view and a player of its own, with no main window: when it
 // writes the session, what a start brings back, and how it reports what it cannot do.
 #include "features/SessionKeeper.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file as the window reads and writes it: a round trip keeps every value, a short
 // or broken file stops where the file says, and a save that fails loses nothing.
 #include "support/WindowFixture.h"

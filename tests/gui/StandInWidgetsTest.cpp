@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TWinRoller.h"
 #include "platform/widgets/Toolbar97.h"

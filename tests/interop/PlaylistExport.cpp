@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes one playlist per format that the program writes into the folder given, and prints what
 // each must hold, one entry a line: the path's bytes in hex, a tab, the caption. A reader of
 // another project then reads the files and compares.

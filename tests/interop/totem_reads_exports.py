@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """GNOME's playlist parser reads the playlists the program writes: every entry, in order, with the
 same file and caption. Run with the system Python, which has the GObject bindings."""
 import os

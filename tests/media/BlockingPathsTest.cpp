@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paths that would hold a read, and files whose demuxers once held the playlist: none of them
 // may keep the device, or the window that waits on it, longer than the bounded wait.
 #include "media/DeviceFixture.h"

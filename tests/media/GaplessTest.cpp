@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entries changed on a hint of the next file: the sound runs on without a gap, and the program
 // sees the same notices as without one.
 #include "media/DeviceFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level of what reaches the sink: the volume, mute and ReplayGain, kept across entries.
 #include "media/DeviceFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files in folders deeper than the longest path the system opens at once (PATH_MAX): the device
 // opens and plays them as any other, and the window keeps and plays them.
 #include "media/DeviceFixture.h"

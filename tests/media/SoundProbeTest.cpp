@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The look at a hinted file: the answers it gives, and the one playbin it keeps for every look.
 #include "media/SoundFiles.h"
 #include "platform/gst/GstSoundProbe.h"

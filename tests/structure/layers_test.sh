@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The source tree keeps the shape docs/ARCHITECTURE.md gives it: every folder under src/ has its
 # own CMakeLists.txt, no file includes a folder of a higher layer, and no source file grows past
 # 600 lines. Usage: layers_test.sh SRC_DIR

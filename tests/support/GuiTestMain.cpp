@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One application object for the whole gui test run, as Qt allows only one per process.
 #include "platform/app/TApplication.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "app/MPlay.h"
@@ -30,9 +31,11 @@ protected:
     TKestrova& CreateWindow() {
         if (Tray)
             Desktop.TrayAvailable = [tray = *Tray] { return tray; };
-        Window = std::make_unique<TKestrova>(TKestrovaServices{TConfigFolder(ConfigPath()),
-                                                               &Dialogs, &Media, Desktop,
-                                                               FilesGiven, PlayableExtensions});
+        std::optional<TConfigFolder> state;
+        if (StatePath)
+            state = TConfigFolder(*StatePath);
+        Window = std::make_unique<TKestrova>(TKestrovaServices{
+            TConfigFolder(ConfigPath()), &Dialogs, &Media, Desktop, FilesGiven, PlayableExtensions, state});
         Window->CreateDialogs();
         return *Window;
     }
@@ -57,6 +60,8 @@ protected:
     TFakeDialogs Dialogs;
     TFakeMediaDevice Media;
     std::unique_ptr<TKestrova> Window;
+    // The state folder the window is given; unset, it keeps its state in the config folder.
+    std::optional<std::string> StatePath;
     // The desktop the window believes it runs on; set before CreateWindow.
     TDesktopAbilities Desktop = TDesktopAbilities::OfPlatform();
     // Whether the start names files on its command line.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What every script that drives the real program shares: the player binary from $1, a work folder
 # that goes away with the script together with every process it started (pids), failing with a
 # message, and polling for a condition. Source it first.
@@ -10,6 +11,9 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# The player keeps its session in the state folder; here it shares the config folder of the
+# scripts, which look for it there, and state_test.sh keeps the two apart.
+export XDG_STATE_HOME="$work/config"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Polls a condition for up to $1 tenths of a second.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # write_wav MS FILE: a silent 8 kHz, 8-bit mono WAV file of MS milliseconds, for scripts that
 # need real media to play.
 write_wav() {

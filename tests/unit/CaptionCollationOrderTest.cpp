@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shortcut through the collation must never change the order: captions made to stress it
 // (letter case, digits, punctuation, spaces, accents composed and combining, control characters,
 // bytes that are no UTF-8) are ordered by the shortcut and by the plain collator, pair by pair and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/order/CaptionCollation.h"
 #include "core/order/TCaptionSort.h"
 #include "core/rows/TListItems.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program's text files cannot hold: captions made one line, and saves that leave out,
 // and name, the entries their files could not read back.
 #include "core/formats/MplFormat.h"

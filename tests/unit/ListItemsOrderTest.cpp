@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows' order and selection as a plain vector would keep them, through long random runs of
 // the operations that change them: places, rows at places and the selection's ranks must agree.
 #include "core/rows/TListItems.h"

@@ -1,7 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/remote/RemoteState.h"
 #include "core/rules/FileTypeFilter.h"
 
+#include <QMimeDatabase>
+
 #include <fstream>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -222,17 +226,30 @@ TEST(RemoteState, MimeTypesComeFromTheSharedDatabaseOnce) {
     EXPECT_EQ(types, std::vector<std::string>{"audio/x-wav"}) << "once, and no libtool archives";
 }
 
-// The menu entry offers the program for exactly the types its built-in filter plays.
-TEST(RemoteState, TheDesktopFileOffersTheTypesOfTheBuiltInFilter) {
+// The menu entry offers the program for every type its built-in filter plays, for the playlist
+// types it reads, and beyond those only for audio and video types the desktop's database knows.
+TEST(RemoteState, TheDesktopFileOffersWhatThePlayerCanPlayAndRead) {
     std::ifstream file(KESTROVA_DESKTOP_FILE);
     ASSERT_TRUE(file) << KESTROVA_DESKTOP_FILE;
     std::string line;
-    std::string offered;
+    std::set<std::string> offered;
     while (std::getline(file, line))
         if (line.rfind("MimeType=", 0) == 0)
-            offered = line.substr(9);
-    std::string expected;
+            for (const QString& type :
+                 QString::fromStdString(line.substr(9)).split(u';', Qt::SkipEmptyParts))
+                offered.insert(type.toStdString());
     for (const std::string& type : MimeTypesOfExtensions(BuiltInFilterList()))
-        expected += type + ";";
-    EXPECT_EQ(offered, expected);
+        EXPECT_TRUE(offered.count(type)) << type << " of the built-in filter is not offered";
+    const std::set<std::string> playlists{"audio/x-mpegurl", "application/vnd.apple.mpegurl",
+                                          "audio/x-scpls", "application/xspf+xml"};
+    for (const std::string& type : playlists)
+        EXPECT_TRUE(offered.count(type)) << "the playlist type " << type << " is not offered";
+    const QMimeDatabase database;
+    for (const std::string& type : offered) {
+        const QMimeType known = database.mimeTypeForName(QString::fromStdString(type));
+        EXPECT_TRUE(known.isValid()) << type << " is not a type the desktop knows";
+        EXPECT_TRUE(playlists.count(known.name().toStdString()) || playlists.count(type) ||
+                    type.rfind("audio/", 0) == 0 || type.rfind("video/", 0) == 0)
+            << type << " is neither media nor a playlist";
+    }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/formats/TextLines.h"
 #include "core/formats/MplFormat.h"
 #include "core/text/Exceptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/formats/ForeignPlaylistFormats.h"
 
 #include "core/formats/M3uFormat.h"

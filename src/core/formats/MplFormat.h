@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/formats/TextLines.h"
+
+#include <QtGlobal>
 
 #include <functional>
 #include <string>
@@ -15,9 +18,10 @@ inline constexpr const char* PlayListHeader = "Kestrova v1.1 PlayList File";
 
 // The message shown once when some entries of a playlist gave no row. Each lone CR is a line
 // break of the original; the message box shows them as such.
-inline constexpr const char* PlayListLoadFailedText =
+inline constexpr const char* PlayListLoadFailedText = QT_TRANSLATE_NOOP(
+    "TKestrova",
     "For some reason some of the files from the playlist\r could not be loaded.   Check if "
-    "these files exists and\rif the file type filter is capable of loading these filetypes";
+    "these files exists and\rif the file type filter is capable of loading these filetypes");
 
 // Skips the first line, whatever it holds, then hands each (caption, path) pair to entry as it
 // is read, until the text is over; a caption on the last line pairs with an empty path. Read
@@ -51,6 +55,7 @@ std::string PlayListFileText(const std::vector<std::pair<std::string, std::strin
                              std::vector<std::size_t>* leftOut = nullptr);
 
 // The intro of the notice that names the entries a save left out.
-inline constexpr const char* PlayListLeftOutText =
+inline constexpr const char* PlayListLeftOutText = QT_TRANSLATE_NOOP(
+    "TKestrova",
     "These entries were not saved: a playlist file cannot hold a path with a carriage return "
-    "or an end-of-file byte (0x1A) in it.";
+    "or an end-of-file byte (0x1A) in it.");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The folder listings of TFolderWalk: how one is read, and how the next few are read ahead on a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows themselves: their objects and storage, their order, their selection and focus.
 #include "core/rows/TListItems.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows as the views see them: the item model's answers, and how the views and listeners hear
 // of changes, at once or, inside a bulk update, once at its end.
 #include "core/rows/TListItems.h"

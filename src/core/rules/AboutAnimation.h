@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Where the About dialog's moving parts stand, in pixels of the dialog's client area.

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The rules of the directory file list that need no widget: which entries it shows, the detail
 // texts of a row, its columns, and the order of its rows.
 
 #include "core/fs/FindFile.h"
+
+#include <QtGlobal>
 
 #include <array>
 #include <cstdint>
@@ -107,18 +110,19 @@ struct TColumnEntry {
     TAlignment Alignment;
 };
 
-// One row per column from fiName to fiPath, in that order.
+// One row per column from fiName to fiPath, in that order; the captions are translated where
+// the view shows them.
 inline constexpr std::array<TColumnEntry, 10> ColumnTable{{
-    {"Name", 150, TAlignment::taLeftJustify},
-    {"Size", 60, TAlignment::taRightJustify},
-    {"Type", 130, TAlignment::taLeftJustify},
-    {"Modified", 100, TAlignment::taLeftJustify},
-    {"Created", 100, TAlignment::taLeftJustify},
-    {"Last Access", 85, TAlignment::taLeftJustify},
-    {"Attributes", 60, TAlignment::taLeftJustify},
-    {"Dos Name", 130, TAlignment::taLeftJustify},
-    {"Dos Ext", 60, TAlignment::taLeftJustify},
-    {"Path", 200, TAlignment::taLeftJustify},
+    {QT_TRANSLATE_NOOP("TFileList", "Name"), 150, TAlignment::taLeftJustify},
+    {QT_TRANSLATE_NOOP("TFileList", "Size"), 60, TAlignment::taRightJustify},
+    {QT_TRANSLATE_NOOP("TFileList", "Type"), 130, TAlignment::taLeftJustify},
+    {QT_TRANSLATE_NOOP("TFileList", "Modified"), 100, TAlignment::taLeftJustify},
+    {QT_TRANSLATE_NOOP("TFileList", "Created"), 100, TAlignment::taLeftJustify},
+    {QT_TRANSLATE_NOOP("TFileList", "Last Access"), 85, TAlignment::taLeftJustify},
+    {QT_TRANSLATE_NOOP("TFileList", "Attributes"), 60, TAlignment::taLeftJustify},
+    {QT_TRANSLATE_NOOP("TFileList", "Dos Name"), 130, TAlignment::taLeftJustify},
+    {QT_TRANSLATE_NOOP("TFileList", "Dos Ext"), 60, TAlignment::taLeftJustify},
+    {QT_TRANSLATE_NOOP("TFileList", "Path"), 200, TAlignment::taLeftJustify},
 }};
 
 // The columns a view shows for a set of columns. Name and Size always take the first two places

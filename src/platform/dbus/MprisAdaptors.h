@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QDBusAbstractAdaptor>
@@ -25,7 +26,7 @@ public:
     bool CanRaise() const { return true; }
     bool HasTrackList() const { return false; }
     QString Identity() const { return QStringLiteral("Kestrova"); }
-    QString DesktopEntry() const { return QStringLiteral("kestrova"); }
+    QString DesktopEntry() const { return QStringLiteral("org.kestrova.Kestrova"); }
     QStringList SupportedUriSchemes() const { return {QStringLiteral("file")}; }
     QStringList SupportedMimeTypes() const;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/gst/GstMediaDevice.h"
 
 #include "platform/gst/GstPlaybin.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/gst/GstPlaybin.h"
 
 #include "core/media/MediaDevice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The look at a hinted file, on a playbin of its own kept from one look to the next.

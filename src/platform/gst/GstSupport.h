@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Pieces of the GStreamer media device that hold no state of the device: set-up, sinks, the

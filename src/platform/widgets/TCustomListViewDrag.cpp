@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dragging a view onto another control of the program: the source follows the mouse itself
 // (the press gave it the mouse), asks the control under the pointer whether it takes the drag,
 // and tells both ends when the button is released.

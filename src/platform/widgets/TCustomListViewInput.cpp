@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a person does to a view: presses, clicks and drags of the mouse, keys that move the focus
 // and the selection, hot tracking, and the in-place editing of captions.
 #include "platform/widgets/TCustomListView.h"

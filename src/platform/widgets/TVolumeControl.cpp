@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/widgets/TVolumeControl.h"
 
 #include "platform/widgets/Glyphs.h"
@@ -60,10 +61,10 @@ void TVolumeControl::ShowState() {
                                       : "audio-volume-high";
     FMute->setIcon(
         ThemeGlyph(glyph, FMuted ? QStyle::SP_MediaVolumeMuted : QStyle::SP_MediaVolume));
-    const QString level = QStringLiteral("Volume %1%").arg(volume);
+    const QString level = tr("Volume %1%").arg(volume);
     setToolTip(FMuted ? level + QStringLiteral(" (Muted)") : level);
     FSlider->setToolTip(toolTip());
-    FMute->setToolTip(FMuted ? QStringLiteral("Unmute") : QStringLiteral("Mute"));
+    FMute->setToolTip(FMuted ? tr("Unmute") : tr("Mute"));
 }
 
 void TVolumeControl::Wheel(QWheelEvent* event) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/widgets/TWinRoller.h"
 
 #include <QEvent>
@@ -8,7 +9,7 @@ TWinRoller::TWinRoller(QMainWindow* window) : QToolButton(window), FWindow(windo
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
     setArrowType(Qt::UpArrow);
-    setToolTip(QStringLiteral("Roll Up"));
+    setToolTip(tr("Roll Up"));
     setFixedSize(20, 18);
     window->menuBar()->setCornerWidget(this, Qt::TopRightCorner);
     connect(this, &QToolButton::clicked, this, [this] { SetRoller(!FRoller); });
@@ -39,7 +40,7 @@ void TWinRoller::SetRoller(bool rolled) {
         FWindow->resize(FWindow->width(), FNormalHeight);
     }
     setArrowType(rolled ? Qt::DownArrow : Qt::UpArrow);
-    setToolTip(rolled ? QStringLiteral("Roll Down") : QStringLiteral("Roll Up"));
+    setToolTip(rolled ? tr("Roll Down") : tr("Roll Up"));
 }
 
 int TWinRoller::NormalHeight() const {

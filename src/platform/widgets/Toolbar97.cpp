@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/widgets/Toolbar97.h"
 
 #include "platform/desktop/FramePlacement.h"
@@ -266,16 +267,15 @@ void TToolbar97::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     QMenu menu(this);
-    static const char* const names[] = {"Dock at Top", "Dock at Bottom", "Dock at Left",
-                                        "Dock at Right"};
+    static const char* const names[] = {QT_TR_NOOP("Dock at Top"), QT_TR_NOOP("Dock at Bottom"),
+                                        QT_TR_NOOP("Dock at Left"), QT_TR_NOOP("Dock at Right")};
     for (TDock97* dock : FDockSites) {
         if (dock == FDock || !CanDockAt(dock->Position()))
             continue;
-        menu.addAction(QString::fromLatin1(names[int(dock->Position())]),
-                       [this, dock] { DockTo(dock, 0); });
+        menu.addAction(tr(names[int(dock->Position())]), [this, dock] { DockTo(dock, 0); });
     }
     if (FDock)
-        menu.addAction(QStringLiteral("Float"), [this, event] { Float(event->globalPos()); });
+        menu.addAction(tr("Float"), [this, event] { Float(event->globalPos()); });
     menu.exec(event->globalPos());
 }
 
