@@ -454,6 +454,9 @@ protected:
 
 private:
     void BuildForm();
+    // Gives every control a name of its own for assistive technology, one that stays whatever
+    // the buttons show (src/app/ControlNames.cpp).
+    void NameControls();
     void BuildMenus();
     void BuildBrowserPanel(QWidget* host);
     void BuildToolbars();

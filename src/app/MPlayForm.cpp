@@ -12,6 +12,7 @@
 #include "platform/widgets/TAMAdvLed.h"
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/TLCDLabel.h"
+#include "platform/widgets/TToggleButton97.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/TVolumeControl.h"
@@ -167,6 +168,7 @@ void TKestrova::BuildForm() {
     TrayIcon->SetShowApp(false);
     TrayIcon->SetActive(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    NameControls();
 }
 
 void TKestrova::BuildMenus() {
@@ -327,7 +329,7 @@ void TKestrova::BuildStatusPanel() {
 
     const auto modeButton = [this](const QString& caption, int left, TAMAdvLed*& first,
                                    TAMAdvLed*& second) {
-        auto* button = new TToolbarButton97(caption, QIcon(), Panel3);
+        auto* button = new TToggleButton97(caption, Panel3);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setAutoRaise(false);
         button->setGeometry(left, 3, 70, 21);
@@ -335,6 +337,7 @@ void TKestrova::BuildStatusPanel() {
         first->move(4, 7);
         second = new TAMAdvLed(button);
         second->move(70 - 4 - 7, 7);
+        button->SetLamp(first);
         return button;
     };
     Shuffle = modeButton(QStringLiteral("Shuffle"), 4, LedS, AMAdvLed1);
