@@ -192,11 +192,10 @@ void TKestrova::TBExitClick() {
 
 std::unique_ptr<TLongWork> TKestrova::StartLongWork(const QString& what,
                                                     std::function<void()> startOnEnd) {
-    FLongWorkStart = std::move(startOnEnd);
-    FStartedInLongWork = false;
     auto work = std::make_unique<TLongWork>(
         FileList, TrayIcon, what, [this] { return std::int64_t{FileList->Items()->Count()}; },
         LongWorkClock);
+    work->SetStartOnEnd(std::move(startOnEnd));
     // A close asked for meanwhile is done once the list is whole again.
     work->OnCloseHeldBack = [this] { QTimer::singleShot(0, this, [this] { close(); }); };
     return work;

@@ -504,13 +504,6 @@ private:
 
     TShuffleDraw FShuffleDraw;
 
-    // An entry that ends during long work is followed at once (MediaPlayer1Notify): by
-    // FLongWorkStart when the work gave one, else by Next. FStartedInLongWork tells the work an
-    // entry was opened meanwhile (PlayRow, OpenAndPlay), so it leaves that one playing instead of
-    // making its own start.
-    std::function<void()> FLongWorkStart;
-    bool FStartedInLongWork = false;
-
     // Makes SessionKeeper over the playlist and the player, and gives it the window's operations
     // (src/storage/PlayListFile.cpp).
     void ConnectSession();

@@ -172,12 +172,14 @@ void TKestrova::AddFilesClick() {
     if (directory.empty() || directory == "?")
         return;
     MediaPlayer1->SetFileName({});
+    bool entryOpened = false;
     {
         const std::unique_ptr<TLongWork> work = StartLongWork(QStringLiteral("Adding"));
         FileList->AddFile(directory.substr(0, directory.size() - 1), work->KeepWalking());
+        entryOpened = work->EntryOpened();
     }
     // An entry that started while the folder was walked goes on.
-    if (!FStartedInLongWork)
+    if (!entryOpened)
         OpenAndPlay();
     ReportSkipped();
 }

@@ -28,7 +28,7 @@ void TKestrova::FileListFileDrop(const std::vector<std::string>& files, int, int
     FileList->Items()->BeginUpdate();
     auto endUpdate = qScopeGuard([this] { FileList->Items()->EndUpdate(); });
     if (TListItem* first = FileList->AddFile(files.front(), keepWalking);
-        first && !FStartedInLongWork) {
+        first && !work->EntryOpened()) {
         MediaPlayer1->SetFileName(files.front());
         first->SetSelected(true);
         FileList->Items()->SetFocused(first);
@@ -39,8 +39,9 @@ void TKestrova::FileListFileDrop(const std::vector<std::string>& files, int, int
         FileList->AddFile(files[i], keepWalking);
     endUpdate.dismiss();
     FileList->Items()->EndUpdate();
+    const bool entryOpened = work->EntryOpened();
     work.reset();
-    if (!FStartedInLongWork)
+    if (!entryOpened)
         OpenAndPlay();
     ReportSkipped();
 }

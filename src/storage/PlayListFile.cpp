@@ -194,6 +194,7 @@ void TKestrova::LoadIt(const std::string& path) {
     endUpdate.dismiss();
     FileList->Items()->EndUpdate();
     // Over before anything asks the user: the message box must take keys again.
+    const bool entryOpened = work->EntryOpened();
     work.reset();
     if (failed) {
         QString text = QString::fromLatin1(PlayListLoadFailedText);
@@ -202,7 +203,7 @@ void TKestrova::LoadIt(const std::string& path) {
                                       TMsgButtons::Ok);
     }
     PlayListFile = path;
-    if (!FStartedInLongWork)
+    if (!entryOpened)
         startFirst();
 }
 
