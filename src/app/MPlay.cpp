@@ -11,6 +11,7 @@
 #include "features/NowPlayingMark.h"
 #include "features/OpenCoalescer.h"
 #include "features/SessionKeeper.h"
+#include "fileviews/FileList.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
 #include "platform/app/TApplication.h"
@@ -146,6 +147,7 @@ void TKestrova::closeEvent(QCloseEvent* event) {
         FilterList.reset();
         Closed = true;
         event->accept();
+        ExpList->StopListing();
         TApplication::Instance()->Terminate(exitCode);
         return;
     }
@@ -173,7 +175,9 @@ void TKestrova::closeEvent(QCloseEvent* event) {
     }
     Closed = true;
     event->accept();
-    // Closing the main window ends the program, whether or not it was on screen.
+    // Closing the main window ends the program, whether or not it was on screen: a listing of
+    // the file pane that waits on a folder would otherwise hold the loop that is to end.
+    ExpList->StopListing();
     TApplication::Instance()->Terminate();
 }
 
