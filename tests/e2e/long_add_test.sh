@@ -9,23 +9,26 @@ source "$(dirname "$0")/lib.sh"
 export GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX
 session="$work/config/kestrova/session.mpl"
 
-# The program adds 200,000 files in 0.2 to 0.9 s here, less than the entry lasts, so the tree
-# holds four times as many, in memory where they are made and removed quickly, linked from home.
-count=800000
-big=$(mktemp -d -p /dev/shm)
+# The tree is made in memory, where its files are made and removed quickly, and linked from home.
+# The program adds 200,000 files of a few folders in well under a second here, so the files are
+# spread over 50,000 folders, as a library of albums is, which makes the add last longer than the
+# rest of the entry.
+count=200000
+per_folder=4
+big=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d -p "$work")
 trap 'rm -rf "$big"; cleanup' EXIT
 home="$work/home"
 mkdir -p "$home"
 ln -s "$big" "$home/zqbig"
 # Empty files of a type the filter takes: the add keeps them as entries without opening them.
-/usr/bin/python3 - "$big" "$count" <<'PY'
+/usr/bin/python3 - "$big" "$count" "$per_folder" <<'PY'
 import os, sys
-root, count = sys.argv[1], int(sys.argv[2])
-for d in range(count // 1000):
-    folder = f"{root}/album{d:03d}"
-    os.mkdir(folder)
-    for f in range(1000):
-        os.close(os.open(f"{folder}/track{f:04d}.wav", os.O_CREAT | os.O_WRONLY, 0o644))
+root, count, per = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+for d in range(count // per):
+    folder = f"{root}/artist{d // 100:03d}/album{d % 100:02d}"
+    os.makedirs(folder)
+    for f in range(per):
+        os.close(os.open(f"{folder}/track{f}.wav", os.O_CREAT | os.O_WRONLY, 0o644))
 PY
 write_wav 2000 "$work/first.wav"
 write_wav 8000 "$work/second.wav"
@@ -37,8 +40,9 @@ launch_with=(env HOME="$home")
 tree_x=170; tree_y=60
 add_all_x=206; add_all_y=68
 now_ms() { date +%s%3N; }
-# Started well into the entry, the add is still under way when the entry ends.
-add_after_ms=1400
+# Started a second into the entry, the add has run past the half second it runs before it lets
+# the window's events in when the entry ends.
+add_after=1.0
 
 echo "case: the next entry starts on time while $count files are added"
 # The folder to add is chosen in the tree as a person would, and kept at the exit: the next start
@@ -63,7 +67,7 @@ wait_for 30 title_is "Kestrova v1.1 [First Song]" || fail "the first entry did n
 first_at=$(now_ms)
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 xdotool mousemove --sync --window "$window" "$add_all_x" "$add_all_y"
-sleep "$(printf '0.%03d' $((add_after_ms - 1000)))" && sleep 1
+sleep "$add_after"
 xdotool click 1
 wait_for 60 title_is "Kestrova v1.1 [Second Song]" ||
     fail "the second entry did not follow the first within 6 s (title: $(title))"
@@ -74,10 +78,10 @@ echo "the second entry started ${late} ms after the first one's end"
 # Escape stops the add, keeping what was done, so the exit need not wait for all of it.
 xdotool key Escape
 exit_with_ctrl_x
-header=$(head -n1 "$session")
+header=$(head -n1 "$session" | tr -d '\r')
 entries=$(sed -n 's/.* entries=\([0-9]*\) .*/\1/p' <<<"$header")
 [ "${entries:-0}" -gt 2 ] || fail "the add added nothing: $header"
 [[ "$header" == *" row=1 "*" playing=1" ]] ||
     fail "the second entry did not play on after the add: $header"
-echo "the add had made $((entries - 2)) entries when it was stopped"
+echo "the add had made $((entries - 2)) entries by the time Escape reached it"
 echo "PASS"
