@@ -20,6 +20,7 @@
 #include "features/RowMenu.h"
 #include "features/SequenceHabits.h"
 #include "features/SessionKeeper.h"
+#include "fileviews/FileList.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
 #include "platform/app/TApplication.h"
@@ -165,6 +166,7 @@ void TKestrova::closeEvent(QCloseEvent* event) {
         FilterList.reset();
         Closed = true;
         event->accept();
+        ExpList->StopListing();
         TApplication::Instance()->Terminate(exitCode);
         return;
     }
@@ -192,7 +194,9 @@ void TKestrova::closeEvent(QCloseEvent* event) {
     }
     Closed = true;
     event->accept();
-    // Closing the main window ends the program, whether or not it was on screen.
+    // Closing the main window ends the program, whether or not it was on screen: a listing of
+    // the file pane that waits on a folder would otherwise hold the loop that is to end.
+    ExpList->StopListing();
     TApplication::Instance()->Terminate();
 }
 
@@ -211,11 +215,10 @@ void TKestrova::TBExitClick() {
 
 std::unique_ptr<TLongWork> TKestrova::StartLongWork(const QString& what,
                                                     std::function<void()> startOnEnd) {
-    FLongWorkStart = std::move(startOnEnd);
-    FStartedInLongWork = false;
     auto work = std::make_unique<TLongWork>(
         FileList, TrayIcon, what, [this] { return std::int64_t{FileList->Items()->Count()}; },
         LongWorkClock);
+    work->SetStartOnEnd(std::move(startOnEnd));
     // A close asked for meanwhile is done once the list is whole again.
     work->OnCloseHeldBack = [this] { QTimer::singleShot(0, this, [this] { close(); }); };
     return work;

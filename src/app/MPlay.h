@@ -500,6 +500,9 @@ protected:
 
 private:
     void BuildForm();
+    // Gives every control a name of its own for assistive technology, one that stays whatever
+    // the buttons show (src/app/ControlNames.cpp).
+    void NameControls();
     void BuildMenus();
     void BuildBrowserPanel(QWidget* host);
     void BuildToolbars();
@@ -549,13 +552,6 @@ private:
     std::unique_ptr<TFilterNote> FFilterNote;
 
     TShuffleDraw FShuffleDraw;
-
-    // An entry that ends during long work is followed at once (MediaPlayer1Notify): by
-    // FLongWorkStart when the work gave one, else by Next. FStartedInLongWork tells the work an
-    // entry was opened meanwhile (PlayRow, OpenAndPlay), so it leaves that one playing instead of
-    // making its own start.
-    std::function<void()> FLongWorkStart;
-    bool FStartedInLongWork = false;
 
     // Makes SessionKeeper over the playlist and the player, and gives it the window's operations
     // (src/storage/PlayListFile.cpp).

@@ -14,6 +14,7 @@
 #include "platform/widgets/TAMAdvLed.h"
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/TLCDLabel.h"
+#include "platform/widgets/TToggleButton97.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/TVolumeControl.h"
@@ -171,6 +172,7 @@ void TKestrova::BuildForm() {
     TrayIcon->SetShowApp(false);
     TrayIcon->SetActive(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    NameControls();
 }
 
 void TKestrova::BuildMenus() {
@@ -348,7 +350,7 @@ void TKestrova::BuildStatusPanel() {
 
     const auto modeButton = [this](const QString& caption, int left, TAMAdvLed*& first,
                                    TAMAdvLed*& second) {
-        auto* button = new TToolbarButton97(caption, QIcon(), Panel3);
+        auto* button = new TToggleButton97(caption, Panel3);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setAutoRaise(false);
         button->setGeometry(left, 3, 70, 21);
@@ -356,6 +358,7 @@ void TKestrova::BuildStatusPanel() {
         first->move(4, 7);
         second = new TAMAdvLed(button);
         second->move(70 - 4 - 7, 7);
+        button->SetLamp(first);
         return button;
     };
     Shuffle = modeButton(tr("Shuffle"), 4, LedS, AMAdvLed1);

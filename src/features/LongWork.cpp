@@ -64,19 +64,38 @@ QLabel* ShowNote(QWidget* host, const QString& text, int ms) {
 TLongWork::TLongWork(QWidget* host, TTrayIcon* tray, QString what,
                      std::function<std::int64_t()> count, std::function<std::int64_t()> clock)
     : FHost(host), FTray(tray), FWhat(std::move(what)), FCount(std::move(count)),
-      FClock(clock ? std::move(clock) : SystemClock()), FGate(FClock()) {
+      FClock(clock ? std::move(clock) : SystemClock()), FGate(FClock()), FOuter(FInnermost) {
     ++FRunning;
+    FInnermost = this;
     qApp->installEventFilter(this);
 }
 
 TLongWork::~TLongWork() {
     qApp->removeEventFilter(this);
     --FRunning;
+    FInnermost = FOuter;
     delete FLabel;
     if (FGate.Shown() && FTray)
         FTray->SetToolTip(FToolTip);
     if (FCloseHeldBack && OnCloseHeldBack)
         OnCloseHeldBack();
+}
+
+void TLongWork::NoteEntryOpened() {
+    for (TLongWork* work = FInnermost; work; work = work->FOuter)
+        work->FEntryOpened = true;
+}
+
+bool TLongWork::FollowEnd(const std::function<void()>& next) {
+    if (!FInnermost)
+        return false;
+    // A copy: the start may run events during which the work ends.
+    const std::function<void()> start = FInnermost->FStartOnEnd;
+    if (start)
+        start();
+    else
+        next();
+    return true;
 }
 
 bool TLongWork::Step() {

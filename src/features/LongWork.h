@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 class QLabel;
 class QWidget;
@@ -43,6 +44,18 @@ public:
     // Whether long work is under way: handlers that would change what it works on wait.
     static bool Running() { return FRunning > 0; }
 
+    // What an entry that ends during this work starts in place of Next (a load or drop gives the
+    // start it makes when done); unset: Next on the rows as they stand.
+    void SetStartOnEnd(std::function<void()> start) { FStartOnEnd = std::move(start); }
+    // Whether an entry was opened while this work ran: the work then leaves that one playing
+    // instead of making its own start.
+    bool EntryOpened() const { return FEntryOpened; }
+    // Tells every work under way that an entry was opened; does nothing when none runs.
+    static void NoteEntryOpened();
+    // An entry ended during long work: runs the start the innermost work under way gave, or
+    // next when it gave none. Returns false, running nothing, when no work is under way.
+    static bool FollowEnd(const std::function<void()>& next);
+
     // Called when the work is over and a close was asked for meanwhile.
     std::function<void()> OnCloseHeldBack;
 
@@ -63,5 +76,10 @@ private:
     unsigned FSteps = 0;
     bool FCancelled = false;
     bool FCloseHeldBack = false;
+    std::function<void()> FStartOnEnd;
+    bool FEntryOpened = false;
+    // The work this one runs inside of, if any; works end in the reverse order they start.
+    TLongWork* FOuter = nullptr;
     static inline int FRunning = 0;
+    static inline TLongWork* FInnermost = nullptr;
 };

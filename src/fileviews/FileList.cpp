@@ -35,8 +35,9 @@ constexpr qint64 YieldInterval = 10;
 // read, enough that handing them on costs little.
 constexpr std::size_t BatchSize = 2048;
 
-// How long a listing waits for its first entries before the window's events run again.
-constexpr std::chrono::milliseconds FirstBatchWait{100};
+// How long a listing waits for its first entries before the window's events run again: well
+// under the tenth of a second within which a key must be answered.
+constexpr std::chrono::milliseconds FirstBatchWait{40};
 
 void ProcessPendingEvents() {
     if (TApplication* application = TApplication::Instance())
@@ -312,6 +313,17 @@ void TFileList::Rescan() {
         }
     }
     SortRows();
+}
+
+void TFileList::StopListing() {
+    if (FListingDepth == 0)
+        return;
+    ++FGeneration;
+    if (FInbox)
+        FInbox->Cancel();
+    // The listing waits for an event to look at its generation again.
+    QMetaObject::invokeMethod(
+        this, [] {}, Qt::QueuedConnection);
 }
 
 bool TFileList::TakeEntries(const std::string& dir, std::vector<TFindData>& entries) {

@@ -99,6 +99,11 @@ public:
     // dropped. The cursor, the view style and the bulk update are restored
     // however it ends, an error from an OnFileAdd handler included (which then propagates).
     void Rescan();
+    // Ends the listing under way, if any, as a new listing would take it over: it returns
+    // without touching the rows again, and whatever its folders give later is dropped. The rows
+    // listed so far stay. What ends the program calls this, so a folder that never answers
+    // cannot hold the listing's wait, and with it the program, open.
+    void StopListing();
 
     // A row for the entry at path (a folder gives a placeholder captioned "????") with its
     // detail texts, reported through OnFileAdd; null when there is no entry or the file-type

@@ -28,8 +28,7 @@
 
 void TKestrova::OpenAndPlay() {
     // An entry opened while long work fills the list is what plays once it is done.
-    if (TLongWork::Running())
-        FStartedInLongWork = true;
+    TLongWork::NoteEntryOpened();
     MediaPlayer1->SetTimeFormat(tfMilliseconds);
     try {
         MediaPlayer1->Open();
@@ -60,8 +59,7 @@ void TKestrova::OpenAndPlay() {
 void TKestrova::PlayRow(const TListItem& row) {
     MediaPlayer1->SetFileName(row.SubItem(0));
     CurrentIndex = row.Index();
-    if (TLongWork::Running())
-        FStartedInLongWork = true;
+    TLongWork::NoteEntryOpened();
     FOpens->Request();
 }
 
@@ -147,10 +145,7 @@ void TKestrova::MediaPlayer1Notify() {
     }
     // The music goes on while the list fills: what follows is chosen from the rows there are so
     // far, or is the start the work itself would make when done, made now.
-    if (FLongWorkStart)
-        FLongWorkStart();
-    else
-        NextSClick();
+    TLongWork::FollowEnd([this] { NextSClick(); });
 }
 
 void TKestrova::ConnectPlayback() {

@@ -94,7 +94,10 @@ void TKestrova::ConnectBrowser() {
 }
 
 void TKestrova::dirtree1Change() {
-    ExpList->SetDirectory(dirtree1->Directory());
+    // With no folder selected the pane lists none: the tree's "?" is no folder name, and taken
+    // as one it would name a folder below the working folder.
+    const std::string directory = dirtree1->Directory();
+    ExpList->SetDirectory(directory == "?" ? std::string() : directory);
 }
 
 void TKestrova::dirtree1Click() {
@@ -184,12 +187,14 @@ void TKestrova::AddFilesClick() {
 void TKestrova::AddFolderTree(const std::string& folder) {
     MediaPlayer1->SetFileName({});
     FileList->ClearFilterLeftOut();
+    bool entryOpened = false;
     {
         const std::unique_ptr<TLongWork> work = StartLongWork(tr("Adding"));
         FileList->AddFile(folder, work->KeepWalking());
+        entryOpened = work->EntryOpened();
     }
     // An entry that started while the folder was walked goes on.
-    if (!FStartedInLongWork)
+    if (!entryOpened)
         OpenAndPlay();
     ReportSkipped();
     ReportFilterLeftOut();

@@ -35,7 +35,7 @@ void TKestrova::FileListFileDrop(const std::vector<std::string>& files, int, int
     FileList->Items()->BeginUpdate();
     auto endUpdate = qScopeGuard([this] { FileList->Items()->EndUpdate(); });
     if (TListItem* first = FileList->AddFile(files.front(), keepWalking);
-        first && !FStartedInLongWork) {
+        first && !work->EntryOpened()) {
         MediaPlayer1->SetFileName(files.front());
         first->SetSelected(true);
         FileList->Items()->SetFocused(first);
@@ -46,8 +46,9 @@ void TKestrova::FileListFileDrop(const std::vector<std::string>& files, int, int
         FileList->AddFile(files[i], keepWalking);
     endUpdate.dismiss();
     FileList->Items()->EndUpdate();
+    const bool entryOpened = work->EntryOpened();
     work.reset();
-    if (!FStartedInLongWork)
+    if (!entryOpened)
         OpenAndPlay();
     ReportSkipped();
     ReportFilterLeftOut();
@@ -81,7 +82,7 @@ void TKestrova::OpenGivenFiles(const std::vector<std::string>& paths) {
         if (files.empty())
             return;
         std::unique_ptr<TLongWork> work =
-            StartLongWork(QStringLiteral("Adding"), [this, &first, &started] {
+            StartLongWork(tr("Adding"), [this, &first, &started] {
                 if (first && !started)
                     PlayRow(*first);
                 else
@@ -95,9 +96,10 @@ void TKestrova::OpenGivenFiles(const std::vector<std::string>& paths) {
         files.clear();
         endUpdate.dismiss();
         FileList->Items()->EndUpdate();
+        const bool openedMeanwhile = work->EntryOpened();
         work.reset();
         // What started meanwhile goes on.
-        if (FStartedInLongWork)
+        if (openedMeanwhile)
             started = true;
     };
     for (const std::string& path : paths) {

@@ -196,6 +196,7 @@ void TKestrova::LoadIt(const std::string& path) {
     endUpdate.dismiss();
     FileList->Items()->EndUpdate();
     // Over before anything asks the user: the message box must take keys again.
+    const bool entryOpened = work->EntryOpened();
     work.reset();
     if (failed) {
         QString text = tr(PlayListLoadFailedText);
@@ -203,7 +204,7 @@ void TKestrova::LoadIt(const std::string& path) {
         FServices.Dialogs->MessageBox(this, tr("Error"), text, TMsgIcon::None, TMsgButtons::Ok);
     }
     PlayListFile = path;
-    if (!FStartedInLongWork)
+    if (!entryOpened)
         startFirst();
 }
 

@@ -6,7 +6,11 @@
 #include "platform/widgets/ToolbarButton97.h"
 
 #include <QAbstractItemView>
+#include <QDir>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -170,6 +174,33 @@ TEST_F(Browser, ParentDirectorySelectsTheParentAndThePaneRelists) {
     EXPECT_EQ(Pane().Count(), 0);
     Window->CDUp->click();
     EXPECT_EQ(Window->dirtree1->Directory(), "?");
+}
+
+// No folder selected is no folder listed, even where the working folder holds one named "?".
+TEST_F(Browser, WithNoFolderSelectedThePaneListsNothing) {
+    const QString before = QDir::currentPath();
+    Playable("cwd/?/q.mp3");
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(Disk.Path("cwd"))));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+    } cases[] = {
+        {"the selection cleared", [this] { Window->dirtree1->SetSelected(nullptr); }},
+        {"Parent Directory at the root",
+         [this] {
+             Window->dirtree1->SetSelected(Window->dirtree1->RootNode());
+             Window->CDUp->click();
+         }},
+    };
+    for (const auto& c : cases) {
+        Window->dirtree1->SetDirectory(Music);
+        ASSERT_EQ(PaneCaptions(), "a.mp3 z.mp3 ") << c.name;
+        c.leave();
+        EXPECT_EQ(Window->dirtree1->Directory(), "?") << c.name;
+        EXPECT_EQ(Window->ExpList->Directory(), "") << c.name;
+        EXPECT_EQ(Pane().Count(), 0) << c.name;
+    }
 }
 
 TEST_F(Browser, WithNothingSelectedOnlyThePlayersFileNameIsEmptied) {

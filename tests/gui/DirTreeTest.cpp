@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/widgets/Tdirtree.h"
+
+#include "core/fs/FindFile.h"
 #include "support/TempTree.h"
 
 #include <QSignalSpy>
@@ -7,10 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -186,6 +193,80 @@ TEST_F(DirTree, AReadThatEndsAfterTheTreeWentIsDropped) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return ThreadCount() <= threads; }, 10000))
         << ThreadCount() << " threads, " << threads << " before the tree";
     QCoreApplication::processEvents();
+}
+
+// Holds the reading of one folder until released, whatever thread reads it.
+class THeldFolder {
+public:
+    explicit THeldFolder(std::string path) : FPath(std::move(path)) {}
+    std::optional<std::vector<std::string>> List(const std::string& path) {
+        if (path == FPath) {
+            std::unique_lock lock(FMutex);
+            FReleasedChanged.wait_for(lock, std::chrono::seconds(10), [this] { return FReleased; });
+        }
+        return ListSubFolders(path);
+    }
+    void Release() {
+        {
+            const std::lock_guard lock(FMutex);
+            FReleased = true;
+        }
+        FReleasedChanged.notify_all();
+    }
+
+private:
+    const std::string FPath;
+    std::mutex FMutex;
+    std::condition_variable FReleasedChanged;
+    bool FReleased = false;
+};
+
+// A folder written to the tree while the level above it is still being read (as at a start that
+// restores it) stays the selected node and stays in sight once that level arrives with many
+// folders before it, whichever comes first: the level, the showing of the tree, the writing.
+TEST_F(DirTree, AWrittenFolderStaysSelectedAndInSightHoweverTheLevelsAboveItArrive) {
+    for (int i = 0; i < 40; ++i)
+        Disk.Folder("home/me/A" + std::to_string(10 + i));
+    const std::string music = Home + "/Music/";
+    enum TStep { Write, Show, Release };
+    const struct {
+        const char* name;
+        std::vector<TStep> steps;
+    } cases[] = {
+        {"written, then the level, shown", {Show, Write, Release}},
+        {"written before it is shown", {Write, Show, Release}},
+        {"the level before the writing", {Show, Release, Write}},
+        {"the level before it is shown", {Write, Release, Show}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto held = std::make_shared<THeldFolder>(Home + "/");
+        Tree = std::make_unique<Tdirtree>(
+            nullptr, [held](const std::string& path) { return held->List(path); });
+        Tdirtree& tree = *Tree;
+        tree.resize(183, 130);
+        for (const TStep step : c.steps) {
+            if (step == Write) {
+                tree.SetDirectory(music);
+            } else if (step == Show) {
+                tree.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+            } else {
+                held->Release();
+                ASSERT_TRUE(AllRead());
+            }
+        }
+        ASSERT_TRUE(AllRead());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(tree.Directory(), music);
+        EXPECT_EQ(tree.currentItem(), tree.Selected());
+        ASSERT_GT(tree.Selected()->parent()->childCount(), 40) << "the level arrived";
+        const QRect shown = tree.visualItemRect(tree.Selected());
+        EXPECT_TRUE(shown.top() >= 0 && shown.bottom() < tree.viewport()->height())
+            << shown.y() << " in a view " << tree.viewport()->height() << " high";
+        EXPECT_EQ(tree.itemAt({4, shown.center().y()}), tree.Selected());
+        Tree.reset();
+    }
 }
 
 TEST_F(DirTree, AClickIsReported) {

@@ -4,6 +4,7 @@
 #include "core/fs/ShellInfo.h"
 #include "core/rules/FileTypeFilter.h"
 #include "fileviews/FileList.h"
+#include "support/FolderLatch.h"
 #include "support/TempTree.h"
 
 #include <QGuiApplication>
@@ -13,50 +14,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 using TTexts = std::vector<std::string>;
 
 namespace {
-
-// Holds one folder's reading until released. The waits give up after a while, so a list that
-// reads on the GUI thread fails the test instead of hanging it.
-class TLatch {
-public:
-    void Enter() { Set(FEntered); }
-    void Release() { Set(FReleased); }
-    void Finish() { Set(FFinished); }
-    bool WaitEntered() { return Wait(FEntered); }
-    bool WaitReleased() { return Wait(FReleased); }
-    bool Finished() {
-        const std::lock_guard lock(FMutex);
-        return FFinished;
-    }
-
-private:
-    void Set(bool& flag) {
-        {
-            const std::lock_guard lock(FMutex);
-            flag = true;
-        }
-        FChanged.notify_all();
-    }
-    bool Wait(const bool& flag) {
-        std::unique_lock lock(FMutex);
-        return FChanged.wait_for(lock, std::chrono::seconds(5), [&] { return flag; });
-    }
-    std::mutex FMutex;
-    std::condition_variable FChanged;
-    bool FEntered = false;
-    bool FReleased = false;
-    bool FFinished = false;
-};
 
 // Runs a handler for every key pressed on the widget it watches.
 class TKeyWatch : public QObject {
@@ -117,7 +82,7 @@ protected:
     TShellInfo Shell;
     TFileTypeFilter Filter;
     TFileList List{Shell, Filter};
-    std::shared_ptr<TLatch> Latch = std::make_shared<TLatch>();
+    std::shared_ptr<TFolderLatch> Latch = std::make_shared<TFolderLatch>();
     std::function<void()> OnKey;
     TKeyWatch Watch{[this] { OnKey(); }};
     QWidget Other;
@@ -163,6 +128,27 @@ TEST_F(FileListReading, AFolderChosenWhileAnotherHoldsItsReadingWinsAndTheLateEn
     EXPECT_EQ(Reported, (TTexts{"f.mp3"})) << "the first folder's entries are dropped";
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(List.Items()->Updating());
+}
+
+// What ends the program stops a listing whose folder never answers: the listing returns while
+// the folder still holds its reading, and what the folder gives later never shows.
+TEST_F(FileListReading, AStoppedListingReturnsAtOnceAndItsFolderIsDroppedWhenItAnswers) {
+    OnKey = [&] {
+        ASSERT_TRUE(Latch->WaitEntered());
+        List.StopListing();
+    };
+    PressKeyLater();
+    List.SetDirectory(Slow());
+    EXPECT_FALSE(Latch->Finished()) << "the listing returned while its folder held it";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(List.Items()->Updating());
+    Latch->Release();
+    QTRY_VERIFY(Latch->Finished());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Captions(), TTexts{});
+    EXPECT_EQ(Reported, TTexts{}) << "the late entries are dropped";
+    List.SetDirectory(Fast());
+    EXPECT_EQ(Captions(), (TTexts{"f.mp3"})) << "the next listing lists as ever";
 }
 
 TEST_F(FileListReading, AFolderOfManyBatchesGivesEveryEntryOnceInOrder) {

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
         {"Raw byte", folder + "/raw\xE9.wav"},
         {"Elsewhere", "/tmp/kestrova-elsewhere/b.wav"},
         {"Semi;colon = equals", folder + "/semi;colon=eq.wav"},
+        {"Hash", folder + "/hash#1.wav"},
     };
     const struct {
         const char* name;

@@ -32,6 +32,15 @@ def path_of_uri(uri):
     return urllib.parse.unquote_to_bytes(uri[len("file://"):])
 
 
+def references(path):
+    """The entry references of an M3U or PLS file as its lines hold them."""
+    with open(path, "rb") as playlist:
+        lines = playlist.read().decode("utf-8").splitlines()
+    if path.endswith(".pls"):
+        return [line.split("=", 1)[1] for line in lines if line.lower().startswith("file")]
+    return [line for line in lines if line and not line.startswith("#")]
+
+
 def main():
     exporter = sys.argv[1]
     failures = []
@@ -43,6 +52,11 @@ def main():
             expected.append((bytes.fromhex(hex_path), caption))
         for name in ("list.m3u8", "list.m3u", "list.pls", "list.xspf"):
             got = [(path_of_uri(uri), title) for uri, title in read_with_totem(f"{folder}/{name}")]
+            if not name.endswith(".xspf"):
+                # A reader that takes "#" for the start of a fragment must still find the file.
+                cut = [ref for ref in references(f"{folder}/{name}") if "#" in ref]
+                if cut:
+                    failures.append(f"{name}: a fragment would cut {cut}")
             if got != expected:
                 failures.append(f"{name}:\n  expected {expected}\n  got      {got}")
             else:

@@ -145,6 +145,43 @@ TEST(PlsFormat, WritesVersion2WithAbsolutePaths) {
               "NumberOfEntries=2\nVersion=2\n");
 }
 
+// A "#" in a plain line is where some players see a fragment begin, so such a path is written
+// as a file URI, "#" percent-encoded, and read back as the same path.
+TEST(PlaylistFormats, APathHoldingAHashIsWrittenAsAFileUriAndReadBack) {
+    const TPlaylistPairs entries = {
+        {"Below", "/lists/hash#1.wav"},
+        {"Elsewhere", "/music/#x/b.wav"},
+        {"Plain", "/lists/p.wav"},
+    };
+    const struct {
+        TPlaylistKind kind;
+        std::string text;
+    } cases[] = {
+        {TPlaylistKind::M3u8, "#EXTM3U\n#EXTINF:-1,Below\nfile:///lists/hash%231.wav\n"
+                              "#EXTINF:-1,Elsewhere\nfile:///music/%23x/b.wav\n"
+                              "#EXTINF:-1,Plain\np.wav\n"},
+        {TPlaylistKind::M3u, "#EXTM3U\n#EXTINF:-1,Below\nfile:///lists/hash%231.wav\n"
+                             "#EXTINF:-1,Elsewhere\nfile:///music/%23x/b.wav\n"
+                             "#EXTINF:-1,Plain\np.wav\n"},
+        {TPlaylistKind::Pls, "[playlist]\nFile1=file:///lists/hash%231.wav\nTitle1=Below\n"
+                             "Length1=-1\nFile2=file:///music/%23x/b.wav\nTitle2=Elsewhere\n"
+                             "Length2=-1\nFile3=/lists/p.wav\nTitle3=Plain\nLength3=-1\n"
+                             "NumberOfEntries=3\nVersion=2\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = PlaylistText(c.kind, entries, Folder);
+        EXPECT_EQ(text, c.text) << static_cast<int>(c.kind);
+        const TPlaylistRead read = ReadPlaylistText(c.kind, text, Folder);
+        TPlaylistPairs back;
+        for (const TPlaylistEntry& entry : read.Entries)
+            back.emplace_back(entry.Caption, entry.Path);
+        EXPECT_EQ(back, entries) << static_cast<int>(c.kind);
+    }
+    for (const char* path : {"/lists/hash#1.wav", "a#b", "#start", "end#"})
+        EXPECT_FALSE(HoldsAsPlainPath(path)) << path;
+    EXPECT_TRUE(HoldsAsPlainPath("/lists/p.wav"));
+}
+
 TEST(XspfFormat, ReadsLocationsAndTitles) {
     const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
                              "<playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\">\r\n"

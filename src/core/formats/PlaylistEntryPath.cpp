@@ -188,9 +188,9 @@ std::string FileUri(std::string_view absolutePath) {
 }
 
 bool HoldsAsPlainPath(std::string_view path) {
-    if (path.empty() || path.find_first_of(std::string_view("\r\n\\\0", 4)) != path.npos)
+    if (path.empty() || path.find_first_of(std::string_view("\r\n\\#\0", 5)) != path.npos)
         return false;
-    if (TrimBlanks(path).size() != path.size() || path.front() == '#')
+    if (TrimBlanks(path).size() != path.size())
         return false;
     return !SchemeOf(path) && !HasDriveLetter(path) && IsValidUtf8(path);
 }

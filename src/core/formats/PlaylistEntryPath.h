@@ -37,7 +37,8 @@ std::string FileUri(std::string_view absolutePath);
 
 // Whether a path can stand as a line of text in a playlist and be read back as the same path:
 // valid UTF-8, no line end, no blank at either end, no backslash, and not taken for a comment,
-// a URL or a drive letter.
+// a URL or a drive letter. A "#" anywhere rules it out too: some players take the rest of such
+// a line for a fragment and open a file of another name.
 bool HoldsAsPlainPath(std::string_view path);
 
 // A caption as one line of UTF-8 text: line ends and other control characters become spaces, and

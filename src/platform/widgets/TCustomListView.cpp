@@ -356,6 +356,12 @@ void TCustomListView::SetViewStyle(TViewStyle style) {
         CurrentView()->setFocus();
 }
 
+void TCustomListView::SetAccessibleName(const QString& name) {
+    setAccessibleName(name);
+    FListView->setAccessibleName(name);
+    FReportView->setAccessibleName(name);
+}
+
 QAbstractItemView* TCustomListView::CurrentView() const {
     return FViewStyle == TViewStyle::vsReport ? static_cast<QAbstractItemView*>(FReportView)
                                               : FListView;

@@ -81,6 +81,8 @@ public:
     void ScrollIntoView(const TListItem* item);
 
     QAbstractItemView* CurrentView() const;
+    // The name assistive technology gives the list, whichever style shows it.
+    void SetAccessibleName(const QString& name);
 
     // Dragging between controls of the program, as the window's own gesture (a drag to another
     // program is a file manager's business). A view takes a drag only while it has OnDragOver

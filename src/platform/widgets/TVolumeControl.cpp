@@ -22,6 +22,9 @@ TVolumeControl::TVolumeControl(QWidget* parent)
     FSlider->setSingleStep(WheelStep);
     FSlider->setPageStep(20);
     FSlider->setFocusPolicy(Qt::NoFocus);
+    // Names that stay whatever the tooltips say of the level and the mute.
+    FMute->setAccessibleName(tr("Mute"));
+    FSlider->setAccessibleName(tr("Volume"));
     row->addWidget(FMute);
     row->addWidget(FSlider, 1);
     for (QWidget* part : {static_cast<QWidget*>(FMute), static_cast<QWidget*>(FSlider)})

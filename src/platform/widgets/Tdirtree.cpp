@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <mutex>
@@ -63,8 +64,9 @@ struct Tdirtree::TInbox {
     Tdirtree* Tree = nullptr;
 };
 
-Tdirtree::Tdirtree(QWidget* parent)
-    : QTreeWidget(parent), FRoot(new QTreeWidgetItem), FInbox(std::make_shared<TInbox>()),
+Tdirtree::Tdirtree(QWidget* parent, TSubFolderLister lister)
+    : QTreeWidget(parent), FLister(lister ? std::move(lister) : TSubFolderLister(ListSubFolders)),
+      FRoot(new QTreeWidgetItem), FInbox(std::make_shared<TInbox>()),
       FFolderIcon(ThemeGlyph("folder", QStyle::SP_DirIcon)) {
     FInbox->Tree = this;
     setHeaderHidden(true);
@@ -76,6 +78,10 @@ Tdirtree::Tdirtree(QWidget* parent)
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     viewport()->installEventFilter(this);
+    installEventFilter(this);
+    // Dragging the scroll bar is moving in the tree too.
+    connect(verticalScrollBar(), &QScrollBar::sliderPressed, this,
+            [this] { FRevealed = QPersistentModelIndex(); });
 
     FRoot->setText(0, QStringLiteral("/"));
     FRoot->setData(0, NameRole, QByteArray("/"));
@@ -126,7 +132,22 @@ void Tdirtree::SetDirectory(const std::string& directory) {
     for (TTreeNode* at = node->parent(); at; at = at->parent())
         at->setExpanded(true);
     SetSelected(node);
+    // The levels above the node may arrive later and push it out of sight; until the person
+    // moves in the tree, each of them brings it back.
+    FRevealed = QPersistentModelIndex(indexFromItem(node));
     scrollToItem(node);
+}
+
+void Tdirtree::KeepRevealed() {
+    if (!FRevealed.isValid() || currentIndex() != FRevealed)
+        return;
+    if (TTreeNode* node = itemFromIndex(FRevealed))
+        scrollToItem(node);
+}
+
+void Tdirtree::resizeEvent(QResizeEvent* event) {
+    QTreeWidget::resizeEvent(event);
+    KeepRevealed();
 }
 
 TTreeNode* Tdirtree::Selected() const {
@@ -164,6 +185,15 @@ void Tdirtree::ApplyHint() {
 }
 
 bool Tdirtree::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+        FRevealed = QPersistentModelIndex();
+        break;
+    default:
+        break;
+    }
     if (watched == viewport()) {
         if (event->type() == QEvent::MouseButtonPress)
             FPressed = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
@@ -233,10 +263,10 @@ void Tdirtree::Read(TTreeNode* node) {
     ++FReadsPending;
     std::string path = NodePath(node);
     try {
-        std::thread([inbox = FInbox, path]() {
+        std::thread([inbox = FInbox, path, lister = FLister]() {
             std::optional<std::vector<std::string>> names;
             try {
-                names = ListSubFolders(path);
+                names = lister(path);
             } catch (...) {
                 names.reset();
             }
@@ -297,4 +327,5 @@ void Tdirtree::TakeLevel(const std::string& path,
         run.append(NewNode(name));
     }
     flush();
+    KeepRevealed();
 }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,15 +12,22 @@
 
 using TTreeNode = QTreeWidgetItem;
 
+// Lists the sub-folders of the folder at path (ending in "/") in folder order, or gives nothing
+// when it cannot be read. Runs on a reading thread, so it touches nothing but its argument.
+using TSubFolderLister =
+    std::function<std::optional<std::vector<std::string>>(const std::string& path)>;
+
 // A tree of the file system's folders, rooted at "/", with the user's home folder shown
 // expanded from the start. A folder's sub-folders (hidden ones too) are read when its node is
 // expanded, one level at a time, on a thread of their own, so a slow or huge folder never holds
 // the window; a folder that cannot be read simply has no children. Names are kept as the bytes
-// the file system gave, whatever their encoding. GUI thread only.
+// the file system gave, whatever their encoding. A folder written to the tree stays in sight
+// while the levels above it arrive, until the person moves in the tree. GUI thread only.
 class Tdirtree : public QTreeWidget {
     Q_OBJECT
 public:
-    explicit Tdirtree(QWidget* parent = nullptr);
+    // lister reads the levels (unset: the folder primitive's ListSubFolders).
+    explicit Tdirtree(QWidget* parent = nullptr, TSubFolderLister lister = {});
     ~Tdirtree() override;
 
     // The selected node's folder, its full path ending in "/", or "?" when no node is selected.
@@ -53,6 +62,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct TInbox;
@@ -64,7 +74,13 @@ private:
     void Read(TTreeNode* node);
     void TakeLevel(const std::string& path, const std::optional<std::vector<std::string>>& names);
     void ApplyHint();
+    // Scrolls the folder last written to the tree into sight while it is still the selected one
+    // and the person has not moved in the tree since.
+    void KeepRevealed();
 
+    TSubFolderLister FLister;
+    // The node SetDirectory revealed; invalid once the person moves in the tree.
+    QPersistentModelIndex FRevealed;
     TTreeNode* FRoot;
     std::shared_ptr<TInbox> FInbox;
     int FReadsPending = 0;
