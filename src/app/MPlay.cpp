@@ -3,14 +3,17 @@
 
 #include "core/formats/OwnSettings.h"
 #include "core/fs/ShellInfo.h"
+#include "core/rows/PlaylistUndo.h"
 #include "core/text/Exceptions.h"
 #include "features/DesktopPresence.h"
 #include "features/GaplessHint.h"
+#include "features/JumpToFile.h"
 #include "features/ListeningOptions.h"
 #include "features/LongWork.h"
 #include "features/NowPlayingMark.h"
 #include "features/OpenCoalescer.h"
 #include "features/SessionKeeper.h"
+#include "features/UndoActions.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
 #include "platform/app/TApplication.h"
@@ -98,6 +101,7 @@ void TKestrova::FormCreate() {
     LCDLabel1->SetShowHint(true);
     WindowsColors = false;
     LoadConfig();
+    Undo().Forget();
 }
 
 void TKestrova::FormClose() {

@@ -3,6 +3,7 @@
 #include "app/MPlay.h"
 
 #include "core/media/TMediaPlayer.h"
+#include "core/rows/PlaylistUndo.h"
 #include "features/LongWork.h"
 #include "fileviews/FileList.h"
 #include "fileviews/FileListView.h"
@@ -138,6 +139,7 @@ void TKestrova::ToolbarButton971Click() {
     TListItem* first = FirstSelectedFrom(rows, from);
     if (!first)
         return;
+    auto edit = FUndo->Begin(TPlaylistUndo::TKind::Add);
     const std::string path = first->SubItem(0);
     TListItem* entry = FileList->AddFile(path);
     first->SetSelected(false);
@@ -151,6 +153,7 @@ void TKestrova::ToolbarButton971Click() {
         FileList->AddFile(row->SubItem(0));
         row->SetSelected(false);
     }
+    edit->End();
     OpenAndPlay();
 }
 
@@ -170,6 +173,7 @@ void TKestrova::AddFilesClick() {
         return;
     MediaPlayer1->SetFileName({});
     {
+        const auto edit = FUndo->Begin(TPlaylistUndo::TKind::Add);
         const std::unique_ptr<TLongWork> work = StartLongWork(QStringLiteral("Adding"));
         FileList->AddFile(directory.substr(0, directory.size() - 1), work->KeepWalking());
     }

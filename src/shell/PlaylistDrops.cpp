@@ -3,6 +3,7 @@
 #include "app/MPlay.h"
 
 #include "core/media/TMediaPlayer.h"
+#include "core/rows/PlaylistUndo.h"
 #include "features/LongWork.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
@@ -25,6 +26,7 @@ void TKestrova::FileListFileDrop(const std::vector<std::string>& files, int, int
             NextSClick();
     });
     const TKeepWalking keepWalking = work->KeepWalking();
+    const auto edit = FUndo->Begin(TPlaylistUndo::TKind::Drop);
     FileList->Items()->BeginUpdate();
     auto endUpdate = qScopeGuard([this] { FileList->Items()->EndUpdate(); });
     if (TListItem* first = FileList->AddFile(files.front(), keepWalking);
@@ -39,6 +41,7 @@ void TKestrova::FileListFileDrop(const std::vector<std::string>& files, int, int
         FileList->AddFile(files[i], keepWalking);
     endUpdate.dismiss();
     FileList->Items()->EndUpdate();
+    edit->End();
     work.reset();
     if (!FStartedInLongWork)
         OpenAndPlay();

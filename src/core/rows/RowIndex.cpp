@@ -378,3 +378,63 @@ void TRowIndex::SelectEach(std::uint32_t first, std::uint32_t last, bool keepOth
         }
     }
 }
+
+TRowRuns TRowIndex::SelectedRuns() const {
+    TRowRuns runs;
+    const auto note = [&runs](std::uint32_t first, std::uint32_t last) {
+        if (!runs.empty() && runs.back().second + 1 == first)
+            runs.back().second = last;
+        else
+            runs.emplace_back(first, last);
+    };
+    for (const auto& block : FBlocks) {
+        const auto size = static_cast<std::uint32_t>(block->Rows.size());
+        if (block->Selected == 0)
+            continue;
+        if (block->Selected == size) {
+            note(block->Start, block->Start + size - 1);
+            continue;
+        }
+        for (std::uint32_t i = 0; i < size; ++i) {
+            if (i + Ahead < size)
+                __builtin_prefetch(block->Rows[i + Ahead]);
+            if (block->Rows[i]->FSelected)
+                note(block->Start + i, block->Start + i);
+        }
+    }
+    return runs;
+}
+
+void TRowIndex::SelectRuns(const TRowRuns& runs) {
+    std::size_t run = 0;
+    FSelected = 0;
+    for (const auto& owned : FBlocks) {
+        TRowBlock& block = *owned;
+        const auto size = static_cast<std::uint32_t>(block.Rows.size());
+        const std::uint32_t begin = block.Start;
+        const std::uint32_t end = begin + size - 1;
+        while (run < runs.size() && runs[run].second < begin)
+            ++run;
+        const bool outside = run == runs.size() || runs[run].first > end;
+        const bool inside = !outside && runs[run].first <= begin && end <= runs[run].second;
+        if (inside || outside) {
+            block.Uniform = true;
+            block.UniformSelected = inside;
+            block.Selected = inside ? size : 0U;
+            FSelected += block.Selected;
+            continue;
+        }
+        block.Uniform = false;
+        block.Selected = 0;
+        std::size_t at = run;
+        for (std::uint32_t i = 0; i < size; ++i) {
+            const std::uint32_t place = begin + i;
+            while (at < runs.size() && runs[at].second < place)
+                ++at;
+            const bool selected = at < runs.size() && runs[at].first <= place;
+            block.Rows[i]->FSelected = selected;
+            block.Selected += selected ? 1U : 0U;
+        }
+        FSelected += block.Selected;
+    }
+}

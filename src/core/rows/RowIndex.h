@@ -7,6 +7,9 @@
 
 class TListItem;
 
+// Places of rows as runs (first, last) of adjacent places, ascending and apart.
+using TRowRuns = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
 // A run of adjacent rows of a list, in order, with how many of them are selected. A block whose
 // rows all took one selection at once keeps it as its own (Uniform) until a row of it is asked
 // to differ, so a range of a million rows is selected or cleared block by block.
@@ -74,6 +77,11 @@ public:
     // changed go to flipped as ranges (first, last), ascending.
     void SelectEach(std::uint32_t first, std::uint32_t last, bool keepOthers,
                     std::vector<std::pair<std::uint32_t, std::uint32_t>>& flipped);
+    // The places of the selected rows as runs, in one pass over the blocks that hold any.
+    TRowRuns SelectedRuns() const;
+    // Exactly the rows in runs (within Size()) become selected; blocks wholly inside or outside
+    // a run take it as a whole.
+    void SelectRuns(const TRowRuns& runs);
 
 private:
     // The block holding place index (below Size()).
