@@ -31,7 +31,9 @@ QString Utf8(const std::string& text) {
 } // namespace
 
 // The results as a list: one place of a row per line, the row's texts read only when a line is
-// drawn, so a million results cost their places and nothing more.
+// drawn, and the lines handed to the view a batch at a time as it scrolls towards them, so that
+// a million results cost their places and nothing more (a view lays out every line it is told
+// of).
 class TJumpResults : public QAbstractListModel {
 public:
     TJumpResults(const TListItems& items, std::function<const TListItem*()> playing,
@@ -41,8 +43,29 @@ public:
     void SetPlaces(const std::vector<std::uint32_t>& places) {
         beginResetModel();
         FPlaces = places;
+        FShown = std::min(places.size(), Batch);
         FStamp = FItems.StructureStamp();
         endResetModel();
+    }
+
+    // Lines up to line (below Found()) are handed to the view.
+    void ShowUpTo(int line) {
+        while (FShown <= static_cast<std::size_t>(line) && canFetchMore({}))
+            fetchMore({});
+    }
+    int Found() const { return static_cast<int>(FPlaces.size()); }
+
+    bool canFetchMore(const QModelIndex& parent) const override {
+        return !parent.isValid() && FShown < FPlaces.size();
+    }
+
+    void fetchMore(const QModelIndex& parent) override {
+        if (!canFetchMore(parent))
+            return;
+        const std::size_t more = std::min(FPlaces.size() - FShown, Batch);
+        beginInsertRows({}, static_cast<int>(FShown), static_cast<int>(FShown + more - 1));
+        FShown += more;
+        endInsertRows();
     }
 
     // The row of a line, or null when the rows changed since the results were found.
@@ -55,7 +78,7 @@ public:
     }
 
     int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(FPlaces.size());
+        return parent.isValid() ? 0 : static_cast<int>(FShown);
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
@@ -87,7 +110,9 @@ public:
 private:
     const TListItems& FItems;
     std::function<const TListItem*()> FPlaying;
+    static constexpr std::size_t Batch = 1024;
     std::vector<std::uint32_t> FPlaces;
+    std::size_t FShown = 0;
     std::uint64_t FStamp = 0;
 };
 
@@ -247,11 +272,12 @@ void TJumpToFile::Refresh() {
 }
 
 void TJumpToFile::Choose(int step) {
-    const int count = FResults->rowCount();
+    const int count = FResults->Found();
     if (count == 0)
         return;
     const QModelIndex current = FWindow->List().currentIndex();
     const int line = std::clamp((current.isValid() ? current.row() : 0) + step, 0, count - 1);
+    FResults->ShowUpTo(line);
     const QModelIndex chosen = FResults->index(line);
     FWindow->List().setCurrentIndex(chosen);
     FWindow->List().scrollTo(chosen);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -107,6 +108,42 @@ TEST(SearchIndex, FindsTheRowsInListOrderAndRefinesAsTheQueryGrows) {
     };
     for (const auto& step : typed)
         EXPECT_EQ(FindNow(index, step.Query), step.Found) << step.Query;
+}
+
+TEST(SearchIndex, FindsWordsInTheFolderOfEachRowAndAcrossItsLastSlash) {
+    TListItems items;
+    AddRow(items, "01", "/music/Vivaldi/Seasons/01 Spring.flac");
+    AddRow(items, "02", "/music/Vivaldi/Seasons/02 Summer.flac");
+    AddRow(items, "03", "/music/Bach/Suites/03 Spring.flac");
+    AddRow(items, "04", "no folder at all");
+    AddRow(items, "05", "/music/Vivaldi/Seasons/05 Winter.flac");
+    TSearchIndex index(items, English);
+    const struct {
+        const char* Query;
+        std::vector<std::uint32_t> Found;
+    } cases[] = {
+        {"vivaldi", {0, 1, 4}},
+        {"seasons spring", {0}},
+        {"spring", {0, 2}},
+        {"seasons/01", {0}},
+        {"s/0", {0, 1, 2, 4}},
+        {"/music/bach/", {2}},
+        {"suites/03 spring.flac", {2}},
+        {"seasons/01 summer", {}},
+        {"folder", {3}},
+        {"/", {0, 1, 2, 4}},
+        {"vivaldi/seasons/02", {1}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FindNow(index, c.Query), c.Found) << c.Query;
+        for (std::uint32_t row = 0; row < 5; ++row) {
+            const bool found = std::find(c.Found.begin(), c.Found.end(), row) != c.Found.end();
+            EXPECT_EQ(Matches(items.Item(static_cast<int>(row))->Caption(),
+                              items.Item(static_cast<int>(row))->SubItem(0), c.Query),
+                      found)
+                << "the index finds what the rule says: " << c.Query << " row " << row;
+        }
+    }
 }
 
 TEST(SearchIndex, IsMadeAgainWhenRowsOrTheirTextsOrTagsChange) {

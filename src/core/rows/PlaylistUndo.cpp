@@ -23,6 +23,12 @@ TSelection SelectionOf(const TListItems& items) {
     return selection;
 }
 
+void RestoreFocus(TListItems& items, const TSelection& selection) {
+    items.SetFocused(selection.Focused >= 0 && selection.Focused < items.Count()
+                         ? items.Item(selection.Focused)
+                         : nullptr);
+}
+
 void Restore(TListItems& items, const TSelection& selection) {
     items.SelectRuns(selection.Runs);
     items.SetFocused(selection.Focused >= 0 && selection.Focused < items.Count()
@@ -81,13 +87,19 @@ public:
             FUndo.FSetSorting(false);
             items.Reorder(FSortBack);
         }
+        // Rows that come back into an empty list, or as the whole selection into a list with
+        // none, bring the selection as it was with them.
+        const bool carried = FCarries && (items.Count() == 0 || items.SelCount() == 0);
         for (auto rows = FRows.rbegin(); rows != FRows.rend(); ++rows) {
             if (rows->Brought)
                 rows->Kept = items.TakeAt(rows->Places);
             else
                 items.Put(std::move(rows->Kept));
         }
-        Restore(items, Before);
+        if (carried)
+            RestoreFocus(items, Before);
+        else
+            Restore(items, Before);
     }
 
     void Redo() override {
@@ -135,6 +147,9 @@ public:
     std::optional<TCaption> FCaption;
     bool FSorted = false;
     std::vector<int> FSortBack;
+    // The step's one change took every row, or exactly the selected ones: put back, they carry
+    // the selection they had.
+    bool FCarries = false;
     std::size_t FBytes = 0;
 };
 
@@ -193,7 +208,14 @@ TPlaylistUndo::TEdit::TEdit(TPlaylistUndo& undo, TKind kind)
     FState->SerialBefore = FUndo.FItems.LastSerial();
     FState->CountBefore = FUndo.FItems.Count();
     FState->Step = std::make_unique<TStep>(FUndo, QString());
-    FState->Step->Before = SelectionOf(FUndo.FItems);
+    // A delete takes every selected row, so what was selected is what it takes: no pass over a
+    // million rows is needed to know it.
+    if (kind == TKind::Delete) {
+        if (const TListItem* focused = FUndo.FItems.Focused())
+            FState->Step->Before.Focused = focused->Index();
+    } else {
+        FState->Step->Before = SelectionOf(FUndo.FItems);
+    }
 }
 
 TPlaylistUndo::TEdit::~TEdit() {
@@ -216,8 +238,10 @@ void TPlaylistUndo::TEdit::TakeAll() {
     rows.Kept = FUndo.FItems.TakeAll();
     rows.Places = rows.Kept.Places();
     FState->Removed += rows.Kept.Size();
+    TStep& step = *FState->Step;
+    step.FCarries = step.FRows.empty();
     if (!rows.Kept.Empty())
-        FState->Step->FRows.push_back(std::move(rows));
+        step.FRows.push_back(std::move(rows));
 }
 
 void TPlaylistUndo::TEdit::TakeSelected() {
@@ -229,8 +253,14 @@ void TPlaylistUndo::TEdit::TakeSelected() {
     rows.Kept = FUndo.FItems.TakeSelected();
     rows.Places = rows.Kept.Places();
     FState->Removed += rows.Kept.Size();
+    TStep& step = *FState->Step;
+    step.FCarries = step.FRows.empty();
+    if (FState->Kind == TKind::Delete)
+        step.Before.Runs = rows.Places;
+    else
+        step.FCarries = step.FCarries && step.Before.Runs == rows.Places;
     if (!rows.Kept.Empty())
-        FState->Step->FRows.push_back(std::move(rows));
+        step.FRows.push_back(std::move(rows));
 }
 
 void TPlaylistUndo::TEdit::Moved(int from, int to) {
@@ -331,6 +361,8 @@ void TPlaylistUndo::TEdit::End() {
         break;
     }
     step->After = SelectionOf(items);
+    step->FCarries = step->FCarries && step->FRows.size() == 1 && !step->FMove && !step->FCaption &&
+                     !step->FSorted;
     step->Count();
     FUndo.FHistory.Push(std::move(step));
     FUndo.Settled();

@@ -3,6 +3,7 @@
 #include "core/rows/TListItems.h"
 #include "core/text/SearchFolding.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -49,15 +50,27 @@ private:
         std::uint64_t Tags = 0;
         bool operator==(const TStamp&) const = default;
     };
+    // Rows of one folder follow each other in a playlist, so a folder's folded text is kept
+    // once for the run of rows in it, and a word found there is found for all of them.
     struct TTexts {
+        // Row i's caption, file name and tags: Folded[Offsets[i], Offsets[i + 1]).
         std::string Folded;
-        // Row i's text is Folded[Offsets[i], Offsets[i + 1]).
         std::vector<std::uint64_t> Offsets;
+        // The bytes of the row's text and of its folder's.
         std::vector<std::uint64_t> Masks;
+        std::vector<std::uint32_t> Folders;
+        // Folder f's text, with its trailing "/": FolderText[FolderOffsets[f], ...[f + 1]).
+        std::string FolderText;
+        std::vector<std::uint64_t> FolderOffsets;
+        std::vector<std::uint64_t> FolderMasks;
+        // How often each byte occurs in the texts.
+        std::array<std::uint64_t, 256> ByteCounts{};
         TStamp Stamp;
         bool Valid = false;
     };
     TStamp Now() const;
+    // Folds one more row into the index being made.
+    void Fold(const TListItem& row);
     // Which rows of candidates (all rows when null) hold every word.
     void Scan(const std::vector<std::string>& words, const std::vector<std::uint32_t>* candidates,
               std::vector<std::uint32_t>& found) const;
@@ -68,6 +81,8 @@ private:
     TTexts FReady;
     TTexts FBuilding;
     std::uint32_t FBuildPlace = 0;
+    // The unfolded folder of the last row folded.
+    std::string FBuildFolder;
     bool FHaveLast = false;
     std::vector<std::string> FLastWords;
     std::vector<std::uint32_t> FLast;

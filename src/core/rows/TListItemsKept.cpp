@@ -189,20 +189,19 @@ void TListItems::Put(TKeptRows kept) {
     } else {
         const std::vector<TListItem*> present = Rows();
         FIndex.SettleAll();
-        rows.reserve(total);
+        rows.resize(total);
         std::size_t from = 0;
         std::size_t back = 0;
+        std::size_t place = 0;
+        // One write a place: runs of one row each are as cheap as long ones.
         for (const auto& [first, last] : kept.FPlaces) {
-            const std::size_t before = first - rows.size();
-            rows.insert(rows.end(), present.begin() + static_cast<std::ptrdiff_t>(from),
-                        present.begin() + static_cast<std::ptrdiff_t>(from + before));
-            from += before;
-            const std::size_t runSize = last - first + 1;
-            rows.insert(rows.end(), kept.FRows.begin() + static_cast<std::ptrdiff_t>(back),
-                        kept.FRows.begin() + static_cast<std::ptrdiff_t>(back + runSize));
-            back += runSize;
+            for (; place < first; ++place)
+                rows[place] = present[from++];
+            for (; place <= last; ++place)
+                rows[place] = kept.FRows[back++];
         }
-        rows.insert(rows.end(), present.begin() + static_cast<std::ptrdiff_t>(from), present.end());
+        for (; place < total; ++place)
+            rows[place] = present[from++];
     }
     FKeptRows -= rows.size() - static_cast<std::size_t>(Count());
     const bool quiet = Detach();
