@@ -438,3 +438,41 @@ void TRowIndex::SelectRuns(const TRowRuns& runs) {
         FSelected += block.Selected;
     }
 }
+
+std::vector<std::unique_ptr<TRowBlock>> TRowIndex::TakeBlocks() {
+    std::vector<std::unique_ptr<TRowBlock>> blocks;
+    blocks.swap(FBlocks);
+    FSize = 0;
+    FSelected = 0;
+    return blocks;
+}
+
+void TRowIndex::GiveBlocks(std::vector<std::unique_ptr<TRowBlock>> blocks) {
+    FBlocks = std::move(blocks);
+    FSize = 0;
+    FSelected = 0;
+    for (const auto& block : FBlocks) {
+        FSize += static_cast<std::uint32_t>(block->Rows.size());
+        FSelected += block->Selected;
+    }
+    Renumber(0);
+}
+
+std::vector<TListItem*> TRowIndex::RowsOf(std::vector<std::unique_ptr<TRowBlock>>& blocks,
+                                          bool settled) {
+    std::vector<TListItem*> rows;
+    std::size_t count = 0;
+    for (const auto& block : blocks)
+        count += block->Rows.size();
+    rows.reserve(count);
+    for (const auto& block : blocks) {
+        if (settled) {
+            Settle(*block);
+            for (TListItem* row : block->Rows)
+                row->FBlock = nullptr;
+        }
+        rows.insert(rows.end(), block->Rows.begin(), block->Rows.end());
+    }
+    blocks.clear();
+    return rows;
+}

@@ -55,6 +55,14 @@ public:
     // SelectedRows gives them. The rows left stay in their blocks, so only the blocks are read.
     void RemoveSelected(const std::vector<TListItem*>& selected);
     void Clear();
+    // Every block leaves the index with its rows, which stay in it as they were; the index is
+    // empty. GiveBlocks puts blocks taken so back into an empty index.
+    std::vector<std::unique_ptr<TRowBlock>> TakeBlocks();
+    void GiveBlocks(std::vector<std::unique_ptr<TRowBlock>> blocks);
+    // The rows of blocks taken out, in order; settled, each holds its selection itself and no
+    // block, and the blocks are gone.
+    static std::vector<TListItem*> RowsOf(std::vector<std::unique_ptr<TRowBlock>>& blocks,
+                                          bool settled);
 
     // Whether a row of the index is selected.
     static bool Selected(const TListItem* row);

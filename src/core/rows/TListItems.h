@@ -90,8 +90,8 @@ public:
     TKeptRows& operator=(const TKeptRows&) = delete;
     ~TKeptRows();
 
-    std::size_t Size() const { return FRows.size(); }
-    bool Empty() const { return FRows.empty(); }
+    std::size_t Size() const { return FCount; }
+    bool Empty() const { return FCount == 0; }
     // The places the rows had in the list, in their order.
     const TRowRuns& Places() const { return FPlaces; }
 
@@ -99,7 +99,12 @@ private:
     friend class TListItems;
     void Drop();
     TListItems* FOwner = nullptr;
+    // The rows, in order; or, when every row was taken, the blocks that held them, whole.
     std::vector<TListItem*> FRows;
+    std::vector<std::unique_ptr<TRowBlock>> FBlocks;
+    std::size_t FCount = 0;
+    // Every row was selected (their own marks may not say so yet).
+    bool FAllSelected = false;
     TRowRuns FPlaces;
     // The one of them that had the focus, or null.
     TListItem* FFocused = nullptr;
@@ -325,7 +330,9 @@ private:
     // The rows taken leave the index's hold: no block, each with the selection it had.
     void Unlink(TKeptRows& kept, const std::vector<TListItem*>& rows, bool allSelected);
     // Kept rows given up for good.
-    void DropKept(std::vector<TListItem*> rows);
+    void DropKept(TKeptRows& kept);
+    // Rows taken with their blocks come back into an empty list.
+    void PutBlocks(TKeptRows& kept);
 
     int FUpdateCount = 0;
     bool FDetached = false;

@@ -5,11 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
-TKeptRows::TKeptRows(TKeptRows&& other) noexcept
-    : FOwner(std::exchange(other.FOwner, nullptr)), FRows(std::move(other.FRows)),
-      FPlaces(std::move(other.FPlaces)), FFocused(std::exchange(other.FFocused, nullptr)) {
-    other.FRows.clear();
-    other.FPlaces.clear();
+TKeptRows::TKeptRows(TKeptRows&& other) noexcept {
+    *this = std::move(other);
 }
 
 TKeptRows& TKeptRows::operator=(TKeptRows&& other) noexcept {
@@ -17,9 +14,13 @@ TKeptRows& TKeptRows::operator=(TKeptRows&& other) noexcept {
         Drop();
         FOwner = std::exchange(other.FOwner, nullptr);
         FRows = std::move(other.FRows);
+        FBlocks = std::move(other.FBlocks);
+        FCount = std::exchange(other.FCount, 0);
+        FAllSelected = std::exchange(other.FAllSelected, false);
         FPlaces = std::move(other.FPlaces);
         FFocused = std::exchange(other.FFocused, nullptr);
         other.FRows.clear();
+        other.FBlocks.clear();
         other.FPlaces.clear();
     }
     return *this;
@@ -30,16 +31,22 @@ TKeptRows::~TKeptRows() {
 }
 
 void TKeptRows::Drop() {
-    if (FOwner && !FRows.empty())
-        FOwner->DropKept(std::move(FRows));
+    if (FOwner && FCount > 0)
+        FOwner->DropKept(*this);
     FRows.clear();
+    FBlocks.clear();
     FPlaces.clear();
+    FCount = 0;
+    FAllSelected = false;
     FFocused = nullptr;
     FOwner = nullptr;
 }
 
-void TListItems::DropKept(std::vector<TListItem*> rows) {
-    FKeptRows -= rows.size();
+void TListItems::DropKept(TKeptRows& kept) {
+    FKeptRows -= kept.FCount;
+    std::vector<TListItem*> rows =
+        kept.FBlocks.empty() ? std::move(kept.FRows) : TRowIndex::RowsOf(kept.FBlocks, false);
+    kept.FCount = 0;
     DeleteAll(std::move(rows));
 }
 
@@ -52,6 +59,7 @@ void TListItems::Unlink(TKeptRows& kept, const std::vector<TListItem*>& rows, bo
         row->FBlock = nullptr;
     }
     kept.FOwner = this;
+    kept.FCount += rows.size();
     FKeptRows += rows.size();
 }
 
@@ -87,7 +95,12 @@ TKeptRows TListItems::TakeSelected() {
         if (!quiet)
             endResetModel();
     }
-    Unlink(kept, taken, true);
+    // The rows are not written to: they are all selected, which they are told when they come
+    // back, and nothing asks for their block meanwhile.
+    kept.FOwner = this;
+    kept.FCount = taken.size();
+    kept.FAllSelected = true;
+    FKeptRows += taken.size();
     kept.FRows = std::move(taken);
     SelectionChanged();
     Changed();
@@ -98,21 +111,22 @@ TKeptRows TListItems::TakeAll() {
     TKeptRows kept;
     if (Count() == 0)
         return kept;
-    std::vector<TListItem*> rows = Rows();
-    Deleting(rows);
-    FIndex.SettleAll();
+    Deleting(Rows());
     kept.FFocused = FFocused;
-    kept.FPlaces.emplace_back(0, static_cast<std::uint32_t>(rows.size() - 1));
+    kept.FCount = static_cast<std::size_t>(Count());
+    kept.FPlaces.emplace_back(0, static_cast<std::uint32_t>(kept.FCount - 1));
     const bool quiet = Detach();
     if (!quiet)
         beginResetModel();
-    FIndex.Clear();
+    // The blocks go whole, their rows still in them: nothing is written to a row, and they
+    // come back the same way.
+    kept.FBlocks = FIndex.TakeBlocks();
     Restructured();
     FFocused = nullptr;
     if (!quiet)
         endResetModel();
-    Unlink(kept, rows, false);
-    kept.FRows = std::move(rows);
+    kept.FOwner = this;
+    FKeptRows += kept.FCount;
     SelectionChanged();
     Changed();
     return kept;
@@ -175,10 +189,20 @@ TKeptRows TListItems::TakeAt(const TRowRuns& places) {
 }
 
 void TListItems::Put(TKeptRows kept) {
-    if (kept.FRows.empty())
+    if (kept.Empty())
         return;
     if (kept.FOwner != this)
         throw std::invalid_argument("Put: the rows were kept by another list");
+    if (!kept.FBlocks.empty()) {
+        if (Count() == 0) {
+            PutBlocks(kept);
+            return;
+        }
+        kept.FRows = TRowIndex::RowsOf(kept.FBlocks, true);
+    }
+    if (kept.FAllSelected)
+        for (TListItem* row : kept.FRows)
+            row->FSelected = 1;
     const std::size_t total = static_cast<std::size_t>(Count()) + kept.FRows.size();
     if (kept.FPlaces.back().second >= total)
         throw std::invalid_argument("Put: the list is not as it was when the rows were taken");
@@ -224,6 +248,26 @@ void TListItems::Put(TKeptRows kept) {
             endResetModel();
     }
     kept.FRows.clear();
+    kept.FCount = 0;
+    kept.FOwner = nullptr;
+    SelectionChanged();
+    ItemChanged();
+    Changed();
+}
+
+void TListItems::PutBlocks(TKeptRows& kept) {
+    FKeptRows -= kept.FCount;
+    const bool quiet = Detach();
+    if (!quiet)
+        beginResetModel();
+    FIndex.GiveBlocks(std::move(kept.FBlocks));
+    Restructured();
+    if (kept.FFocused)
+        FFocused = kept.FFocused;
+    if (!quiet)
+        endResetModel();
+    kept.FBlocks.clear();
+    kept.FCount = 0;
     kept.FOwner = nullptr;
     SelectionChanged();
     ItemChanged();
