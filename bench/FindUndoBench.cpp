@@ -1,8 +1,8 @@
-// Jump to File and Undo on 1,000,000 entries in the shown window, each timed up to the views
-// having taken its notices: every keystroke of a typed phrase (median and worst, and the first,
-// one-letter query on its own) shows its results within 16 ms; taking back a Clear and a Delete
-// of every second entry takes under 50 ms each, and keeping either step costs no copy of the rows
-// (the resident memory the step adds is counted).
+// Jump to File and Undo on 100,000 and 1,000,000 entries in the shown window, each timed up to
+// the views having taken its notices. The goals: every keystroke of a typed phrase shows its
+// results within 16 ms (median and worst, and the first, one-letter query on its own); taking
+// back a Clear and a Delete of every second entry takes under 50 ms each; keeping either step
+// costs no copy of the rows (the resident memory a step adds is counted).
 #include "BenchWindow.h"
 #include "ResidentMemory.h"
 

@@ -247,3 +247,59 @@ TEST(PlaylistUndo, TheHistoryIsBounded) {
         << "each step is over the bound alone: only the newest stays";
     EXPECT_EQ(list.Items.Count(), 300 - 5 - 50);
 }
+
+TEST(KeptRows, ComeBackToTheirPlacesWhateverTheirPattern) {
+    constexpr int Count = 5000;
+    const struct {
+        const char* Name;
+        std::function<bool(int)> Taken;
+    } patterns[] = {
+        {"every second", [](int i) { return i % 2 == 0; }},
+        {"one long run inside a block and past it", [](int i) { return i >= 700 && i < 3900; }},
+        {"the first rows", [](int i) { return i < 3; }},
+        {"the last rows", [](int i) { return i >= Count - 5; }},
+        {"all but one", [](int i) { return i != 2500; }},
+        {"scattered", [](int i) { return (i * 7919) % 13 < 3; }},
+    };
+    for (const bool byPlace : {false, true}) {
+        for (const auto& pattern : patterns) {
+            TListItems items;
+            std::vector<const TListItem*> rows;
+            for (int i = 0; i < Count; ++i)
+                rows.push_back(items.Add());
+            items.SelectRange(100, 199, false);
+            TRowRuns places;
+            for (int i = 0; i < Count; ++i)
+                if (pattern.Taken(i)) {
+                    const auto at = static_cast<std::uint32_t>(i);
+                    if (!places.empty() && places.back().second + 1 == at)
+                        places.back().second = at;
+                    else
+                        places.emplace_back(at, at);
+                }
+            std::vector<bool> selected(Count);
+            if (!byPlace) {
+                items.SelectRuns(places);
+                items.Item(4000)->SetSelected(false);
+                items.Item(4000)->SetSelected(pattern.Taken(4000));
+            }
+            for (int i = 0; i < Count; ++i)
+                selected[static_cast<std::size_t>(i)] = items.Item(i)->Selected();
+            TKeptRows kept = byPlace ? items.TakeAt(places) : items.TakeSelected();
+            ASSERT_EQ(kept.Places(), places) << pattern.Name;
+            items.Put(std::move(kept));
+            ASSERT_EQ(items.Count(), Count) << pattern.Name;
+            int selectedCount = 0;
+            for (int i = 0; i < Count; ++i) {
+                ASSERT_EQ(items.Item(i), rows[static_cast<std::size_t>(i)])
+                    << pattern.Name << " " << byPlace << " at " << i;
+                ASSERT_EQ(items.Item(i)->Index(), i) << pattern.Name;
+                ASSERT_EQ(items.Item(i)->Selected(), selected[static_cast<std::size_t>(i)])
+                    << pattern.Name << " " << byPlace << " at " << i;
+                selectedCount += selected[static_cast<std::size_t>(i)] ? 1 : 0;
+            }
+            EXPECT_EQ(items.SelCount(), selectedCount) << pattern.Name;
+            EXPECT_EQ(items.SelectedBefore(Count), selectedCount) << pattern.Name;
+        }
+    }
+}

@@ -476,3 +476,71 @@ std::vector<TListItem*> TRowIndex::RowsOf(std::vector<std::unique_ptr<TRowBlock>
     blocks.clear();
     return rows;
 }
+
+// Each row that comes goes into the block of the row before it (the first block when none is):
+// a walk over the blocks' arrays, writing only the rows that come. A block grown past its limit
+// is cut into fresh ones.
+void TRowIndex::Merge(const std::vector<TListItem*>& rows, const TRowRuns& places) {
+    std::size_t run = 0;
+    std::uint32_t place = run < places.size() ? places[0].first : 0;
+    std::size_t next = 0;
+    std::uint32_t at = 0; // the place the next row of either kind gets
+    const auto take = [&](TRowBlock& block, std::vector<TListItem*>& merged) {
+        TListItem* row = rows[next++];
+        row->FBlock = &block;
+        const std::uint32_t selected = row->FSelected ? 1U : 0U;
+        block.Selected += selected;
+        FSelected += selected;
+        merged.push_back(row);
+        ++at;
+        if (++place > places[run].second && ++run < places.size())
+            place = places[run].first;
+    };
+    std::vector<TListItem*> merged;
+    for (std::size_t b = 0; b < FBlocks.size(); ++b) {
+        TRowBlock& block = *FBlocks[b];
+        const bool last = b + 1 == FBlocks.size();
+        // Does anything come into this block?
+        const std::uint32_t end = at + static_cast<std::uint32_t>(block.Rows.size());
+        if (next == rows.size() || (!last && place > end)) {
+            at = end;
+            continue;
+        }
+        Settle(block);
+        merged.clear();
+        merged.reserve(block.Rows.size() + 16);
+        for (std::size_t i = 0; i < block.Rows.size(); ++i) {
+            while (next < rows.size() && place == at && (i > 0 || b == 0))
+                take(block, merged);
+            merged.push_back(block.Rows[i]);
+            ++at;
+        }
+        while (next < rows.size() && (place == at || last))
+            take(block, merged);
+        block.Rows.swap(merged);
+    }
+    FSize += static_cast<std::uint32_t>(rows.size());
+    for (std::size_t b = 0; b < FBlocks.size(); ++b) {
+        if (FBlocks[b]->Rows.size() <= MaxBlock)
+            continue;
+        // Cut into fresh blocks; the rows that move are told their block.
+        std::unique_ptr<TRowBlock> big = std::move(FBlocks[b]);
+        std::vector<std::unique_ptr<TRowBlock>> cut;
+        for (std::size_t first = 0; first < big->Rows.size(); first += FreshBlock) {
+            auto block = std::make_unique<TRowBlock>();
+            const std::size_t stop = std::min(big->Rows.size(), first + FreshBlock);
+            block->Rows.assign(big->Rows.begin() + static_cast<std::ptrdiff_t>(first),
+                               big->Rows.begin() + static_cast<std::ptrdiff_t>(stop));
+            for (TListItem* row : block->Rows) {
+                row->FBlock = block.get();
+                block->Selected += row->FSelected ? 1U : 0U;
+            }
+            cut.push_back(std::move(block));
+        }
+        FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(b));
+        FBlocks.insert(FBlocks.begin() + static_cast<std::ptrdiff_t>(b),
+                       std::make_move_iterator(cut.begin()), std::make_move_iterator(cut.end()));
+        b += cut.size() - 1;
+    }
+    Renumber(0);
+}

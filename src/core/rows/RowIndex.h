@@ -55,6 +55,10 @@ public:
     // SelectedRows gives them. The rows left stay in their blocks, so only the blocks are read.
     void RemoveSelected(const std::vector<TListItem*>& selected);
     void Clear();
+    // Rows not in the index come to their places (runs, ascending, as the places they will
+    // have), each with the selection it holds; the rows there keep their blocks and are not
+    // written to. The index must hold a row.
+    void Merge(const std::vector<TListItem*>& rows, const TRowRuns& places);
     // Every block leaves the index with its rows, which stay in it as they were; the index is
     // empty. GiveBlocks puts blocks taken so back into an empty index.
     std::vector<std::unique_ptr<TRowBlock>> TakeBlocks();

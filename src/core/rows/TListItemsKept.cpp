@@ -206,28 +206,7 @@ void TListItems::Put(TKeptRows kept) {
     const std::size_t total = static_cast<std::size_t>(Count()) + kept.FRows.size();
     if (kept.FPlaces.back().second >= total)
         throw std::invalid_argument("Put: the list is not as it was when the rows were taken");
-    // The rows now there and the rows that come back, merged by place: one pointer each.
-    std::vector<TListItem*> rows;
-    if (Count() == 0) {
-        rows = std::move(kept.FRows);
-    } else {
-        const std::vector<TListItem*> present = Rows();
-        FIndex.SettleAll();
-        rows.resize(total);
-        std::size_t from = 0;
-        std::size_t back = 0;
-        std::size_t place = 0;
-        // One write a place: runs of one row each are as cheap as long ones.
-        for (const auto& [first, last] : kept.FPlaces) {
-            for (; place < first; ++place)
-                rows[place] = present[from++];
-            for (; place <= last; ++place)
-                rows[place] = kept.FRows[back++];
-        }
-        for (; place < total; ++place)
-            rows[place] = present[from++];
-    }
-    FKeptRows -= rows.size() - static_cast<std::size_t>(Count());
+    FKeptRows -= kept.FRows.size();
     const bool quiet = Detach();
     const bool one = kept.FPlaces.size() == 1 && Count() > 0;
     if (!quiet) {
@@ -237,7 +216,11 @@ void TListItems::Put(TKeptRows kept) {
         else
             beginResetModel();
     }
-    FIndex.Assign(rows);
+    // Into the blocks there are: only the rows that come back are written to.
+    if (Count() == 0)
+        FIndex.Assign(kept.FRows);
+    else
+        FIndex.Merge(kept.FRows, kept.FPlaces);
     Restructured();
     if (kept.FFocused)
         FFocused = kept.FFocused;
