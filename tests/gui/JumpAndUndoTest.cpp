@@ -144,6 +144,38 @@ TEST_F(JumpAndUndo, TheMenuNamesEachEditAndItsUndoRestoresTheList) {
     }
 }
 
+TEST_F(JumpAndUndo, ALoadADropAndACaptionEditAreTakenBackThroughTheMenu) {
+    const std::string a = Playable("a.mp3");
+    const std::string b = Playable("b.wav");
+    AddEntries(2);
+    const struct {
+        const char* Name;
+        std::function<void()> Edit;
+        const char* Undo;
+    } cases[] = {
+        {"a load", [&] { Load(Disk.File("list.mpl", "h\r\nLoaded\r\n" + a + "\r\n")); },
+         "Undo Load PlayList"},
+        {"a drop",
+         [&] {
+             Window->FileListFileDrop({a, b}, 0, 0);
+         },
+         "Undo Drop 2 Entries"},
+        {"a caption edit",
+         [&] { Items().setData(Items().index(0, 0), QStringLiteral("Renamed"), Qt::EditRole); },
+         "Undo Edit Caption"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> before = Captions(Items());
+        c.Edit();
+        ASSERT_NE(Captions(Items()), before) << c.Name;
+        EXPECT_EQ(EditItem(QStringLiteral("Undo"))->text().toStdString(), c.Undo) << c.Name;
+        const std::size_t opens = Media.Opened.size();
+        EditItem(QStringLiteral("Undo"))->trigger();
+        EXPECT_EQ(Captions(Items()), before) << c.Name;
+        EXPECT_EQ(Media.Opened.size(), opens) << "undo plays nothing: " << c.Name;
+    }
+}
+
 TEST_F(JumpAndUndo, ShiftEnterShowsTheEntryEscapeClosesAndTheWindowKeepsItsPlace) {
     AddEntries(5);
     Items().Item(3)->SetCaption("Blue Dawn");
