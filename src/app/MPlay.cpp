@@ -4,6 +4,7 @@
 
 #include "core/formats/OwnSettings.h"
 #include "core/fs/ShellInfo.h"
+#include "core/rows/PlaylistUndo.h"
 #include "core/text/Exceptions.h"
 #include "features/AddDialogs.h"
 #include "features/DesktopPresence.h"
@@ -11,6 +12,7 @@
 #include "features/FirstRunNotes.h"
 #include "features/FollowPlaying.h"
 #include "features/GaplessHint.h"
+#include "features/JumpToFile.h"
 #include "features/ListeningOptions.h"
 #include "features/LongWork.h"
 #include "features/NowPlayingMark.h"
@@ -21,6 +23,7 @@
 #include "features/SequenceHabits.h"
 #include "features/SessionKeeper.h"
 #include "fileviews/FileList.h"
+#include "features/UndoActions.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
 #include "platform/app/TApplication.h"
@@ -111,6 +114,7 @@ void TKestrova::FormCreate() {
     LCDLabel1->SetShowHint(true);
     WindowsColors = false;
     LoadConfig();
+    Undo().Forget();
 }
 
 void TKestrova::FormClose() {

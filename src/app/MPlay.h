@@ -65,6 +65,9 @@ class TPreferences;
 class TRowMenu;
 class TShuffleHistory;
 class TStopAfterEntry;
+class TJumpToFile;
+class TPlaylistUndo;
+class TUndoActions;
 
 inline constexpr const char* SettingsFileName = "/Kesto.ini";
 
@@ -440,6 +443,12 @@ public:
     // The program's own settings, read on first use.
     TOwnSettings& OwnSettings();
 
+    // Jump to File (Ctrl+J, src/features/JumpToFile.h) and the playlist's Undo and Redo
+    // (src/core/rows/PlaylistUndo.h, src/features/UndoActions.h), made and wired by
+    // ConnectEditing. Every recorded edit of the playlist goes through Undo().
+    TJumpToFile& JumpToFile() const { return *FJumpToFile; }
+    TPlaylistUndo& Undo() const { return *FUndo; }
+
     const TKestrovaServices& Services() const { return FServices; }
     TShellInfo& ShellInfo() const { return *FShellInfo; }
 
@@ -557,6 +566,10 @@ private:
     // (src/storage/PlayListFile.cpp).
     void ConnectSession();
     std::unique_ptr<TOwnSettings> FOwnSettings;
+    // Declared in this order so that the history, which keeps rows, goes last of the three.
+    std::unique_ptr<TPlaylistUndo> FUndo;
+    std::unique_ptr<TUndoActions> FUndoActions;
+    std::unique_ptr<TJumpToFile> FJumpToFile;
 
     TKestrovaServices FServices;
     // Names, types and the icon registry every file view shares, with the root's record.

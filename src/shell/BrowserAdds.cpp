@@ -4,6 +4,7 @@
 #include "app/MPlay.h"
 
 #include "core/media/TMediaPlayer.h"
+#include "core/rows/PlaylistUndo.h"
 #include "features/LongWork.h"
 #include "fileviews/FileList.h"
 #include "fileviews/FileListView.h"
@@ -152,6 +153,7 @@ void TKestrova::AddAndStart(const std::function<std::optional<std::string>()>& n
     std::optional<std::string> path = next();
     if (!path)
         return;
+    auto edit = FUndo->Begin(TPlaylistUndo::TKind::Add);
     if (TListItem* entry = FileList->AddFile(*path)) {
         MediaPlayer1->SetFileName(*path);
         FileList->Items()->SetFocused(entry);
@@ -160,6 +162,7 @@ void TKestrova::AddAndStart(const std::function<std::optional<std::string>()>& n
     }
     while ((path = next()))
         FileList->AddFile(*path);
+    edit->End();
     OpenAndPlay();
     // Files chosen in a dialog, or a filter changed since the pane was listed, may be refused.
     ReportFilterLeftOut();
@@ -189,6 +192,7 @@ void TKestrova::AddFolderTree(const std::string& folder) {
     FileList->ClearFilterLeftOut();
     bool entryOpened = false;
     {
+        const auto edit = FUndo->Begin(TPlaylistUndo::TKind::Add);
         const std::unique_ptr<TLongWork> work = StartLongWork(tr("Adding"));
         FileList->AddFile(folder, work->KeepWalking());
         entryOpened = work->EntryOpened();

@@ -7,6 +7,7 @@
 #include "core/formats/ForeignPlaylistFormats.h"
 #include "core/fs/FindFile.h"
 #include "core/media/TMediaPlayer.h"
+#include "core/rows/PlaylistUndo.h"
 #include "features/LongWork.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
@@ -32,6 +33,7 @@ void TKestrova::FileListFileDrop(const std::vector<std::string>& files, int, int
             NextSClick();
     });
     const TKeepWalking keepWalking = work->KeepWalking();
+    const auto edit = FUndo->Begin(TPlaylistUndo::TKind::Drop);
     FileList->Items()->BeginUpdate();
     auto endUpdate = qScopeGuard([this] { FileList->Items()->EndUpdate(); });
     if (TListItem* first = FileList->AddFile(files.front(), keepWalking);
@@ -47,6 +49,7 @@ void TKestrova::FileListFileDrop(const std::vector<std::string>& files, int, int
     endUpdate.dismiss();
     FileList->Items()->EndUpdate();
     const bool entryOpened = work->EntryOpened();
+    edit->End();
     work.reset();
     if (!entryOpened)
         OpenAndPlay();

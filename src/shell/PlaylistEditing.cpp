@@ -6,7 +6,10 @@
 
 #include "core/media/TMediaPlayer.h"
 #include "features/FilterNote.h"
+#include "core/rows/PlaylistUndo.h"
+#include "features/JumpToFile.h"
 #include "features/LongWork.h"
+#include "features/UndoActions.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
 #include "platform/widgets/TLCDLabel.h"
@@ -15,6 +18,7 @@
 #include "platform/widgets/ToolbarButton97.h"
 
 #include <QAction>
+#include <QMenu>
 
 #include <algorithm>
 
@@ -77,7 +81,7 @@ void SwapFocusedWithNeighbour(TCustomListView& view, int step) {
 void TKestrova::TBDeleteClick() {
     if (MediaPlayer1->Mode() == mpPlaying)
         MediaPlayer1->Stop();
-    FileList->Items()->DeleteSelected();
+    FUndo->DeleteSelected();
     if (FileList->Items()->Count() == 0)
         FileListChange();
 }
@@ -89,7 +93,7 @@ void TKestrova::DeleteSelected1Click() {
 void TKestrova::ClearClick() {
     if (MediaPlayer1->Mode() == mpPlaying)
         MediaPlayer1->Stop();
-    FileList->Items()->Clear();
+    FUndo->Clear();
     FileListChange();
 }
 
@@ -98,7 +102,12 @@ void TKestrova::ClearPlayList1Click() {
 }
 
 void TKestrova::MoveFwdClick() {
+    const auto edit = FUndo->Begin(TPlaylistUndo::TKind::Move);
+    const TListItem* focused = FileList->Items()->Focused();
+    const int from = focused ? focused->Index() : 0;
     SwapFocusedWithNeighbour(*FileList, +1);
+    if (focused)
+        edit->Moved(from, focused->Index());
 }
 
 void TKestrova::MoveFwd1Click() {
@@ -106,7 +115,12 @@ void TKestrova::MoveFwd1Click() {
 }
 
 void TKestrova::MoveBackClick() {
+    const auto edit = FUndo->Begin(TPlaylistUndo::TKind::Move);
+    const TListItem* focused = FileList->Items()->Focused();
+    const int from = focused ? focused->Index() : 0;
     SwapFocusedWithNeighbour(*FileList, -1);
+    if (focused)
+        edit->Moved(from, focused->Index());
 }
 
 void TKestrova::MoveBack1Click() {
@@ -137,14 +151,39 @@ void TKestrova::FileListMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, const QP
     if (!DragItem || target == DragItem || !target)
         return;
     TListItems& items = *FileList->Items();
+    const auto edit = FUndo->Begin(TPlaylistUndo::TKind::Move);
+    const int from = DragItem->Index();
     TListItem* landed = items.Insert(target->Index() + 1);
     CopyEntry(*FileList, *DragItem, *landed);
     items.Delete(DragItem->Index()); // which lets go of DragItem too
     items.SetFocused(landed);
     landed->SetSelected(true);
+    edit->Moved(from, landed->Index());
 }
 
 void TKestrova::ConnectEditing() {
+    TListItems& entries = *FileList->Items();
+    FUndo = std::make_unique<TPlaylistUndo>(entries, [this](bool on) {
+        FileList->SetSortType(on ? TSortType::stText : TSortType::stNone);
+        Sort1->setChecked(on);
+        ToggleSorting1->setChecked(on);
+    });
+    FUndoActions = std::make_unique<TUndoActions>(*FUndo, entries, *Edit1->menu(), *this,
+                                                  [this] { FileListChange(); });
+    const auto show = [this](TListItem& row) {
+        FileList->Items()->SelectRange(row.Index(), row.Index(), false);
+        FileList->Items()->SetFocused(&row);
+        FileList->ScrollIntoView(&row);
+    };
+    FJumpToFile = std::make_unique<TJumpToFile>(
+        entries, *this,
+        std::vector<TJumpPlace>{{Edit1->menu(), nullptr}, {TrayPopUp, AlwaysOnTop1}},
+        TJumpHooks{[this] { return FileList->PlayingItem(); },
+                   [this, show](TListItem& row) {
+                       show(row);
+                       FileListDblClick();
+                   },
+                   show});
     // Item changes only: a load that empties the list while an entry plays must leave Stop usable.
     On(FileList->Items(), &TListItems::OnItemChanged, this, &TKestrova::FileListChange);
     On(TBDelete, &QToolButton::clicked, this, &TKestrova::TBDeleteClick);

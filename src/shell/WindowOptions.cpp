@@ -5,6 +5,7 @@
 // tracking).
 #include "app/MPlay.h"
 
+#include "core/rows/PlaylistUndo.h"
 #include "features/DesktopPresence.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
@@ -195,8 +196,8 @@ void TKestrova::Sort1Click() {
         FileList->SetSortType(TSortType::stNone);
         Sort1->setChecked(false);
     } else {
-        FileList->SetSortType(TSortType::stText);
-        Sort1->setChecked(true);
+        // Switched on through the history, so that the order it makes can be taken back.
+        Undo().SwitchSortingOn(false);
     }
     ToggleSorting1->setChecked(Sort1->isChecked());
 }

@@ -9,6 +9,7 @@
 #include "core/fs/FileIo.h"
 #include "core/fs/StateMove.h"
 #include "core/media/TMediaPlayer.h"
+#include "core/rows/PlaylistUndo.h"
 #include "core/rules/LeftOutNotice.h"
 #include "features/LongWork.h"
 #include "features/SessionKeeper.h"
@@ -156,10 +157,11 @@ void TKestrova::LoadPlayList() {
 
 void TKestrova::LoadIt(const std::string& path) {
     // The old entries go and the new arrive as one bulk change: the views and the enablement
-    // rule hear of it once.
+    // rule hear of it once. The old entries are kept, so that the load can be taken back.
+    const auto edit = FUndo->Begin(TPlaylistUndo::TKind::Load);
     FileList->Items()->BeginUpdate();
     auto endUpdate = qScopeGuard([this] { FileList->Items()->EndUpdate(); });
-    FileList->Items()->Clear();
+    edit->TakeAll();
     if (!FileExists(path))
         return;
     bool failed = false;
@@ -195,6 +197,7 @@ void TKestrova::LoadIt(const std::string& path) {
     }
     endUpdate.dismiss();
     FileList->Items()->EndUpdate();
+    edit->End();
     // Over before anything asks the user: the message box must take keys again.
     const bool entryOpened = work->EntryOpened();
     work.reset();

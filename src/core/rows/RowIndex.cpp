@@ -379,3 +379,169 @@ void TRowIndex::SelectEach(std::uint32_t first, std::uint32_t last, bool keepOth
         }
     }
 }
+
+TRowRuns TRowIndex::SelectedRuns() const {
+    TRowRuns runs;
+    const auto note = [&runs](std::uint32_t first, std::uint32_t last) {
+        if (!runs.empty() && runs.back().second + 1 == first)
+            runs.back().second = last;
+        else
+            runs.emplace_back(first, last);
+    };
+    for (const auto& block : FBlocks) {
+        const auto size = static_cast<std::uint32_t>(block->Rows.size());
+        if (block->Selected == 0)
+            continue;
+        if (block->Selected == size) {
+            note(block->Start, block->Start + size - 1);
+            continue;
+        }
+        for (std::uint32_t i = 0; i < size; ++i) {
+            if (i + Ahead < size)
+                __builtin_prefetch(block->Rows[i + Ahead]);
+            if (block->Rows[i]->FSelected)
+                note(block->Start + i, block->Start + i);
+        }
+    }
+    return runs;
+}
+
+void TRowIndex::SelectRuns(const TRowRuns& runs) {
+    std::size_t run = 0;
+    FSelected = 0;
+    for (const auto& owned : FBlocks) {
+        TRowBlock& block = *owned;
+        const auto size = static_cast<std::uint32_t>(block.Rows.size());
+        const std::uint32_t begin = block.Start;
+        const std::uint32_t end = begin + size - 1;
+        while (run < runs.size() && runs[run].second < begin)
+            ++run;
+        const bool outside = run == runs.size() || runs[run].first > end;
+        const bool inside = !outside && runs[run].first <= begin && end <= runs[run].second;
+        if (inside || outside) {
+            block.Uniform = true;
+            block.UniformSelected = inside;
+            block.Selected = inside ? size : 0U;
+            FSelected += block.Selected;
+            continue;
+        }
+        block.Uniform = false;
+        block.Selected = 0;
+        std::size_t at = run;
+        for (std::uint32_t i = 0; i < size; ++i) {
+            const std::uint32_t place = begin + i;
+            while (at < runs.size() && runs[at].second < place)
+                ++at;
+            const bool selected = at < runs.size() && runs[at].first <= place;
+            block.Rows[i]->FSelected = selected;
+            block.Selected += selected ? 1U : 0U;
+        }
+        FSelected += block.Selected;
+    }
+}
+
+std::vector<std::unique_ptr<TRowBlock>> TRowIndex::TakeBlocks() {
+    std::vector<std::unique_ptr<TRowBlock>> blocks;
+    blocks.swap(FBlocks);
+    FSize = 0;
+    FSelected = 0;
+    return blocks;
+}
+
+void TRowIndex::GiveBlocks(std::vector<std::unique_ptr<TRowBlock>> blocks) {
+    FBlocks = std::move(blocks);
+    FSize = 0;
+    FSelected = 0;
+    for (const auto& block : FBlocks) {
+        FSize += static_cast<std::uint32_t>(block->Rows.size());
+        FSelected += block->Selected;
+    }
+    Renumber(0);
+}
+
+std::vector<TListItem*> TRowIndex::RowsOf(std::vector<std::unique_ptr<TRowBlock>>& blocks,
+                                          bool settled) {
+    std::vector<TListItem*> rows;
+    std::size_t count = 0;
+    for (const auto& block : blocks)
+        count += block->Rows.size();
+    rows.reserve(count);
+    for (const auto& block : blocks) {
+        if (settled) {
+            Settle(*block);
+            for (TListItem* row : block->Rows)
+                row->FBlock = nullptr;
+        }
+        rows.insert(rows.end(), block->Rows.begin(), block->Rows.end());
+    }
+    blocks.clear();
+    return rows;
+}
+
+// Each row that comes goes into the block of the row before it (the first block when none is):
+// a walk over the blocks' arrays, writing only the rows that come. A block grown past its limit
+// is cut into fresh ones.
+void TRowIndex::Merge(const std::vector<TListItem*>& rows, const TRowRuns& places) {
+    std::size_t run = 0;
+    std::uint32_t place = run < places.size() ? places[0].first : 0;
+    std::size_t next = 0;
+    std::uint32_t at = 0; // the place the next row of either kind gets
+    const auto take = [&](TRowBlock& block, std::vector<TListItem*>& merged) {
+        TListItem* row = rows[next++];
+        row->FBlock = &block;
+        const std::uint32_t selected = row->FSelected ? 1U : 0U;
+        block.Selected += selected;
+        FSelected += selected;
+        merged.push_back(row);
+        ++at;
+        if (++place > places[run].second && ++run < places.size())
+            place = places[run].first;
+    };
+    std::vector<TListItem*> merged;
+    for (std::size_t b = 0; b < FBlocks.size(); ++b) {
+        TRowBlock& block = *FBlocks[b];
+        const bool last = b + 1 == FBlocks.size();
+        // Does anything come into this block?
+        const std::uint32_t end = at + static_cast<std::uint32_t>(block.Rows.size());
+        if (next == rows.size() || (!last && place > end)) {
+            at = end;
+            continue;
+        }
+        Settle(block);
+        merged.clear();
+        merged.reserve(block.Rows.size() + 16);
+        for (std::size_t i = 0; i < block.Rows.size(); ++i) {
+            while (next < rows.size() && place == at && (i > 0 || b == 0))
+                take(block, merged);
+            merged.push_back(block.Rows[i]);
+            ++at;
+        }
+        while (next < rows.size() && (place == at || last))
+            take(block, merged);
+        block.Rows.swap(merged);
+    }
+    FSize += static_cast<std::uint32_t>(rows.size());
+    for (std::size_t b = 0; b < FBlocks.size(); ++b) {
+        if (FBlocks[b]->Rows.size() <= MaxBlock)
+            continue;
+        // Cut into fresh blocks; the rows that move are told their block.
+        std::unique_ptr<TRowBlock> big = std::move(FBlocks[b]);
+        std::vector<std::unique_ptr<TRowBlock>> cut;
+        for (std::size_t first = 0; first < big->Rows.size(); first += FreshBlock) {
+            auto block = std::make_unique<TRowBlock>();
+            const std::size_t stop = std::min(big->Rows.size(), first + FreshBlock);
+            block->Rows.assign(big->Rows.begin() + static_cast<std::ptrdiff_t>(first),
+                               big->Rows.begin() + static_cast<std::ptrdiff_t>(stop));
+            for (TListItem* row : block->Rows) {
+                row->FBlock = block.get();
+                block->Selected += row->FSelected ? 1U : 0U;
+            }
+            cut.push_back(std::move(block));
+        }
+        FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(b));
+        FBlocks.insert(FBlocks.begin() + static_cast<std::ptrdiff_t>(b),
+                       std::make_move_iterator(cut.begin()), std::make_move_iterator(cut.end()));
+        b += cut.size() - 1;
+    }
+    Renumber(0);
+}

@@ -8,6 +8,9 @@
 
 class TListItem;
 
+// Places of rows as runs (first, last) of adjacent places, ascending and apart.
+using TRowRuns = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
 // A run of adjacent rows of a list, in order, with how many of them are selected. A block whose
 // rows all took one selection at once keeps it as its own (Uniform) until a row of it is asked
 // to differ, so a range of a million rows is selected or cleared block by block.
@@ -53,6 +56,18 @@ public:
     // SelectedRows gives them. The rows left stay in their blocks, so only the blocks are read.
     void RemoveSelected(const std::vector<TListItem*>& selected);
     void Clear();
+    // Rows not in the index come to their places (runs, ascending, as the places they will
+    // have), each with the selection it holds; the rows there keep their blocks and are not
+    // written to. The index must hold a row.
+    void Merge(const std::vector<TListItem*>& rows, const TRowRuns& places);
+    // Every block leaves the index with its rows, which stay in it as they were; the index is
+    // empty. GiveBlocks puts blocks taken so back into an empty index.
+    std::vector<std::unique_ptr<TRowBlock>> TakeBlocks();
+    void GiveBlocks(std::vector<std::unique_ptr<TRowBlock>> blocks);
+    // The rows of blocks taken out, in order; settled, each holds its selection itself and no
+    // block, and the blocks are gone.
+    static std::vector<TListItem*> RowsOf(std::vector<std::unique_ptr<TRowBlock>>& blocks,
+                                          bool settled);
 
     // Whether a row of the index is selected.
     static bool Selected(const TListItem* row);
@@ -75,6 +90,11 @@ public:
     // changed go to flipped as ranges (first, last), ascending.
     void SelectEach(std::uint32_t first, std::uint32_t last, bool keepOthers,
                     std::vector<std::pair<std::uint32_t, std::uint32_t>>& flipped);
+    // The places of the selected rows as runs, in one pass over the blocks that hold any.
+    TRowRuns SelectedRuns() const;
+    // Exactly the rows in runs (within Size()) become selected; blocks wholly inside or outside
+    // a run take it as a whole.
+    void SelectRuns(const TRowRuns& runs);
 
 private:
     // The block holding place index (below Size()).

@@ -18,6 +18,7 @@ void TListItem::SetCaption(std::string caption) {
     // memory, which a million rows renamed by a load would hold on to.
     FCaption.swap(caption);
     FShownWidthPlusOne = 0;
+    ++FOwner->FTextStamp;
     FOwner->RowChanged(this);
     FOwner->Changed();
     FOwner->ItemChanged();
@@ -30,6 +31,7 @@ const std::string& TListItem::SubItem(std::size_t index) const {
 
 void TListItem::SetSubItems(std::vector<std::string> subItems) {
     FSubItems = std::move(subItems);
+    ++FOwner->FTextStamp;
     FOwner->RowChanged(this);
     FOwner->Changed();
     FOwner->ItemChanged();
@@ -122,7 +124,7 @@ void TListItems::Deleting(const std::vector<TListItem*>& rows) {
 void TListItems::DeleteAll(std::vector<TListItem*> rows) {
     constexpr std::size_t ManyRows = 20000;
     Reclaim();
-    const bool emptied = Count() == 0;
+    const bool emptied = Count() == 0 && FKeptRows == 0;
     if (rows.size() < ManyRows) {
         for (TListItem* row : rows)
             FreeRow(row);

@@ -79,6 +79,38 @@ private:
     std::vector<std::string> FSubItems;
 };
 
+// Rows a list gave up whole (texts, image, serial, selection), with the places they had, so that
+// they can come back exactly as they were (TListItems::Put) without a copy. Move-only; the list
+// they came from must outlive them. Dropped while still held, the rows end.
+class TKeptRows {
+public:
+    TKeptRows() = default;
+    TKeptRows(TKeptRows&& other) noexcept;
+    TKeptRows& operator=(TKeptRows&& other) noexcept;
+    TKeptRows(const TKeptRows&) = delete;
+    TKeptRows& operator=(const TKeptRows&) = delete;
+    ~TKeptRows();
+
+    std::size_t Size() const { return FCount; }
+    bool Empty() const { return FCount == 0; }
+    // The places the rows had in the list, in their order.
+    const TRowRuns& Places() const { return FPlaces; }
+
+private:
+    friend class TListItems;
+    void Drop();
+    TListItems* FOwner = nullptr;
+    // The rows, in order; or, when every row was taken, the blocks that held them, whole.
+    std::vector<TListItem*> FRows;
+    std::vector<std::unique_ptr<TRowBlock>> FBlocks;
+    std::size_t FCount = 0;
+    // Every row was selected (their own marks may not say so yet).
+    bool FAllSelected = false;
+    TRowRuns FPlaces;
+    // The one of them that had the focus, or null.
+    TListItem* FFocused = nullptr;
+};
+
 // The rows of a list view, with at most one focused row and any number of selected rows, kept
 // apart: focusing never selects. It is also the item model the views draw from. GUI thread only.
 class TListItems : public QAbstractTableModel {
@@ -131,6 +163,32 @@ public:
     // Deletes every selected row in one pass, told by one OnDeletions while they exist; the
     // rows left keep their order. A list that removes rows one by one is quadratic in its length.
     void DeleteSelected();
+
+    // The selected rows leave the list as DeleteSelected takes them, but are kept, not ended.
+    TKeptRows TakeSelected();
+    // Every row leaves the list as Clear takes them, kept.
+    TKeptRows TakeAll();
+    // The rows at places (runs within Count()) leave the list, kept, told by one OnDeletions.
+    TKeptRows TakeAt(const TRowRuns& places);
+    // Kept rows of this list come back to the places they had, with their selection and focus,
+    // the rows now there moving down: the list must be as it was when they were taken. One
+    // change for the views however many rows come.
+    void Put(TKeptRows kept);
+    // The places of the selected rows; and exactly the rows of runs selected (in one pass).
+    TRowRuns SelectedRuns() const { return FIndex.SelectedRuns(); }
+    void SelectRuns(const TRowRuns& runs);
+
+    // Grows at every change of which rows there are or of their order; and at every change of a
+    // row's caption or sub-items. Whoever keeps places or texts of rows can tell they still hold.
+    std::uint64_t StructureStamp() const { return FStructureStamp; }
+    std::uint64_t TextStamp() const { return FTextStamp; }
+    // The serial the newest row got (rows made later have greater ones).
+    std::uint64_t LastSerial() const { return FLastSerial; }
+    // What a view's edit of a caption does in place of setting it, given the row and the new
+    // caption (one line, differing from the old one); unset, the caption is set.
+    void SetCaptionEditor(std::function<void(TListItem&, std::string)> editor) {
+        FCaptionEditor = std::move(editor);
+    }
 
     TListItem* Focused() const { return FFocused; }
     void SetFocused(TListItem* item);
@@ -242,6 +300,7 @@ Q_SIGNALS:
 
 private:
     friend class TListItem;
+    friend class TKeptRows;
     // A row's texts or image changed; StateChanged: its selection or focus.
     void RowChanged(const TListItem* item);
     void StateChanged(const TListItem* item);
@@ -250,7 +309,10 @@ private:
     // The selection of rows in these ranges (first, last; ascending) changed.
     void StatesChanged(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& ranges);
     // Structure changed: the remembered place of the last row asked for is no longer known.
-    void Restructured() { FCursor = nullptr; }
+    void Restructured() {
+        FCursor = nullptr;
+        ++FStructureStamp;
+    }
     // Raises OnDeletions, and OnDeletion for each row while anyone listens to it.
     void Deleting(const std::vector<TListItem*>& rows);
     // The rows go after every signal about them has been raised; many go off the GUI thread.
@@ -266,6 +328,12 @@ private:
     void Changed();
     void SelectionChanged();
     void ItemChanged();
+    // The rows taken leave the index's hold: no block, each with the selection it had.
+    void Unlink(TKeptRows& kept, const std::vector<TListItem*>& rows, bool allSelected);
+    // Kept rows given up for good.
+    void DropKept(TKeptRows& kept);
+    // Rows taken with their blocks come back into an empty list.
+    void PutBlocks(TKeptRows& kept);
 
     int FUpdateCount = 0;
     bool FDetached = false;
@@ -301,4 +369,9 @@ private:
         std::atomic<bool> Done{false};
     };
     std::unique_ptr<TDisposal> FDisposal;
+    std::uint64_t FStructureStamp = 0;
+    std::uint64_t FTextStamp = 0;
+    // Rows kept out of the list (TKeptRows): their storage stays while the list is empty.
+    std::size_t FKeptRows = 0;
+    std::function<void(TListItem&, std::string)> FCaptionEditor;
 };

@@ -126,7 +126,10 @@ bool TListItems::setData(const QModelIndex& index, const QVariant& value, int ro
     // UTF-8 keeps its bytes instead of taking the replacement characters it was shown with.
     if (text == QString::fromStdString(row->Caption()))
         return true;
-    row->SetCaption(OneLineText(text.toStdString()));
+    if (FCaptionEditor)
+        FCaptionEditor(*row, OneLineText(text.toStdString()));
+    else
+        row->SetCaption(OneLineText(text.toStdString()));
     return true;
 }
 
