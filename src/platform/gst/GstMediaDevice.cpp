@@ -272,6 +272,12 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
         QueueAllowed = false;
     }
 
+    // The pipeline back to READY, whatever it plays; one that does not answer is given up.
+    void Halt() {
+        if (Bin && !Bin->Unload(OpenWait))
+            Bin.reset();
+    }
+
     void Load(const std::string& path) {
         auto reach = std::make_shared<const TReachablePath>(path);
         const std::string uri = ToUri(reach->Path());
@@ -375,8 +381,10 @@ void GstMediaDevice::Open(const std::string& path) {
         return;
     }
     impl.Forget();
-    if (path.empty())
+    if (path.empty()) {
+        impl.Halt();
         throw EMCIDeviceError("No file name was given.");
+    }
     impl.Load(path);
 }
 
@@ -385,8 +393,7 @@ void GstMediaDevice::Close() {
     if (!impl.IsOpen)
         return;
     impl.Forget();
-    if (impl.Bin && !impl.Bin->Unload(OpenWait))
-        impl.Bin.reset();
+    impl.Halt();
 }
 
 int GstMediaDevice::Length() const {
@@ -466,7 +473,12 @@ void GstMediaDevice::Play() {
 
 void GstMediaDevice::Stop() {
     TImpl& impl = *FImpl;
-    if (!impl.IsOpen || !impl.Interrupt())
+    // With nothing open nothing may be heard either, whatever the pipeline was left doing.
+    if (!impl.IsOpen) {
+        impl.Halt();
+        return;
+    }
+    if (!impl.Interrupt())
         return;
     impl.Pause();
     gst_element_get_state(impl.Bin->Element(), nullptr, nullptr, SettleWait);

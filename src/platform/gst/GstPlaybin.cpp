@@ -6,6 +6,7 @@
 #include <gst/video/videooverlay.h>
 
 #include <cstring>
+#include <iterator>
 
 using namespace gstsupport;
 
@@ -114,38 +115,77 @@ void OnAboutToFinish(GstElement* playbin, gpointer data) {
     relay.QueuedUri = std::move(uri);
 }
 
-// On the gain stage's input, a streaming thread: the gain every stream starts from, sent after
-// its segment and before its own tags or samples, and, with ReplayGain off, no gain tags.
+constexpr const char* GainTags[] = {GST_TAG_TRACK_GAIN, GST_TAG_TRACK_PEAK, GST_TAG_ALBUM_GAIN,
+                                    GST_TAG_ALBUM_PEAK, GST_TAG_REFERENCE_LEVEL};
+
+// The gain tags of one tag event, added to what the stream gave before.
+void KeepStreamGains(TPlaybinRelay& relay, const GstTagList* list) {
+    std::lock_guard lock(relay.Lock);
+    TPlaybinRelay::TStreamGains& kept = relay.StreamGains;
+    std::optional<double>* fields[] = {&kept.TrackGain, &kept.TrackPeak, &kept.AlbumGain,
+                                       &kept.AlbumPeak, &kept.ReferenceLevel};
+    for (std::size_t i = 0; i < std::size(GainTags); ++i) {
+        gdouble value = 0;
+        if (gst_tag_list_get_double(list, GainTags[i], &value))
+            *fields[i] = value;
+    }
+}
+
+// What the gain stage is told of the playing stream: the gain every stream starts from (as a
+// tag, given less the pre-amp the stage adds), with the stream's own tags over it unless
+// ReplayGain is off.
+GstTagList* GainsToApply(TPlaybinRelay& relay) {
+    const double start = relay.StartGainDb.load();
+    TPlaybinRelay::TStreamGains own;
+    if (!relay.GainOff) {
+        std::lock_guard lock(relay.Lock);
+        own = relay.StreamGains;
+    }
+    // 89 dB is the reference level the gain stage assumes when a stream names none.
+    return gst_tag_list_new(GST_TAG_TRACK_GAIN, own.TrackGain.value_or(start), GST_TAG_ALBUM_GAIN,
+                            own.AlbumGain.value_or(start), GST_TAG_TRACK_PEAK,
+                            own.TrackPeak.value_or(1.0), GST_TAG_ALBUM_PEAK,
+                            own.AlbumPeak.value_or(1.0), GST_TAG_REFERENCE_LEVEL,
+                            own.ReferenceLevel.value_or(89.0), nullptr);
+}
+
+// On the gain stage's input, a streaming thread. The stream's own gain tags never pass: they are
+// kept, and the stage is told the gains that apply (GainsToApply) after each stream's segment,
+// with each tag event and after every change of mode, before the next tags or samples.
 GstPadProbeReturn OnGainInput(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
     TPlaybinRelay& relay = RelayOf(data);
     GstEvent* event = (info->type & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM)
                           ? GST_PAD_PROBE_INFO_EVENT(info)
                           : nullptr;
     if (event && GST_EVENT_TYPE(event) == GST_EVENT_STREAM_START) {
+        {
+            std::lock_guard lock(relay.Lock);
+            relay.StreamGains = {};
+        }
         relay.StartGainDue = true;
         return GST_PAD_PROBE_OK;
     }
     if (relay.SendingStartGain)
         return GST_PAD_PROBE_OK;
     const bool tags = event && GST_EVENT_TYPE(event) == GST_EVENT_TAG;
-    if ((tags || !event) && relay.StartGainDue.exchange(false)) {
-        const double gain = relay.StartGainDb.load();
-        GstTagList* start =
-            gst_tag_list_new(GST_TAG_TRACK_GAIN, gain, GST_TAG_ALBUM_GAIN, gain, GST_TAG_TRACK_PEAK,
-                             1.0, GST_TAG_ALBUM_PEAK, 1.0, nullptr);
-        relay.SendingStartGain = true;
-        gst_pad_send_event(pad, gst_event_new_tag(start));
-        relay.SendingStartGain = false;
-    }
-    if (tags && relay.GainOff) {
+    if (tags) {
         GstTagList* list = nullptr;
         gst_event_parse_tag(event, &list);
+        KeepStreamGains(relay, list);
         GstTagList* kept = gst_tag_list_copy(list);
-        for (const gchar* tag : {GST_TAG_TRACK_GAIN, GST_TAG_TRACK_PEAK, GST_TAG_ALBUM_GAIN,
-                                 GST_TAG_ALBUM_PEAK, GST_TAG_REFERENCE_LEVEL})
+        for (const gchar* tag : GainTags)
             gst_tag_list_remove_tag(kept, tag);
         gst_event_unref(event);
         GST_PAD_PROBE_INFO_DATA(info) = gst_event_new_tag(kept);
+        relay.GainDue = true;
+    }
+    if (!tags && event)
+        return GST_PAD_PROBE_OK;
+    const bool startDue = relay.StartGainDue.exchange(false);
+    if (relay.GainDue.exchange(false) || startDue) {
+        relay.SendingStartGain = true;
+        gst_pad_send_event(pad, gst_event_new_tag(GainsToApply(relay)));
+        relay.SendingStartGain = false;
     }
     return GST_PAD_PROBE_OK;
 }
@@ -160,18 +200,18 @@ TPlaybin::TPlaybin(const std::string& audioSink, const std::string& videoSink,
         throw EMCIDeviceError("GStreamer's playbin element is not installed.");
     gst_object_ref_sink(FElement);
     try {
-        // playbin makes its own automatic sinks, and only for the streams a file has; a sink
-        // set here serves every file, sound only or not.
-        if (audioSink != "auto")
-            g_object_set(FElement, "audio-sink", MakeSinkBin(audioSink), nullptr);
+        // The level stages sit in the audio sink, after the queue playbin keeps ahead of it, so
+        // that a change of level or of ReplayGain is heard at once; they live in the one
+        // pipeline, so they hold across every change of file. playbin's own volume stays at 1
+        // and the desktop's mixer is never touched. A sink set here serves every file, sound
+        // only or not; playbin links it only for files that have sound.
+        GstElement* filter =
+            MakeSinkBin("audioconvert ! rgvolume name=gain ! rglimiter name=limiter ! audioconvert "
+                        "dithering=none ! volume name=level ! " +
+                        (audioSink == "auto" ? std::string("autoaudiosink") : audioSink));
+        g_object_set(FElement, "audio-sink", filter, nullptr);
         if (videoSink != "auto")
             g_object_set(FElement, "video-sink", MakeSinkBin(videoSink), nullptr);
-        // The level stages live in the one pipeline, so they hold across every change of file;
-        // playbin's own volume stays at 1 and the desktop's mixer is never touched.
-        GstElement* filter = MakeSinkBin("audioconvert ! rgvolume name=gain ! rglimiter "
-                                         "name=limiter ! audioconvert dithering=none ! volume "
-                                         "name=level");
-        g_object_set(FElement, "audio-filter", filter, nullptr);
         FGain = gst_bin_get_by_name(GST_BIN(filter), "gain");
         FLimiter = gst_bin_get_by_name(GST_BIN(filter), "limiter");
         FVolume = gst_bin_get_by_name(GST_BIN(filter), "level");
@@ -235,9 +275,10 @@ std::optional<std::string> TPlaybin::Load(const std::string& path, const std::st
     TRelayRef relay = FRelay;
     return Run(
         [relay, path, uri, deadline](GstElement* element) -> std::string {
+            // Whatever the pipeline played ends first, whether or not the new file opens.
+            gst_element_set_state(element, GST_STATE_READY);
             if (std::string problem = NotARegularFile(path); !problem.empty())
                 return problem;
-            gst_element_set_state(element, GST_STATE_READY);
             {
                 std::lock_guard lock(relay->Lock);
                 relay->Opening = true;
@@ -320,4 +361,5 @@ void TPlaybin::SetGain(TReplayGainMode mode, double preAmpDb, double fallbackDb)
     g_object_set(FLimiter, "enabled", off ? FALSE : TRUE, nullptr);
     FRelay->GainOff = off;
     FRelay->StartGainDb = fallbackDb - preAmpDb;
+    FRelay->GainDue = true;
 }

@@ -51,7 +51,16 @@ struct TPlaybinRelay {
     // With ReplayGain off, the streams' own gain tags are dropped.
     std::atomic<bool> GainOff{true};
     std::atomic<bool> StartGainDue{false};
+    // The mode or a dB changed: the gain stage is told again before the next sample, so the
+    // playing stream takes the change at once.
+    std::atomic<bool> GainDue{false};
     std::atomic<bool> SendingStartGain{false};
+    // The gain tags of the playing stream as the file gave them (none yet: unset); kept while
+    // they are withheld from the gain stage, so that a later change of mode can apply them.
+    struct TStreamGains {
+        std::optional<double> TrackGain, TrackPeak, AlbumGain, AlbumPeak, ReferenceLevel;
+    };
+    TStreamGains StreamGains; // under Lock
 };
 
 // One playbin with its sinks, its callbacks and the bounded operations that change its state.
