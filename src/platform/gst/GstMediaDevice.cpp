@@ -96,6 +96,8 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
     std::shared_ptr<const TReachablePath> RunningReach;
     bool QueuedFailed = false;
     QElapsedTimer SinceSwitch;
+    // Counts the opens, so that the end of an earlier open's turn does not settle a later hint.
+    quint64 HintTurn = 0;
 
     // Ends a play whose position stands still while the process keeps a processor busy.
     QTimer Watchdog;
@@ -204,6 +206,7 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
             RunningReach.reset();
         }
         // Nobody took the next file: hold at the end of the one that ended.
+        ReleaseAsk();
         Pause();
         AtEnd = true;
         NeedsReload = true;
@@ -248,8 +251,31 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
         return ms;
     }
 
+    // From an open to the end of the event loop's turn, the one that opened gives its hint:
+    // a file short enough to ask for the next one at once waits for it instead of ending.
+    void ExpectHint() {
+        if (!Bin || !GaplessOn)
+            return;
+        Bin->SetHintPending(true, OpenWait);
+        Queue([this, turn = ++HintTurn] {
+            if (turn == HintTurn)
+                SettleHint();
+        });
+    }
+    // The hint came, or none is coming in this turn.
+    void SettleHint() {
+        if (Bin)
+            Bin->SetHintPending(false);
+    }
+    // Something else happens to the medium now: no ask for a next file waits any longer.
+    void ReleaseAsk() {
+        if (Bin)
+            Bin->CancelAsks();
+    }
+
     // Everything about the open medium goes; a pending play is notified as aborted.
     void Forget() {
+        ReleaseAsk();
         if (Interrupt())
             Post(nvAborted);
         IsOpen = false;
@@ -274,6 +300,7 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
 
     // The pipeline back to READY, whatever it plays; one that does not answer is given up.
     void Halt() {
+        ReleaseAsk();
         if (Bin && !Bin->Unload(OpenWait))
             Bin.reset();
     }
@@ -288,7 +315,9 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
             ApplyGain();
         }
         ++Generation;
-        const std::optional<std::string> failure = Bin->Load(reach->Path(), uri, OpenWait);
+        ReleaseAsk();
+        const std::optional<std::string> failure =
+            Bin->Load(reach->Path(), uri, OpenWait, GaplessOn);
         if (!failure) {
             // Stuck in a read that does not return: give it up, the next open builds anew.
             Bin.reset();
@@ -300,10 +329,13 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
         Path = path;
         Reach = std::move(reach);
         MediumBegins(Bin->HasVideo());
-        std::lock_guard lock(HintLock);
-        QueuedPath.clear();
-        QueuedReach.reset();
-        QueueAllowed = GaplessOn;
+        {
+            std::lock_guard lock(HintLock);
+            QueuedPath.clear();
+            QueuedReach.reset();
+            QueueAllowed = GaplessOn;
+        }
+        ExpectHint();
     }
 
     // What a medium starts with, whether it was opened or ran on from the hint.
@@ -348,13 +380,18 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
         Path = path;
         Reach = std::exchange(RunningReach, {});
         MediumBegins(false);
-        std::lock_guard lock(HintLock);
-        HintPath.clear();
-        HintUri.clear();
-        HintReach.reset();
-        QueuedPath.clear();
-        QueuedReach.reset();
-        QueueAllowed = GaplessOn;
+        if (Bin)
+            Bin->EndHandover();
+        {
+            std::lock_guard lock(HintLock);
+            HintPath.clear();
+            HintUri.clear();
+            HintReach.reset();
+            QueuedPath.clear();
+            QueuedReach.reset();
+            QueueAllowed = GaplessOn;
+        }
+        ExpectHint();
     }
 };
 
@@ -411,6 +448,7 @@ void GstMediaDevice::Seek(int ms) {
     TImpl& impl = *FImpl;
     if (!impl.IsOpen)
         return;
+    impl.ReleaseAsk();
     if (impl.Interrupt())
         impl.Post(nvAborted);
     bool queued = false;
@@ -478,6 +516,7 @@ void GstMediaDevice::Stop() {
         impl.Halt();
         return;
     }
+    impl.ReleaseAsk();
     if (!impl.Interrupt())
         return;
     impl.Pause();
@@ -497,6 +536,8 @@ void GstMediaDevice::SetVideoWindow(std::uintptr_t handle) {
 
 void GstMediaDevice::SetGapless(bool on) {
     TImpl& impl = *FImpl;
+    if (!on)
+        impl.ReleaseAsk();
     std::lock_guard lock(impl.HintLock);
     impl.GaplessOn = on;
     impl.QueueAllowed = on && impl.IsOpen;
@@ -514,16 +555,19 @@ bool GstMediaDevice::Gapless() const {
 
 void GstMediaDevice::SetNextHint(const std::string& path) {
     TImpl& impl = *FImpl;
+    bool settled = false;
     {
         std::lock_guard lock(impl.HintLock);
-        if (path == impl.HintPath)
-            return;
-        if (path.empty() || !impl.GaplessOn) {
+        settled = path == impl.HintPath || path.empty() || !impl.GaplessOn;
+        if (path != impl.HintPath && settled) {
             impl.HintPath = path;
             impl.HintUri.clear();
             impl.HintReach.reset();
-            return;
         }
+    }
+    if (settled) {
+        impl.SettleHint();
+        return;
     }
     auto reach = std::make_shared<const TReachablePath>(path);
     std::string uri;
@@ -533,10 +577,13 @@ void GstMediaDevice::SetNextHint(const std::string& path) {
     }
     // A next file that would fail after it was queued would cut the playing one short.
     const bool usable = !uri.empty() && impl.Probe.Check(reach->Path(), uri, OpenWait).empty();
-    std::lock_guard lock(impl.HintLock);
-    impl.HintPath = path;
-    impl.HintUri = usable ? uri : std::string();
-    impl.HintReach = usable ? std::move(reach) : nullptr;
+    {
+        std::lock_guard lock(impl.HintLock);
+        impl.HintPath = path;
+        impl.HintUri = usable ? uri : std::string();
+        impl.HintReach = usable ? std::move(reach) : nullptr;
+    }
+    impl.SettleHint();
 }
 
 void GstMediaDevice::SetVolume(double level) {

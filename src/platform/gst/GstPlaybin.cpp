@@ -105,14 +105,23 @@ GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
 // A streaming thread; only hands over a uri the device has made ready.
 void OnAboutToFinish(GstElement* playbin, gpointer data) {
     TPlaybinRelay& relay = RelayOf(data);
-    std::lock_guard lock(relay.Lock);
+    std::unique_lock lock(relay.Lock);
+    // The wait lets the lock go, so the device and the other streaming threads go on meanwhile.
+    const std::uint64_t cancelled = relay.AsksCancelled;
+    relay.HintSettled.wait_for(lock, relay.HintWait,
+                               [&relay] { return !relay.HintPending && !relay.HandoverPending; });
+    if (relay.AsksCancelled != cancelled)
+        return;
     if (!relay.Listener || relay.Opening || !relay.QueuedUri.empty())
         return;
     std::string uri = relay.Listener->NextUri(relay.StreamStarts.load() + 1);
+
     if (uri.empty())
         return;
     g_object_set(playbin, "uri", uri.c_str(), nullptr);
     relay.QueuedUri = std::move(uri);
+    // The queued file asks in its turn, maybe before the device has taken it over.
+    relay.HandoverPending = true;
 }
 
 constexpr const char* GainTags[] = {GST_TAG_TRACK_GAIN, GST_TAG_TRACK_PEAK, GST_TAG_ALBUM_GAIN,
@@ -241,7 +250,11 @@ TPlaybin::~TPlaybin() {
     {
         std::lock_guard lock(FRelay->Lock);
         FRelay->Listener = nullptr;
+        FRelay->HintPending = false;
+        FRelay->HandoverPending = false;
+        ++FRelay->AsksCancelled;
     }
+    FRelay->HintSettled.notify_all();
     if (!FStuck) {
         ReleaseElementBounded(FElement);
         return;
@@ -270,11 +283,11 @@ std::optional<std::string> TPlaybin::Run(std::function<std::string(GstElement*)>
 }
 
 std::optional<std::string> TPlaybin::Load(const std::string& path, const std::string& uri,
-                                          std::chrono::milliseconds wait) {
+                                          std::chrono::milliseconds wait, bool expectHint) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     TRelayRef relay = FRelay;
     return Run(
-        [relay, path, uri, deadline](GstElement* element) -> std::string {
+        [relay, path, uri, deadline, wait, expectHint](GstElement* element) -> std::string {
             // Whatever the pipeline played ends first, whether or not the new file opens.
             gst_element_set_state(element, GST_STATE_READY);
             if (std::string problem = NotARegularFile(path); !problem.empty())
@@ -284,6 +297,9 @@ std::optional<std::string> TPlaybin::Load(const std::string& path, const std::st
                 relay->Opening = true;
                 relay->OpenError.reset();
                 relay->QueuedUri.clear();
+                relay->HintPending = expectHint;
+                relay->HandoverPending = false;
+                relay->HintWait = wait;
             }
             g_object_set(element, "uri", uri.c_str(), nullptr);
             GstStateChangeReturn result = gst_element_set_state(element, GST_STATE_PAUSED);
@@ -311,8 +327,16 @@ std::optional<std::string> TPlaybin::Load(const std::string& path, const std::st
                 relay->Opening = false;
             }
             // READY keeps the failed decoder bin, which fails the next file too; NULL resets it.
-            if (!failure.empty())
+            if (!failure.empty()) {
+                {
+                    std::lock_guard lock(relay->Lock);
+                    relay->HintPending = false;
+                    relay->HandoverPending = false;
+                    ++relay->AsksCancelled;
+                }
+                relay->HintSettled.notify_all();
                 gst_element_set_state(element, GST_STATE_NULL);
+            }
             return failure;
         },
         wait);
@@ -362,4 +386,33 @@ void TPlaybin::SetGain(TReplayGainMode mode, double preAmpDb, double fallbackDb)
     FRelay->GainOff = off;
     FRelay->StartGainDb = fallbackDb - preAmpDb;
     FRelay->GainDue = true;
+}
+
+void TPlaybin::SetHintPending(bool pending, std::chrono::milliseconds wait) {
+    {
+        std::lock_guard lock(FRelay->Lock);
+        FRelay->HintPending = pending;
+        if (pending)
+            FRelay->HintWait = wait;
+    }
+    if (!pending)
+        FRelay->HintSettled.notify_all();
+}
+
+void TPlaybin::EndHandover() {
+    {
+        std::lock_guard lock(FRelay->Lock);
+        FRelay->HandoverPending = false;
+    }
+    FRelay->HintSettled.notify_all();
+}
+
+void TPlaybin::CancelAsks() {
+    {
+        std::lock_guard lock(FRelay->Lock);
+        FRelay->HintPending = false;
+        FRelay->HandoverPending = false;
+        ++FRelay->AsksCancelled;
+    }
+    FRelay->HintSettled.notify_all();
 }
