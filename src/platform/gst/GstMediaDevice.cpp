@@ -10,7 +10,6 @@
 #include <QObject>
 #include <QTimer>
 
-#include <ctime>
 #include <memory>
 #include <utility>
 
@@ -28,22 +27,6 @@ constexpr int NearEndMs = 1500;
 // Right after a change of file the position can still be the previous file's.
 constexpr int StalePositionMs = 500;
 constexpr int WatchdogTickMs = 250;
-
-std::string ToUri(const std::string& path) {
-    GError* error = nullptr;
-    gchar* uri = gst_filename_to_uri(path.c_str(), &error);
-    if (!uri)
-        throw EMCIDeviceError(TakeText(error, "The file name is not valid."));
-    std::string text = uri;
-    g_free(uri);
-    return text;
-}
-
-double ProcessorSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 } // namespace
 
@@ -380,8 +363,7 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
         Path = path;
         Reach = std::exchange(RunningReach, {});
         MediumBegins(false);
-        if (Bin)
-            Bin->EndHandover();
+        Bin->EndHandover();
         {
             std::lock_guard lock(HintLock);
             HintPath.clear();

@@ -5,6 +5,7 @@
 
 #include <gst/video/videooverlay.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -29,6 +30,21 @@ void ForgetRelayClosure(gpointer data, GClosure*) {
 // A margin past the bounded wait, so that a slow preroll ends by its own time-out, as a failed
 // open, before the pipeline counts as stuck.
 constexpr std::chrono::milliseconds StuckMargin{500};
+
+constexpr GstClockTime StartLatency = 60 * GST_MSECOND;
+// How long a preroll may take, while the file's ask for the next one waits, before the ask is
+// let go (see TPlaybin::Load).
+constexpr std::chrono::milliseconds AskDuringPreroll{100};
+
+void CancelWaitingAsks(TPlaybinRelay& relay) {
+    {
+        std::lock_guard lock(relay.Lock);
+        relay.HintPending = false;
+        relay.HandoverPending = false;
+        ++relay.AsksCancelled;
+    }
+    relay.HintSettled.notify_all();
+}
 
 // Whether object sits inside the decoder bin that reads uri.
 bool FromUri(GstObject* object, const std::string& uri) {
@@ -108,8 +124,10 @@ void OnAboutToFinish(GstElement* playbin, gpointer data) {
     std::unique_lock lock(relay.Lock);
     // The wait lets the lock go, so the device and the other streaming threads go on meanwhile.
     const std::uint64_t cancelled = relay.AsksCancelled;
+    ++relay.AsksWaiting;
     relay.HintSettled.wait_for(lock, relay.HintWait,
                                [&relay] { return !relay.HintPending && !relay.HandoverPending; });
+    --relay.AsksWaiting;
     if (relay.AsksCancelled != cancelled)
         return;
     if (!relay.Listener || relay.Opening || !relay.QueuedUri.empty())
@@ -208,6 +226,10 @@ TPlaybin::TPlaybin(const std::string& audioSink, const std::string& videoSink,
     if (!FElement)
         throw EMCIDeviceError("GStreamer's playbin element is not installed.");
     gst_object_ref_sink(FElement);
+    // A sound server's new stream takes a moment to start after the first sample is handed to
+    // it; a play that starts the clock at once loses the file's first tens of milliseconds.
+    // Rendering everything this much later keeps every file whole from its first sample.
+    gst_pipeline_set_latency(GST_PIPELINE(FElement), StartLatency);
     try {
         // The level stages sit in the audio sink, after the queue playbin keeps ahead of it, so
         // that a change of level or of ReplayGain is heard at once; they live in the one
@@ -288,28 +310,49 @@ std::optional<std::string> TPlaybin::Load(const std::string& path, const std::st
     TRelayRef relay = FRelay;
     return Run(
         [relay, path, uri, deadline, wait, expectHint](GstElement* element) -> std::string {
-            // Whatever the pipeline played ends first, whether or not the new file opens.
-            gst_element_set_state(element, GST_STATE_READY);
-            if (std::string problem = NotARegularFile(path); !problem.empty())
-                return problem;
             {
+                // An ask for a next file being answered now is done before the pipeline stops,
+                // and from here on the asks of what played go unanswered.
                 std::lock_guard lock(relay->Lock);
                 relay->Opening = true;
                 relay->OpenError.reset();
                 relay->QueuedUri.clear();
+            }
+            // Whatever the pipeline played ends first, whether or not the new file opens.
+            gst_element_set_state(element, GST_STATE_READY);
+            if (std::string problem = NotARegularFile(path); !problem.empty()) {
+                std::lock_guard lock(relay->Lock);
+                relay->Opening = false;
+                return problem;
+            }
+            {
+                std::lock_guard lock(relay->Lock);
+                // What the stopping stream reported is not the new file's.
+                relay->OpenError.reset();
                 relay->HintPending = expectHint;
                 relay->HandoverPending = false;
                 relay->HintWait = wait;
             }
             g_object_set(element, "uri", uri.c_str(), nullptr);
             GstStateChangeReturn result = gst_element_set_state(element, GST_STATE_PAUSED);
-            if (result == GST_STATE_CHANGE_ASYNC) {
-                const auto left = std::max(deadline - std::chrono::steady_clock::now(),
-                                           std::chrono::steady_clock::duration::zero());
+            while (result == GST_STATE_CHANGE_ASYNC &&
+                   std::chrono::steady_clock::now() < deadline) {
+                const auto left = std::clamp<std::chrono::steady_clock::duration>(
+                    deadline - std::chrono::steady_clock::now(),
+                    std::chrono::steady_clock::duration::zero(), AskDuringPreroll);
                 result = gst_element_get_state(
                     element, nullptr, nullptr,
                     static_cast<GstClockTime>(
                         std::chrono::duration_cast<std::chrono::nanoseconds>(left).count()));
+                // A file with nothing in it asks for the next one before its end can preroll
+                // the sink, so an ask that waits holds the preroll up: it is let go.
+                bool asking = false;
+                {
+                    std::lock_guard lock(relay->Lock);
+                    asking = relay->AsksWaiting > 0;
+                }
+                if (result == GST_STATE_CHANGE_ASYNC && asking)
+                    CancelWaitingAsks(*relay);
             }
             std::string failure;
             {
@@ -328,13 +371,7 @@ std::optional<std::string> TPlaybin::Load(const std::string& path, const std::st
             }
             // READY keeps the failed decoder bin, which fails the next file too; NULL resets it.
             if (!failure.empty()) {
-                {
-                    std::lock_guard lock(relay->Lock);
-                    relay->HintPending = false;
-                    relay->HandoverPending = false;
-                    ++relay->AsksCancelled;
-                }
-                relay->HintSettled.notify_all();
+                CancelWaitingAsks(*relay);
                 gst_element_set_state(element, GST_STATE_NULL);
             }
             return failure;
@@ -408,11 +445,5 @@ void TPlaybin::EndHandover() {
 }
 
 void TPlaybin::CancelAsks() {
-    {
-        std::lock_guard lock(FRelay->Lock);
-        FRelay->HintPending = false;
-        FRelay->HandoverPending = false;
-        ++FRelay->AsksCancelled;
-    }
-    FRelay->HintSettled.notify_all();
+    CancelWaitingAsks(*FRelay);
 }

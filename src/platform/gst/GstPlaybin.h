@@ -54,6 +54,7 @@ struct TPlaybinRelay {
     bool HandoverPending = false;
     // Bumped when whatever waits may not be answered any more (the medium changes).
     std::uint64_t AsksCancelled = 0;
+    int AsksWaiting = 0;
     std::chrono::milliseconds HintWait{0};
     std::condition_variable HintSettled;
     // Each stream starts at the fallback gain (as a tag, given less the pre-amp the gain stage
