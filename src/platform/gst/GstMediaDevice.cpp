@@ -235,7 +235,9 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
     }
 
     // From an open to the end of the event loop's turn, the one that opened gives its hint:
-    // a file short enough to ask for the next one at once waits for it instead of ending.
+    // a file short enough to ask for the next one at once waits for it instead of ending. The
+    // ask is answered only then, once the turn's commands are done, so that an open that
+    // follows at once in the same turn never meets a file being queued.
     void ExpectHint() {
         if (!Bin || !GaplessOn)
             return;
@@ -245,7 +247,7 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
                 SettleHint();
         });
     }
-    // The hint came, or none is coming in this turn.
+    // The turn that opened is over: whatever hint it gave is the answer.
     void SettleHint() {
         if (Bin)
             Bin->SetHintPending(false);
@@ -537,19 +539,16 @@ bool GstMediaDevice::Gapless() const {
 
 void GstMediaDevice::SetNextHint(const std::string& path) {
     TImpl& impl = *FImpl;
-    bool settled = false;
     {
         std::lock_guard lock(impl.HintLock);
-        settled = path == impl.HintPath || path.empty() || !impl.GaplessOn;
-        if (path != impl.HintPath && settled) {
+        if (path == impl.HintPath)
+            return;
+        if (path.empty() || !impl.GaplessOn) {
             impl.HintPath = path;
             impl.HintUri.clear();
             impl.HintReach.reset();
+            return;
         }
-    }
-    if (settled) {
-        impl.SettleHint();
-        return;
     }
     auto reach = std::make_shared<const TReachablePath>(path);
     std::string uri;
@@ -559,13 +558,10 @@ void GstMediaDevice::SetNextHint(const std::string& path) {
     }
     // A next file that would fail after it was queued would cut the playing one short.
     const bool usable = !uri.empty() && impl.Probe.Check(reach->Path(), uri, OpenWait).empty();
-    {
-        std::lock_guard lock(impl.HintLock);
-        impl.HintPath = path;
-        impl.HintUri = usable ? uri : std::string();
-        impl.HintReach = usable ? std::move(reach) : nullptr;
-    }
-    impl.SettleHint();
+    std::lock_guard lock(impl.HintLock);
+    impl.HintPath = path;
+    impl.HintUri = usable ? uri : std::string();
+    impl.HintReach = usable ? std::move(reach) : nullptr;
 }
 
 void GstMediaDevice::SetVolume(double level) {

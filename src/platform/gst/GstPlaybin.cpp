@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 using namespace gstsupport;
 
@@ -46,24 +47,41 @@ void CancelWaitingAsks(TPlaybinRelay& relay) {
     relay.HintSettled.notify_all();
 }
 
-// Whether object sits inside the decoder bin that reads uri.
-bool FromUri(GstObject* object, const std::string& uri) {
-    bool found = false;
+// The decoder bin object sits inside, with a reference; nullptr outside every decoder bin.
+GstObject* DecoderOf(GstObject* object) {
     GstObject* at = object ? GST_OBJECT(gst_object_ref(object)) : nullptr;
-    while (at && !found) {
-        if (std::strcmp(G_OBJECT_TYPE_NAME(at), "GstURIDecodeBin") == 0) {
-            gchar* own = nullptr;
-            g_object_get(at, "uri", &own, nullptr);
-            found = own && uri == own;
-            g_free(own);
-        }
+    while (at && std::strcmp(G_OBJECT_TYPE_NAME(at), "GstURIDecodeBin") != 0) {
         GstObject* parent = gst_object_get_parent(at);
         gst_object_unref(at);
         at = parent;
     }
-    if (at)
-        gst_object_unref(at);
-    return found;
+    return at;
+}
+
+constexpr const char* OpenMark = "kestrova-open";
+
+// The uri of the decoder bin object sits inside, and the open that made it; nullopt outside
+// every decoder bin.
+std::optional<std::pair<std::string, int>> DecoderOrigin(GstObject* object) {
+    GstObject* decoder = DecoderOf(object);
+    if (!decoder)
+        return std::nullopt;
+    gchar* uri = nullptr;
+    g_object_get(decoder, "uri", &uri, nullptr);
+    std::pair<std::string, int> origin{
+        uri ? uri : "", GPOINTER_TO_INT(g_object_get_data(G_OBJECT(decoder), OpenMark))};
+    g_free(uri);
+    gst_object_unref(decoder);
+    return origin;
+}
+
+// Connected to playbin's source-setup: each decoder bin is marked with the open it serves.
+void MarkDecoder(GstElement*, GstElement* source, gpointer data) {
+    TPlaybinRelay& relay = RelayOf(data);
+    if (GstObject* decoder = gst_object_get_parent(GST_OBJECT(source))) {
+        g_object_set_data(G_OBJECT(decoder), OpenMark, GINT_TO_POINTER(relay.Opens.load()));
+        gst_object_unref(decoder);
+    }
 }
 
 GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
@@ -78,12 +96,14 @@ GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
         }
         break;
     case GST_MESSAGE_ERROR: {
-        const bool queued = [&] {
-            std::lock_guard lock(relay.Lock);
-            return !relay.QueuedUri.empty() && FromUri(GST_MESSAGE_SRC(message), relay.QueuedUri);
-        }();
+        const auto from = DecoderOrigin(GST_MESSAGE_SRC(message));
         std::string text = TakeErrorText(gst_message_ref(message));
         std::lock_guard lock(relay.Lock);
+        const bool queued = !relay.QueuedUri.empty() && from && from->first == relay.QueuedUri;
+        // A decoder made before the open began (a file queued to follow the one that played)
+        // may still fail as it is let go: that is not the opened file's failure.
+        if (relay.Opening && from && from->second != relay.Opens.load())
+            break;
         if (relay.Opening) {
             if (!relay.OpenError)
                 relay.OpenError = std::move(text);
@@ -258,6 +278,8 @@ TPlaybin::TPlaybin(const std::string& audioSink, const std::string& videoSink,
                       &OnGainInput, new TRelayRef(FRelay), &ForgetRelay);
     gst_object_unref(gainInput);
     g_signal_connect(FElement, "source-setup", G_CALLBACK(&OnSourceSetup), nullptr);
+    g_signal_connect_data(FElement, "source-setup", G_CALLBACK(&MarkDecoder), new TRelayRef(FRelay),
+                          &ForgetRelayClosure, GConnectFlags{});
     g_signal_connect_data(FElement, "about-to-finish", G_CALLBACK(&OnAboutToFinish),
                           new TRelayRef(FRelay), &ForgetRelayClosure, GConnectFlags{});
     GstBus* bus = gst_element_get_bus(FElement);
@@ -329,6 +351,7 @@ std::optional<std::string> TPlaybin::Load(const std::string& path, const std::st
                 std::lock_guard lock(relay->Lock);
                 // What the stopping stream reported is not the new file's.
                 relay->OpenError.reset();
+                ++relay->Opens;
                 relay->HintPending = expectHint;
                 relay->HandoverPending = false;
                 relay->HintWait = wait;

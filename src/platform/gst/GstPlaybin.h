@@ -39,6 +39,8 @@ struct TPlaybinRelay {
     TPlaybinListener* Listener = nullptr;
     // An open in progress collects errors here instead of reporting them as stream errors.
     bool Opening = false;
+    // Counts the opens; each decoder bin is marked with the count of the open that made it.
+    std::atomic<int> Opens{0};
     std::optional<std::string> OpenError;
     std::condition_variable ErrorCame;
     std::atomic<int> StreamStarts{0};
