@@ -365,7 +365,6 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
         Path = path;
         Reach = std::exchange(RunningReach, {});
         MediumBegins(false);
-        Bin->EndHandover();
         {
             std::lock_guard lock(HintLock);
             HintPath.clear();
@@ -375,7 +374,9 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
             QueuedReach.reset();
             QueueAllowed = GaplessOn;
         }
+        // Its own ask waits on for the hint of this turn, not the one it was queued by.
         ExpectHint();
+        Bin->EndHandover();
     }
 };
 
