@@ -2,6 +2,87 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>Kestrova</name>
+    <message>
+        <source>Usage: kestrova [options] [file | folder | playlist | file:// URI ...]
+
+Kestrova plays media files from a playlist.
+
+Each file and folder named is added to the playlist (a folder with every file
+below it that the file-type filter accepts), and the first entry added plays.
+A playlist file (.mpl, .m3u, .m3u8, .pls, .xspf) is loaded as Load PlayList
+loads it. file:// URIs name local files; other URIs are left out. Files the
+file-type filter leaves out are named in a note. What plays goes on until
+something named is there to play.
+
+When Kestrova already runs in this desktop session, a second start hands what
+it names to the running player and ends; named nothing, it brings the running
+player&apos;s window forward. --help and --version never reach the running player.
+
+Options:
+  -h, --help     Show this help and end.
+  -v, --version  Show the versions of Kestrova, Qt and GStreamer and end.
+  --             Take every argument after it as a name, even one that
+                 begins with &quot;-&quot;.
+</source>
+        <translation>Aufruf: kestrova [Optionen] [Datei | Ordner | Wiedergabeliste | file://-URI ...]
+
+Kestrova spielt Mediendateien aus einer Wiedergabeliste.
+
+Jede genannte Datei und jeder genannte Ordner kommt in die Wiedergabeliste (ein
+Ordner mit jeder Datei darunter, die der Dateitypfilter annimmt), und der erste
+hinzugefügte Eintrag spielt. Eine Wiedergabelistendatei (.mpl, .m3u, .m3u8,
+.pls, .xspf) wird geladen wie mit „Wiedergabeliste laden“. file://-URIs nennen
+lokale Dateien; andere URIs werden ausgelassen. Dateien, die der Dateitypfilter
+auslässt, nennt ein Hinweis. Was spielt, spielt weiter, bis etwas Genanntes zum
+Spielen da ist.
+
+Läuft Kestrova in dieser Desktop-Sitzung schon, gibt ein zweiter Start das
+Genannte an den laufenden Player und endet; nennt er nichts, holt er das Fenster
+des laufenden Players nach vorn. --help und --version erreichen den laufenden
+Player nie.
+
+Optionen:
+  -h, --help     Diese Hilfe zeigen und enden.
+  -v, --version  Die Versionen von Kestrova, Qt und GStreamer zeigen und enden.
+  --             Jedes folgende Argument als Namen nehmen, auch eines, das mit
+                 „-“ beginnt.
+</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>unbekannte Option „%1“</translation>
+    </message>
+    <message>
+        <source>Try &apos;kestrova --help&apos; for more information.</source>
+        <translation>Mit „kestrova --help“ erfahren Sie mehr.</translation>
+    </message>
+    <message>
+        <source>Qt %1 (built with %2)</source>
+        <translation>Qt %1 (erstellt mit %2)</translation>
+    </message>
+    <message>
+        <source>without extension %1</source>
+        <translation>ohne Endung %1</translation>
+    </message>
+    <message>
+        <source>more types: %1</source>
+        <translation>weitere Typen: %1</translation>
+    </message>
+    <message>
+        <source>1 file was left out by the file-type filter (%1).</source>
+        <translation>1 Datei wurde vom Dateitypfilter ausgelassen (%1).</translation>
+    </message>
+    <message>
+        <source>%1 files were left out by the file-type filter (%2).</source>
+        <translation>%1 Dateien wurden vom Dateitypfilter ausgelassen (%2).</translation>
+    </message>
+    <message>
+        <source>not a local file, left out</source>
+        <translation>keine lokale Datei, ausgelassen</translation>
+    </message>
+</context>
+<context>
     <name>TAboutBox</name>
     <message>
         <source>About</source>
@@ -38,6 +119,29 @@
     <message>
         <source>Drawn for Kestrova by its developers</source>
         <translation>Für Kestrova gezeichnet von seinen Entwicklern</translation>
+    </message>
+</context>
+<context>
+    <name>TAddDialogs</name>
+    <message>
+        <source>Add Files...</source>
+        <translation>Dateien hinzufügen...</translation>
+    </message>
+    <message>
+        <source>Add Folder...</source>
+        <translation>Ordner hinzufügen...</translation>
+    </message>
+    <message>
+        <source>Add Files</source>
+        <translation>Dateien hinzufügen</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Add Folder</source>
+        <translation>Ordner hinzufügen</translation>
     </message>
 </context>
 <context>
@@ -120,12 +224,84 @@
         <source>Remove Selected</source>
         <translation>Auswahl entfernen</translation>
     </message>
+    <message>
+        <source>Add What This System Plays</source>
+        <translation>Hinzufügen, was dieses System abspielt</translation>
+    </message>
+    <message>
+        <source>Add every audio and video type the installed GStreamer can decode, after you have seen the list</source>
+        <translation>Jeden Audio- und Videotyp hinzufügen, den das installierte GStreamer dekodieren kann, nachdem Sie die Liste gesehen haben</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Ready to add: %1</source>
+        <translation>Bereit zum Hinzufügen: %1</translation>
+    </message>
+    <message>
+        <source>The list already holds every type this system plays.</source>
+        <translation>Die Liste enthält bereits jeden Typ, den dieses System abspielt.</translation>
+    </message>
+    <message>
+        <source>This system can play %1 types the list does not hold yet:
+
+%2
+
+Add them?</source>
+        <translation>Dieses System kann %1 Typen abspielen, die noch nicht in der Liste stehen:
+
+%2
+
+Hinzufügen?</translation>
+    </message>
+</context>
+<context>
+    <name>TFilterNote</name>
+    <message>
+        <source>Add these types...</source>
+        <translation>Diese Typen hinzufügen...</translation>
+    </message>
+    <message>
+        <source>Close the note</source>
+        <translation>Hinweis schließen</translation>
+    </message>
+</context>
+<context>
+    <name>TFirstRunNotes</name>
+    <message>
+        <source>Show the newcomer&apos;s notes at start</source>
+        <translation>Hinweise für Neulinge beim Start zeigen</translation>
+    </message>
+    <message>
+        <source>Hovering over a row selects it and plays it: View &gt; HotTrack turns that off. Space and Enter, following the playing entry, a row menu and restoring the last session are in Edit &gt; Preferences...</source>
+        <translation>Eine Zeile unter dem ruhenden Zeiger wird ausgewählt und gespielt: Ansicht &gt; Hervorheben unter dem Zeiger schaltet das ab. Leertaste und Eingabe, das Folgen des gespielten Eintrags, ein Zeilenmenü und das Wiederherstellen der letzten Sitzung finden Sie unter Bearbeiten &gt; Einstellungen...</translation>
+    </message>
+</context>
+<context>
+    <name>TFollowPlaying</name>
+    <message>
+        <source>Follow the playing entry (scroll the list to it)</source>
+        <translation>Dem gespielten Eintrag folgen (die Liste dorthin rollen)</translation>
+    </message>
 </context>
 <context>
     <name>TGaplessHint</name>
     <message>
         <source>Gapless</source>
         <translation>Lückenlos</translation>
+    </message>
+</context>
+<context>
+    <name>TJumpToFile</name>
+    <message>
+        <source>Jump to File</source>
+        <translation>Zu Datei springen</translation>
+    </message>
+    <message>
+        <source>Type words of the caption, path or tags</source>
+        <translation>Wörter aus Titel, Pfad oder Tags eingeben</translation>
     </message>
 </context>
 <context>
@@ -482,6 +658,78 @@ HINWEIS: Danach müssen Sie Kestrova neu starten!</translation>
         <source>Playing %1</source>
         <translation>Spielt %1</translation>
     </message>
+    <message>
+        <source>Move Forward</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>Add Folder and Subfolders</source>
+        <translation>Ordner mit Unterordnern hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add Folder</source>
+        <translation>Ordner hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add Selected Files</source>
+        <translation>Ausgewählte Dateien hinzufügen</translation>
+    </message>
+    <message>
+        <source>Preview Seconds</source>
+        <translation>Anspielsekunden</translation>
+    </message>
+    <message>
+        <source>Make Default</source>
+        <translation>Als Standard festlegen</translation>
+    </message>
+    <message>
+        <source>Seek</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Roll Up</source>
+        <translation>Aufrollen</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>More Menus</source>
+        <translation>Weitere Menüs</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>Wiedergabeliste</translation>
+    </message>
+    <message>
+        <source>Gapless changes between entries</source>
+        <translation>Lückenlose Übergänge zwischen Einträgen</translation>
+    </message>
+    <message>
+        <source>ReplayGain</source>
+        <translation>ReplayGain</translation>
+    </message>
+    <message>
+        <source>ReplayGain pre-amp</source>
+        <translation>ReplayGain-Vorverstärkung</translation>
+    </message>
+    <message>
+        <source> dB</source>
+        <translation> dB</translation>
+    </message>
+    <message>
+        <source>Volume step</source>
+        <translation>Lautstärkeschritt</translation>
+    </message>
+    <message>
+        <source>Restore the last session at start</source>
+        <translation>Die letzte Sitzung beim Start wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Hot tracking (a row under the resting pointer is selected and plays)</source>
+        <translation>Hervorheben unter dem Zeiger (eine Zeile unter dem ruhenden Zeiger wird ausgewählt und gespielt)</translation>
+    </message>
 </context>
 <context>
     <name>TListeningOptions</name>
@@ -519,6 +767,130 @@ HINWEIS: Danach müssen Sie Kestrova neu starten!</translation>
     </message>
 </context>
 <context>
+    <name>TPlayKeys</name>
+    <message>
+        <source>Space plays and pauses, Enter plays the focused row</source>
+        <translation>Leertaste spielt und pausiert, Eingabe spielt die fokussierte Zeile</translation>
+    </message>
+</context>
+<context>
+    <name>TPlaylistUndo</name>
+    <message>
+        <source>Delete Entry</source>
+        <translation>Eintrag löschen</translation>
+    </message>
+    <message>
+        <source>Delete %1 Entries</source>
+        <translation>%1 Einträge löschen</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Verschieben</translation>
+    </message>
+    <message>
+        <source>Edit Caption</source>
+        <translation>Titel bearbeiten</translation>
+    </message>
+    <message>
+        <source>Sorting</source>
+        <translation>Sortieren</translation>
+    </message>
+    <message>
+        <source>Add Entry</source>
+        <translation>Eintrag hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add %1 Entries</source>
+        <translation>%1 Einträge hinzufügen</translation>
+    </message>
+    <message>
+        <source>Drop Entry</source>
+        <translation>Eintrag ablegen</translation>
+    </message>
+    <message>
+        <source>Drop %1 Entries</source>
+        <translation>%1 Einträge ablegen</translation>
+    </message>
+    <message>
+        <source>Load PlayList</source>
+        <translation>Wiedergabeliste laden</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>Rückgängig: %1</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>Wiederholen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TPreferences</name>
+    <message>
+        <source>Preferences...</source>
+        <translation>Einstellungen...</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>Wiedergabeliste</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Anzeige</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>TRowMenu</name>
+    <message>
+        <source>A right click on a row gives the row&apos;s menu</source>
+        <translation>Ein Rechtsklick auf eine Zeile öffnet das Menü der Zeile</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Edit Caption</source>
+        <translation>Titel bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Jump to File</source>
+        <translation>Zu Datei springen</translation>
+    </message>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Im Ordner zeigen</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>Pfad kopieren</translation>
+    </message>
+</context>
+<context>
     <name>TSessionKeeper</name>
     <message>
         <source>The playlist could not be kept for the next start:</source>
@@ -539,6 +911,20 @@ HINWEIS: Danach müssen Sie Kestrova neu starten!</translation>
     <message>
         <source> The file is kept as %1.</source>
         <translation> Die Datei wird als %1 aufbewahrt.</translation>
+    </message>
+</context>
+<context>
+    <name>TShuffleHistory</name>
+    <message>
+        <source>Previous while shuffled goes back through what played</source>
+        <translation>Vorheriger geht bei Zufall zurück durch das Gespielte</translation>
+    </message>
+</context>
+<context>
+    <name>TStopAfterEntry</name>
+    <message>
+        <source>Stop After This Entry</source>
+        <translation>Nach diesem Eintrag anhalten</translation>
     </message>
 </context>
 <context>
@@ -565,6 +951,17 @@ HINWEIS: Danach müssen Sie Kestrova neu starten!</translation>
     </message>
 </context>
 <context>
+    <name>TUndoActions</name>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+</context>
+<context>
     <name>TVolumeControl</name>
     <message>
         <source>Volume %1%</source>
@@ -577,6 +974,10 @@ HINWEIS: Danach müssen Sie Kestrova neu starten!</translation>
     <message>
         <source>Mute</source>
         <translation>Stumm schalten</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Lautstärke</translation>
     </message>
 </context>
 <context>
