@@ -43,6 +43,11 @@ inline constexpr TOwnNumber Volume{"Playback/Volume", 100, 0, 100};
 inline constexpr TOwnText ReplayGainMode{"ReplayGain/Mode", "Off"};
 inline constexpr TOwnNumber ReplayGainPreAmpDb{"ReplayGain/PreAmpDb", 0, -20, 20};
 inline constexpr TOwnNumber ReplayGainFallbackDb{"ReplayGain/FallbackDb", 0, -20, 20};
+
+// Tags: the tag columns the detailed style shows (field names joined by ","), and whether the
+// status panel shows the time display.
+inline constexpr TOwnText TagColumns{"Tags/Columns", ""};
+inline constexpr TOwnFlag TimeDisplay{"Tags/TimeDisplay", false};
 } // namespace OwnKeys
 
 // GUI thread only (or any one thread): it is not shared.
