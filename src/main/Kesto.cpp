@@ -12,6 +12,7 @@
 #include "platform/dbus/MprisService.h"
 #include "platform/dbus/TrayWatcher.h"
 #include "platform/gst/GstMediaDevice.h"
+#include "platform/tags/TagCache.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/ToolbarButton97.h"
 
@@ -158,7 +159,8 @@ int Run(int argc, char** argv) {
     const std::unique_ptr<TTrayWatcher> trayWatcher =
         TTrayWatcher::Start(QDBusConnection::sessionBus());
     TKestrova window({TConfigFolder::ForCurrentUser(), &dialogs, &media,
-                      DesktopAbilities(trayWatcher.get()), !files.empty()});
+                      DesktopAbilities(trayWatcher.get()), !files.empty(),
+                      TTagCache::ForCurrentUser()});
     window.CreateDialogs();
     if (trayWatcher)
         QObject::connect(trayWatcher.get(), &TTrayWatcher::Changed, window.TrayIcon,
@@ -170,6 +172,7 @@ int Run(int argc, char** argv) {
     // The desktop's media controls; without a session bus the program runs as it always has.
     TRemoteControl remote(window, *window.FileList->Items(), *window.MediaPlayer1, *window.TrackBar,
                           *window.Timer, RemoteWindowState(window), RemoteCommands(window));
+    remote.ReadTagsFrom(window.Tags());
     const std::unique_ptr<TMprisService> mpris = TMprisService::Start(
         QDBusConnection::sessionBus(), remote, remote, MimeTypesOfFilter(window));
     // Files of the command line join the playlist as dropped files do, then those of later starts.
