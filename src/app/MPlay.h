@@ -54,6 +54,8 @@ class TNowPlayingMark;
 class TOpenCoalescer;
 class TOwnSettings;
 class TSessionKeeper;
+class TPlaylistTags;
+class TTimeDisplay;
 
 inline constexpr const char* SettingsFileName = "/Kesto.ini";
 
@@ -68,6 +70,8 @@ struct TKestrovaServices {
     // Files named on the command line of this start: they take the place of the default
     // playlist, which is then neither loaded nor started.
     bool FilesGiven = false;
+    // Where the tag cache lives; empty, tags are read anew at every start.
+    std::string TagCacheFile = {};
 };
 
 // The main window. It owns every component and all run-time state of a run; each command of the
@@ -445,6 +449,10 @@ public:
     // whose end holds the items of the listening options (gapless, volume, mute, ReplayGain).
     QMenu* Sequence1 = nullptr;
     TVideoWindow* VideoWindow = nullptr;
+    // The playlist's tags and the status panel's time display (src/features/PlaylistTags.h,
+    // TimeDisplay.h).
+    TPlaylistTags& Tags() const { return *FTags; }
+    TTimeDisplay& TimeDisplay() const { return *FTimeDisplay; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -498,6 +506,8 @@ private:
     std::unique_ptr<TNowPlayingMark> FNowPlayingMark;
     // The opens of Next, Previous and Play of another entry, put off while commands queue up.
     std::unique_ptr<TOpenCoalescer> FOpens;
+    std::unique_ptr<TPlaylistTags> FTags;
+    std::unique_ptr<TTimeDisplay> FTimeDisplay;
 
     TShuffleDraw FShuffleDraw;
 

@@ -7,9 +7,11 @@
 #include "core/rules/ModeNames.h"
 #include "core/rules/SequencingRules.h"
 #include "features/GaplessHint.h"
+#include "features/ListeningOptions.h"
 #include "features/LongWork.h"
 #include "features/NowPlayingMark.h"
 #include "features/OpenCoalescer.h"
+#include "features/PlaylistTags.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
 #include "platform/widgets/TImage.h"
@@ -28,6 +30,7 @@ void TKestrova::OpenAndPlay() {
     if (TLongWork::Running())
         FStartedInLongWork = true;
     MediaPlayer1->SetTimeFormat(tfMilliseconds);
+    FListeningOptions->EntryOpening();
     try {
         MediaPlayer1->Open();
     } catch (const EMCIDeviceError&) {
@@ -57,6 +60,8 @@ void TKestrova::OpenAndPlay() {
 void TKestrova::PlayRow(const TListItem& row) {
     MediaPlayer1->SetFileName(row.SubItem(0));
     CurrentIndex = row.Index();
+    // Its tags are read before any other row's.
+    FTags->PlayingRow(&row);
     if (TLongWork::Running())
         FStartedInLongWork = true;
     FOpens->Request();
