@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <mutex>
 
@@ -58,22 +59,37 @@ std::optional<TTagText> ReadTags(const std::string& path) {
         const TagLib::FileRef file(path.c_str(), true, TagLib::AudioProperties::Fast);
         if (file.isNull())
             return std::nullopt;
-        TTagText text;
-        if (const TagLib::Tag* tag = file.tag()) {
-            text.Title = Utf8(tag->title());
-            text.Artist = Utf8(tag->artist());
-            text.Album = Utf8(tag->album());
-            text.Genre = Utf8(tag->genre());
-            text.Track = tag->track();
-            text.Year = tag->year();
-        }
+        // The property map reads every kind of tag a file holds (a WAV file's INFO list as
+        // well as its ID3v2 tag); the basic tag fills what it leaves empty.
         const TagLib::PropertyMap properties = file.file()->properties();
+        TTagText text;
+        text.Title = First(properties, "TITLE");
+        text.Artist = First(properties, "ARTIST");
+        text.Album = First(properties, "ALBUM");
+        text.Genre = First(properties, "GENRE");
+        text.Track = LeadingNumber(First(properties, "TRACKNUMBER"));
+        text.Year = LeadingNumber(First(properties, "DATE"));
+        if (const TagLib::Tag* tag = file.tag()) {
+            const auto fill = [](std::string& field, const TagLib::String& value) {
+                if (field.empty())
+                    field = Utf8(value);
+            };
+            fill(text.Title, tag->title());
+            fill(text.Artist, tag->artist());
+            fill(text.Album, tag->album());
+            fill(text.Genre, tag->genre());
+            text.Track = text.Track ? text.Track : tag->track();
+            text.Year = text.Year ? text.Year : tag->year();
+        }
         text.AlbumArtist = First(properties, "ALBUMARTIST");
         text.Disc = LeadingNumber(First(properties, "DISCNUMBER"));
         text.TrackGain = properties.contains("REPLAYGAIN_TRACK_GAIN");
         text.AlbumGain = properties.contains("REPLAYGAIN_ALBUM_GAIN");
-        if (const TagLib::AudioProperties* audio = file.audioProperties())
-            text.LengthMs = static_cast<std::uint32_t>(std::max(0, audio->lengthInMilliseconds()));
+        // A file of a known name that holds no sound the library can find is no media file.
+        const TagLib::AudioProperties* audio = file.audioProperties();
+        if (!audio || audio->sampleRate() <= 0)
+            return std::nullopt;
+        text.LengthMs = static_cast<std::uint32_t>(std::max(0, audio->lengthInMilliseconds()));
         return text;
     } catch (...) {
         return std::nullopt;

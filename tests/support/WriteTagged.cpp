@@ -1,0 +1,32 @@
+// Writes one tagged media file for the scripts that drive the real program:
+// write_tagged FORMAT PATH ARTIST TITLE ALBUM, FORMAT one of wav, mp3, flac, ogg.
+#include "support/TaggedFiles.h"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+int main(int argc, char** argv) {
+    if (argc != 6) {
+        std::fputs("usage: write_tagged wav|mp3|flac|ogg PATH ARTIST TITLE ALBUM\n", stderr);
+        return 2;
+    }
+    for (const TTaggedFormat format :
+         {TTaggedFormat::Wav, TTaggedFormat::Mp3, TTaggedFormat::Flac, TTaggedFormat::Ogg}) {
+        if (std::strcmp(argv[1], TaggedExtension(format)) != 0)
+            continue;
+        TTagText tags;
+        tags.Artist = argv[3];
+        tags.Title = argv[4];
+        tags.Album = argv[5];
+        try {
+            WriteTagged(argv[2], format, tags);
+            return 0;
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 1;
+        }
+    }
+    std::fprintf(stderr, "unknown format %s\n", argv[1]);
+    return 2;
+}
