@@ -1,14 +1,16 @@
 // Writes one tagged media file for the scripts that drive the real program:
-// write_tagged FORMAT PATH ARTIST TITLE ALBUM, FORMAT one of wav, mp3, flac, ogg.
+// write_tagged FORMAT PATH ARTIST TITLE ALBUM [MS], FORMAT one of wav, mp3, flac, ogg, MS the
+// length in milliseconds (500 unless given).
 #include "support/TaggedFiles.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::fputs("usage: write_tagged wav|mp3|flac|ogg PATH ARTIST TITLE ALBUM\n", stderr);
+    if (argc != 6 && argc != 7) {
+        std::fputs("usage: write_tagged wav|mp3|flac|ogg PATH ARTIST TITLE ALBUM [MS]\n", stderr);
         return 2;
     }
     for (const TTaggedFormat format :
@@ -20,7 +22,7 @@ int main(int argc, char** argv) {
         tags.Title = argv[4];
         tags.Album = argv[5];
         try {
-            WriteTagged(argv[2], format, tags);
+            WriteTagged(argv[2], format, tags, argc == 7 ? std::atoi(argv[6]) : 500);
             return 0;
         } catch (const std::exception& error) {
             std::fprintf(stderr, "%s\n", error.what());
