@@ -25,15 +25,15 @@ struct TFieldEntry {
     int Width;
 };
 constexpr std::array<TFieldEntry, TagFieldCount> Fields{{
-    {QT_TR_NOOP("Artist"), "Artist", 150},
-    {QT_TR_NOOP("Title"), "Title", 200},
-    {QT_TR_NOOP("Album"), "Album", 150},
-    {QT_TR_NOOP("Album Artist"), "AlbumArtist", 150},
-    {QT_TR_NOOP("Track"), "Track", 50},
-    {QT_TR_NOOP("Disc"), "Disc", 40},
-    {QT_TR_NOOP("Year"), "Year", 50},
-    {QT_TR_NOOP("Genre"), "Genre", 100},
-    {QT_TR_NOOP("Length"), "Length", 60},
+    {QT_TRANSLATE_NOOP("TPlaylistTags", "Artist"), "Artist", 150},
+    {QT_TRANSLATE_NOOP("TPlaylistTags", "Title"), "Title", 200},
+    {QT_TRANSLATE_NOOP("TPlaylistTags", "Album"), "Album", 150},
+    {QT_TRANSLATE_NOOP("TPlaylistTags", "Album Artist"), "AlbumArtist", 150},
+    {QT_TRANSLATE_NOOP("TPlaylistTags", "Track"), "Track", 50},
+    {QT_TRANSLATE_NOOP("TPlaylistTags", "Disc"), "Disc", 40},
+    {QT_TRANSLATE_NOOP("TPlaylistTags", "Year"), "Year", 50},
+    {QT_TRANSLATE_NOOP("TPlaylistTags", "Genre"), "Genre", 100},
+    {QT_TRANSLATE_NOOP("TPlaylistTags", "Length"), "Length", 60},
 }};
 
 // The playlist's own columns, as the window sets them.
@@ -283,13 +283,11 @@ void TPlaylistTags::TakeResults() {
             FPending.erase(pending);
             if (const TTagRecord* old = FStore.Find(row)) {
                 FTotalMs -= old->LengthMs;
-                FLengthsKnown -= old->LengthMs ? 1 : 0;
             }
             // An unreadable file is known to have nothing, so it is not read again and again.
             const TTagText tags = result.Tags ? std::move(*result.Tags) : TTagText();
             FStore.Set(row, tags);
             FTotalMs += tags.LengthMs;
-            FLengthsKnown += tags.LengthMs ? 1 : 0;
             changed = true;
         }
         if (results.size() < TakeSlice)
@@ -301,6 +299,9 @@ void TPlaylistTags::TakeResults() {
     }
     if (more)
         FTakeTimer->start();
+    // A finished scan keeps nothing for the rows it waited for.
+    if (FPending.empty() && !FPlanning)
+        std::unordered_map<std::uint64_t, const TListItem*>().swap(FPending);
     if (!changed)
         return;
     if (!FShown.empty())
@@ -312,7 +313,6 @@ void TPlaylistTags::Forget(const TListItem* row) {
     FPending.erase(row->Serial());
     if (const TTagRecord* old = FStore.Find(row)) {
         FTotalMs -= old->LengthMs;
-        FLengthsKnown -= old->LengthMs ? 1 : 0;
         FStore.Forget(row);
     }
 }

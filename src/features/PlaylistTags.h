@@ -100,7 +100,6 @@ private:
     bool FPlanning = false;
     bool FPlanReplaces = false;
     std::int64_t FTotalMs = 0;
-    std::size_t FLengthsKnown = 0;
     int FSortColumn = -1;
     bool FSortDescending = false;
     mutable std::string FScratch;

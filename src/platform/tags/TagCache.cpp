@@ -108,28 +108,46 @@ TTagCache::TTagCache(std::string file, TTagCacheLimits limits, std::function<std
     : FFile(std::move(file)), FLimits(limits),
       FToday(today ? std::move(today) : std::function<std::int64_t()>(DaysSinceEpoch)) {}
 
-std::optional<TTagText> TTagCache::Find(const TTagFileKey& key) {
+void TTagCache::EnsureLoaded() {
+    {
+        const std::shared_lock lock(FMutex);
+        if (FLoaded)
+            return;
+    }
     const std::lock_guard lock(FMutex);
     LoadLocked();
-    const auto found = FEntries.find(key.Path);
-    if (found == FEntries.end())
-        return std::nullopt;
-    TEntry& entry = found->second;
-    if (entry.Size != key.Size || entry.ModifiedSeconds != key.ModifiedSeconds ||
-        entry.ModifiedNanoseconds != key.ModifiedNanoseconds)
-        return std::nullopt;
-    const std::int64_t today = FToday();
-    if (entry.SeenDay != today) {
-        entry.SeenDay = today;
-        FModified = true;
+}
+
+std::optional<TTagText> TTagCache::Find(const TTagFileKey& key) {
+    for (;;) {
+        EnsureLoaded();
+        const std::shared_lock lock(FMutex);
+        // Let go of between the two locks: read again.
+        if (!FLoaded)
+            continue;
+        const auto found = FEntries.find(key.Path);
+        if (found == FEntries.end())
+            return std::nullopt;
+        TEntry& entry = found->second;
+        if (entry.Size != key.Size || entry.ModifiedSeconds != key.ModifiedSeconds ||
+            entry.ModifiedNanoseconds != key.ModifiedNanoseconds)
+            return std::nullopt;
+        const std::int64_t today = FToday();
+        if (entry.SeenDay.exchange(today) != today)
+            FModified = true;
+        return entry.Tags;
     }
-    return entry.Tags;
 }
 
 void TTagCache::Put(const TTagFileKey& key, const TTagText& tags) {
     const std::lock_guard lock(FMutex);
     LoadLocked();
-    FEntries[key.Path] = {key.Size, key.ModifiedSeconds, key.ModifiedNanoseconds, FToday(), tags};
+    TEntry& entry = FEntries[key.Path];
+    entry.Size = key.Size;
+    entry.ModifiedSeconds = key.ModifiedSeconds;
+    entry.ModifiedNanoseconds = key.ModifiedNanoseconds;
+    entry.SeenDay = FToday();
+    entry.Tags = tags;
     FModified = true;
 }
 
@@ -147,7 +165,7 @@ void TTagCache::Save() {
 void TTagCache::Release() {
     const std::lock_guard lock(FMutex);
     SaveLocked();
-    FEntries = {};
+    std::unordered_map<std::string, TEntry>().swap(FEntries);
     FLoaded = false;
     FModified = false;
 }
@@ -182,8 +200,7 @@ void TTagCache::LoadLocked() {
     std::unordered_map<std::string, TEntry> entries;
     entries.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, body.size() / 8)));
     for (std::uint64_t i = 0; i < count && !in.Failed; ++i) {
-        std::string path = in.Text();
-        TEntry entry;
+        TEntry& entry = entries[in.Text()];
         entry.Size = UnZigZag(in.Number());
         entry.ModifiedSeconds = UnZigZag(in.Number());
         entry.ModifiedNanoseconds = UnZigZag(in.Number());
@@ -201,7 +218,6 @@ void TTagCache::LoadLocked() {
         const std::uint64_t gains = in.Number();
         tags.TrackGain = gains & 1;
         tags.AlbumGain = gains & 2;
-        entries.emplace(std::move(path), std::move(entry));
     }
     if (in.Failed || in.Place != body.size())
         return;
@@ -233,7 +249,7 @@ void TTagCache::SaveLocked() {
         PutNumber(out, ZigZag(e.Size));
         PutNumber(out, ZigZag(e.ModifiedSeconds));
         PutNumber(out, ZigZag(e.ModifiedNanoseconds));
-        PutNumber(out, ZigZag(e.SeenDay));
+        PutNumber(out, ZigZag(e.SeenDay.load()));
         PutText(out, e.Tags.Title);
         PutText(out, e.Tags.Artist);
         PutText(out, e.Tags.Album);

@@ -2,10 +2,12 @@
 
 #include "core/tags/TagRecord.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 
@@ -50,6 +52,8 @@ public:
     std::optional<TTagText> Find(const TTagFileKey& key);
     // Keeps tags for the key, replacing what the path had.
     void Put(const TTagFileKey& key, const TTagText& tags);
+    // Reads the file now if it was not read, as the first look-up would.
+    void Preload() { EnsureLoaded(); }
     // How many entries are held now (the file read first if it was not).
     std::size_t Size();
     // Writes the entries if any changed since the file was read, leaving out those the limits
@@ -63,17 +67,21 @@ private:
         std::int64_t Size = 0;
         std::int64_t ModifiedSeconds = 0;
         std::int64_t ModifiedNanoseconds = 0;
-        std::int64_t SeenDay = 0;
+        // Stamped by look-ups that share the lock.
+        std::atomic<std::int64_t> SeenDay = 0;
         TTagText Tags;
     };
+    // Reads the file unless it was; the lock is not held.
+    void EnsureLoaded();
     void LoadLocked();
     void SaveLocked();
 
     const std::string FFile;
     const TTagCacheLimits FLimits;
     const std::function<std::int64_t()> FToday;
-    std::mutex FMutex;
+    // Look-ups share it; loading, keeping and saving hold it alone.
+    std::shared_mutex FMutex;
     bool FLoaded = false;
-    bool FModified = false;
+    std::atomic<bool> FModified = false;
     std::unordered_map<std::string, TEntry> FEntries;
 };

@@ -4,6 +4,7 @@
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 #include <taglib/tdebuglistener.h>
+#include <taglib/tfilestream.h>
 #include <taglib/tpropertymap.h>
 
 #include <sys/stat.h>
@@ -56,7 +57,11 @@ std::optional<TTagText> ReadTags(const std::string& path) {
         return std::nullopt;
     Quieten();
     try {
-        const TagLib::FileRef file(path.c_str(), true, TagLib::AudioProperties::Fast);
+        // Opened for reading only: the library would open it for writing too where it may.
+        TagLib::FileStream stream(path.c_str(), true);
+        if (!stream.isOpen())
+            return std::nullopt;
+        const TagLib::FileRef file(&stream, true, TagLib::AudioProperties::Fast);
         if (file.isNull())
             return std::nullopt;
         // The property map reads every kind of tag a file holds (a WAV file's INFO list as

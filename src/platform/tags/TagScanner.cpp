@@ -1,7 +1,16 @@
 #include "platform/tags/TagScanner.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <system_error>
+
+namespace {
+// How long the cache is kept after the last job, so a queue refilled at once finds it read.
+constexpr std::chrono::milliseconds CacheKeepTime{1000};
+} // namespace
 
 TTagScanner::TTagScanner(TTagReadFunction read, std::shared_ptr<TTagCache> cache, int workers,
                          QObject* parent)
@@ -91,9 +100,26 @@ void TTagScanner::Finished(TTagResult result) {
 }
 
 void TTagScanner::Work() {
+    // Reading is background work: the window's thread goes first whenever both want a core.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+    // The cache is read while the first rows are still coming, not when their tags are asked for.
+    if (FCache && !FPreloading.test_and_set())
+        FCache->Preload();
     std::unique_lock lock(FMutex);
     for (;;) {
-        FWake.wait(lock, [this] { return FStopping || !FQueue.empty(); });
+        const auto ready = [this] { return FStopping || !FQueue.empty(); };
+        // A queue that ran dry is often refilled at once (a plan comes in slices): the cache is
+        // kept and let go of only once no job came for a while.
+        if (FReleaseDue && !FWake.wait_for(lock, CacheKeepTime, ready)) {
+            if (FReleaseDue && FBusy == 0 && FQueue.empty()) {
+                FReleaseDue = false;
+                lock.unlock();
+                FCache->Release();
+                lock.lock();
+            }
+            continue;
+        }
+        FWake.wait(lock, ready);
         if (FStopping)
             return;
         TTagJob job = std::move(FQueue.front());
@@ -113,11 +139,7 @@ void TTagScanner::Work() {
         Finished(std::move(result));
         lock.lock();
         --FBusy;
-        // The last worker to finish the queue keeps the cache and lets it go.
-        if (FBusy == 0 && FQueue.empty() && FCache) {
-            lock.unlock();
-            FCache->Release();
-            lock.lock();
-        }
+        if (FBusy == 0 && FQueue.empty() && FCache)
+            FReleaseDue = true;
     }
 }

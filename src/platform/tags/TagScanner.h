@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -29,8 +30,9 @@ struct TTagResult {
 
 // Reads files' tags on worker threads, in the order it is given them, through the cache first:
 // a file whose path, size and time the cache knows is not read again, one that changed is. The
-// thread that made the scanner takes the results in batches (Take) when told they wait. Once the
-// queue is done the cache is saved and let go of, so a finished scan holds no memory for it.
+// thread that made the scanner takes the results in batches (Take) when told they wait. A second
+// after the queue is done the cache is saved and let go of, so a finished scan holds no memory
+// for it.
 // Everything but the workers runs on the thread that made the scanner.
 class TTagScanner : public QObject {
     Q_OBJECT
@@ -41,8 +43,8 @@ public:
     // Waits for the reads under way (not the queue) and saves the cache.
     ~TTagScanner() override;
 
-    // How many workers suit this machine: most of its cores, never more than four, as reading
-    // waits on the disk as much as on the processor.
+    // How many workers suit this machine: all its cores but one, never more than four: past
+    // that the file system's look-ups, not the reading, set the pace.
     static int DefaultWorkers();
     int Workers() const { return static_cast<int>(FThreads.size()); }
 
@@ -76,5 +78,8 @@ private:
     int FBusy = 0;
     bool FSignalled = false;
     bool FStopping = false;
+    // The queue ran dry with the cache held: it is let go of unless jobs come soon.
+    bool FReleaseDue = false;
+    std::atomic_flag FPreloading;
     std::vector<std::thread> FThreads;
 };
