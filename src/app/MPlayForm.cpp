@@ -160,11 +160,11 @@ void TKestrova::BuildForm() {
     volume->setGeometry(324, 3, 110, 21);
     FListeningOptions = std::make_unique<TListeningOptions>(
         *MediaPlayer1, OwnSettings(), *Sequence1, *volume, [this] { return ShuffleOn; });
-    // Tags: the View menu's tag columns, and the time display right of the volume control.
+    // Tags: the View menu's tag columns, and the time display on a line below the status panel's.
     FTags = std::make_unique<TPlaylistTags>(*FileList, OwnSettings(), *Options1,
                                             FServices.TagCacheFile);
-    FTimeDisplay = std::make_unique<TTimeDisplay>(*Panel3, QRect(438, 3, 220, 21), *MediaPlayer1,
-                                                  *FTags, *Timer, OwnSettings(), *Options1);
+    FTimeDisplay = std::make_unique<TTimeDisplay>(*Panel3, *MediaPlayer1, *FTags, *Timer,
+                                                  OwnSettings(), *Options1);
     FListeningOptions->SetAutoRule(
         [this] { return FTags->AutoGainModeAt(CurrentIndex, ShuffleOn); });
     BuildVideoWindow();

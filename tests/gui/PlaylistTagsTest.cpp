@@ -196,8 +196,9 @@ TEST_F(PlaylistTags, TheTimeDisplayShowsOnlyWhenTurnedOnAndFollowsThePlayer) {
     TFakeMediaDevice media;
     TMediaPlayer player(media);
     QWidget panel;
+    panel.setFixedSize(300, 27);
     QTimer tick;
-    TTimeDisplay display(panel, QRect(0, 0, 200, 20), player, *Tags, tick, Settings, Menu);
+    TTimeDisplay display(panel, player, *Tags, tick, Settings, Menu);
     WaitIdle();
     auto* label = panel.findChild<QLabel*>(QStringLiteral("TimeDisplay"));
     ASSERT_TRUE(label);
@@ -211,10 +212,14 @@ TEST_F(PlaylistTags, TheTimeDisplayShowsOnlyWhenTurnedOnAndFollowsThePlayer) {
     media.Advance(65'000);
     display.Item().trigger();
     EXPECT_FALSE(label->isHidden());
+    // Its line goes below the panel's own, which grows by it.
+    EXPECT_GT(panel.height(), 27);
+    EXPECT_GE(label->y(), 27);
     EXPECT_EQ(label->text(), "1:05 / 2:05  [2:10]");
     EXPECT_TRUE(Settings.Value(OwnKeys::TimeDisplay));
     display.SetShown(false);
     EXPECT_TRUE(label->isHidden());
+    EXPECT_EQ(panel.height(), 27);
     EXPECT_FALSE(Settings.Value(OwnKeys::TimeDisplay));
 }
 
