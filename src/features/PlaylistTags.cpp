@@ -224,14 +224,7 @@ void TPlaylistTags::PlanScan() {
     FPlanning = true;
     FPlanReplaces = true;
     FPlanStep = 0;
-    FPlanFirst = 0;
-    const TListItems& rows = *FView.Items();
-    if (QAbstractItemView* shown = FView.CurrentView()) {
-        const QModelIndex top = shown->indexAt(QPoint(1, 1));
-        if (top.isValid())
-            FPlanFirst = top.row();
-    }
-    FPlanFirst = std::clamp(FPlanFirst, 0, std::max(0, rows.Count() - 1));
+    FPlanFirst = -1;
     FPlanTimer->start();
 }
 
@@ -239,6 +232,16 @@ void TPlaylistTags::PlanScan() {
 void TPlaylistTags::ContinuePlan() {
     const TListItems& rows = *FView.Items();
     const std::int64_t count = rows.Count();
+    // Where the view is, asked once its rows are laid out for painting, not while they come.
+    if (FPlanFirst < 0) {
+        FPlanFirst = 0;
+        if (QAbstractItemView* shown = FView.CurrentView()) {
+            const QModelIndex top = shown->indexAt(QPoint(1, 1));
+            if (top.isValid())
+                FPlanFirst = top.row();
+        }
+        FPlanFirst = std::clamp(FPlanFirst, 0, std::max(0, rows.Count() - 1));
+    }
     const std::int64_t steps = 2 * std::max<std::int64_t>(FPlanFirst, count - FPlanFirst) + 1;
     std::vector<TTagJob> jobs;
     QElapsedTimer clock;
