@@ -21,9 +21,12 @@ struct TCountingReader {
     std::mutex Mutex;
     std::vector<std::string> Read;
     std::atomic<bool> Hold = false;
+    // Reads begun, held or not.
+    std::atomic<int> Entered = 0;
 
     TTagReadFunction Function() {
         return [this](const std::string& path) -> std::optional<TTagText> {
+            ++Entered;
             while (Hold)
                 QThread::msleep(1);
             const std::lock_guard lock(Mutex);
@@ -100,7 +103,11 @@ TEST(TagScanner, ReadsInTheOrderGivenWithTheUrgentJobFirst) {
         jobs.push_back({static_cast<std::uint64_t>(i), tree.File(std::to_string(i), "x")});
     scanner.Scan({jobs[0]});
     // The worker holds job 0 while the rest are queued, replaced and put first.
-    QThread::msleep(20);
+    QElapsedTimer clock;
+    clock.start();
+    while (reader.Entered == 0 && clock.elapsed() < 10'000)
+        QThread::msleep(1);
+    ASSERT_EQ(reader.Entered, 1);
     scanner.Scan({jobs[1], jobs[2], jobs[3]});
     scanner.Scan({jobs[3], jobs[2]});
     scanner.Append({jobs[4]});
