@@ -10,6 +10,8 @@ TSharedTexts::TSharedTexts() {
 }
 
 std::uint32_t TSharedTexts::Share(std::string_view text) {
+    if (const auto known = FNumbers.find(text); known != FNumbers.end())
+        return known->second;
     const auto [place, made] =
         FNumbers.try_emplace(std::string(text), static_cast<std::uint32_t>(FTexts.size()));
     if (made)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -69,8 +70,15 @@ public:
     std::size_t Count() const { return FTexts.size(); }
 
 private:
+    // Looks texts up by view, so a text already kept costs no copy to find.
+    struct THash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
     // The map's nodes stay where they are, so the texts can be pointed at by number.
-    std::unordered_map<std::string, std::uint32_t> FNumbers;
+    std::unordered_map<std::string, std::uint32_t, THash, std::equal_to<>> FNumbers;
     std::vector<const std::string*> FTexts;
 };
 
