@@ -68,6 +68,8 @@ class TStopAfterEntry;
 class TJumpToFile;
 class TPlaylistUndo;
 class TUndoActions;
+class TPlaylistTags;
+class TTimeDisplay;
 
 inline constexpr const char* SettingsFileName = "/Kesto.ini";
 
@@ -88,6 +90,8 @@ struct TKestrovaServices {
     // Where the session and the run marker are kept (the state folder); the config folder when
     // not given. A start moves them here from the config folder, where earlier releases kept them.
     std::optional<TConfigFolder> StateFolder = std::nullopt;
+    // Where the tag cache lives; empty, tags are read anew at every start.
+    std::string TagCacheFile = {};
 };
 
 // The main window. It owns every component and all run-time state of a run; each command of the
@@ -489,6 +493,10 @@ public:
     // whose end holds the items of the listening options (gapless, volume, mute, ReplayGain).
     QMenu* Sequence1 = nullptr;
     TVideoWindow* VideoWindow = nullptr;
+    // The playlist's tags and the status panel's time display (src/features/PlaylistTags.h,
+    // TimeDisplay.h).
+    TPlaylistTags& Tags() const { return *FTags; }
+    TTimeDisplay& TimeDisplay() const { return *FTimeDisplay; }
 
     // The habits of other players, each a choice kept in the own settings, and the one dialog
     // that shows every choice the menus do not (src/app/MPlayHabits.cpp).
@@ -559,6 +567,8 @@ private:
     // The opens of Next, Previous and Play of another entry, put off while commands queue up.
     std::unique_ptr<TOpenCoalescer> FOpens;
     std::unique_ptr<TFilterNote> FFilterNote;
+    std::unique_ptr<TPlaylistTags> FTags;
+    std::unique_ptr<TTimeDisplay> FTimeDisplay;
 
     TShuffleDraw FShuffleDraw;
 

@@ -7,6 +7,8 @@
 #include "features/ListeningOptions.h"
 #include "features/OpenCoalescer.h"
 #include "features/SequenceHabits.h"
+#include "features/PlaylistTags.h"
+#include "features/TimeDisplay.h"
 #include "fileviews/FileList.h"
 #include "fileviews/FileListView.h"
 #include "platform/widgets/Colours.h"
@@ -163,6 +165,13 @@ void TKestrova::BuildForm() {
     volume->setGeometry(324, 3, 110, 21);
     FListeningOptions = std::make_unique<TListeningOptions>(
         *MediaPlayer1, OwnSettings(), *Sequence1, *volume, [this] { return ShuffleOn; });
+    // Tags: the View menu's tag columns, and the time display on a line below the status panel's.
+    FTags = std::make_unique<TPlaylistTags>(*FileList, OwnSettings(), *Options1,
+                                            FServices.TagCacheFile);
+    FTimeDisplay = std::make_unique<TTimeDisplay>(*Panel3, *MediaPlayer1, *FTags, *Timer,
+                                                  OwnSettings(), *Options1);
+    FListeningOptions->SetAutoRule(
+        [this] { return FTags->AutoGainModeAt(CurrentIndex, ShuffleOn); });
     BuildVideoWindow();
 
     TrayIcon = new TTrayIcon(this);

@@ -109,9 +109,17 @@ void TListeningOptions::ApplyReplayGain() {
                                      [](const QAction* mode) { return mode->isChecked(); });
     const auto mode =
         static_cast<TReplayGainMode>(chosen == FGainModes.end() ? 0 : chosen - FGainModes.begin());
-    FPlayer.SetReplayGain({EffectiveGainMode(mode, FShuffled()),
+    const TReplayGainMode effective = mode == TReplayGainMode::Auto && FAutoRule
+                                          ? FAutoRule()
+                                          : EffectiveGainMode(mode, FShuffled());
+    FPlayer.SetReplayGain({effective,
                            static_cast<double>(FSettings.Value(OwnKeys::ReplayGainPreAmpDb)),
                            static_cast<double>(FSettings.Value(OwnKeys::ReplayGainFallbackDb))});
+}
+
+void TListeningOptions::EntryOpening() {
+    if (FAutoRule && FGainModes[static_cast<std::size_t>(TReplayGainMode::Auto)]->isChecked())
+        ApplyReplayGain();
 }
 
 void TListeningOptions::GainModeClick() {

@@ -39,6 +39,12 @@ public:
     // each track's own shuffled) and the hand-edited dB of the own settings say. To be called
     // when the order changes; may raise what the device raises.
     void ApplyReplayGain();
+    // What Auto plays with where something knows better than the order alone (the tags of the
+    // entry that opens); unset, Auto follows the order.
+    void SetAutoRule(std::function<TReplayGainMode()> rule) { FAutoRule = std::move(rule); }
+    // An entry is about to open: under Auto with a rule, the rule decides for it now. Nothing
+    // in the other modes. May raise what the device raises.
+    void EntryOpening();
 
     // The volume control's value, 0 .. 100.
     int Volume() const;
@@ -58,6 +64,7 @@ private:
     TOwnSettings& FSettings;
     TVolumeControl& FControl;
     std::function<bool()> FShuffled;
+    std::function<TReplayGainMode()> FAutoRule;
     QAction* FVolumeUp = nullptr;
     QAction* FVolumeDown = nullptr;
     QAction* FMute = nullptr;

@@ -3,6 +3,7 @@
 
 #include "core/media/TMediaPlayer.h"
 #include "core/rows/TListItems.h"
+#include "features/PlaylistTags.h"
 #include "platform/app/TApplication.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TVolumeControl.h"
@@ -220,6 +221,11 @@ void TRemoteControl::SetVolume(double volume) {
     });
 }
 
+void TRemoteControl::ReadTagsFrom(const TPlaylistTags& tags) {
+    FTags = &tags;
+    connect(&tags, &TPlaylistTags::TagsArrived, this, &TRemoteControl::Notice);
+}
+
 TRemoteState TRemoteControl::State() const {
     const TMediaPlayer& player = FPlayer;
     TRemoteState state;
@@ -263,6 +269,15 @@ TRemoteState TRemoteControl::State() const {
     }
     state.Serial = FPlayingSerial;
     state.Caption = row ? row->Caption() : FState.NowPlaying;
+    if (row && FTags)
+        if (const std::optional<TTagText> tags = FTags->TextOf(*row)) {
+            state.Title = tags->Title;
+            state.Artist = tags->Artist;
+            state.Album = tags->Album;
+            state.AlbumArtist = tags->AlbumArtist;
+            state.TrackNumber = static_cast<int>(tags->Track);
+            state.TagLengthMs = tags->LengthMs;
+        }
     state.Path = player.FileName();
     return state;
 }

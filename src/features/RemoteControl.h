@@ -16,6 +16,7 @@ class QWidget;
 class TListItem;
 class TListItems;
 class TMediaPlayer;
+class TPlaylistTags;
 class TTrackBar;
 
 // The window's own handlers that the remote runs, one for each of its commands.
@@ -89,6 +90,10 @@ public:
     void OpenFiles(const std::vector<std::string>& paths) override;
     void SetVolume(double volume) override;
 
+    // The open entry's tags are read from tags, and their arrival is noticed; tags outlives the
+    // remote. Unset, the state carries the caption alone.
+    void ReadTagsFrom(const TPlaylistTags& tags);
+
     TRemoteState State() const override;
     void OnStateMayHaveChanged(std::function<void()> notice) override;
 
@@ -116,6 +121,7 @@ private:
     const TRemoteWindowState FState;
     const TRemoteCommands FCommands;
     std::function<void()> FNotice;
+    const TPlaylistTags* FTags = nullptr;
     std::uint64_t FJumps = 0;
     std::optional<std::int64_t> FOwedSeek;
     std::string FOwedSeekFile;

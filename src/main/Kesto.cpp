@@ -19,6 +19,7 @@
 #include "platform/dbus/TrayWatcher.h"
 #include "platform/gst/GstCapabilities.h"
 #include "platform/gst/GstMediaDevice.h"
+#include "platform/tags/TagCache.h"
 #include "platform/widgets/TTrayIcon.h"
 #include "platform/widgets/ToolbarButton97.h"
 
@@ -181,7 +182,7 @@ int Run(int argc, char** argv) {
         TTrayWatcher::Start(QDBusConnection::sessionBus());
     TKestrova window({TConfigFolder::ForCurrentUser(), &dialogs, &media,
                       DesktopAbilities(trayWatcher.get()), !files.empty(), GstPlayableExtensions,
-                      TConfigFolder::StateForCurrentUser()});
+                      TConfigFolder::StateForCurrentUser(), TTagCache::ForCurrentUser()});
     window.CreateDialogs();
     window.RowMenu->SetShowInFileManager(ShowInFileManager);
     if (trayWatcher)
@@ -198,6 +199,7 @@ int Run(int argc, char** argv) {
     // The desktop's media controls; without a session bus the program runs as it always has.
     TRemoteControl remote(window, *window.FileList->Items(), *window.MediaPlayer1, *window.TrackBar,
                           *window.Timer, RemoteWindowState(window), RemoteCommands(window));
+    remote.ReadTagsFrom(window.Tags());
     const std::unique_ptr<TMprisService> mpris = TMprisService::Start(
         QDBusConnection::sessionBus(), remote, remote, MimeTypesOfFilter(window));
     // Files of the command line join the playlist, then those of later starts.

@@ -9,9 +9,11 @@
 #include "core/rules/SequencingRules.h"
 #include "features/FollowPlaying.h"
 #include "features/GaplessHint.h"
+#include "features/ListeningOptions.h"
 #include "features/LongWork.h"
 #include "features/NowPlayingMark.h"
 #include "features/OpenCoalescer.h"
+#include "features/PlaylistTags.h"
 #include "features/SequenceHabits.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
@@ -30,6 +32,7 @@ void TKestrova::OpenAndPlay() {
     // An entry opened while long work fills the list is what plays once it is done.
     TLongWork::NoteEntryOpened();
     MediaPlayer1->SetTimeFormat(tfMilliseconds);
+    FListeningOptions->EntryOpening();
     try {
         MediaPlayer1->Open();
     } catch (const EMCIDeviceError&) {
@@ -60,6 +63,8 @@ void TKestrova::PlayRow(const TListItem& row) {
     MediaPlayer1->SetFileName(row.SubItem(0));
     CurrentIndex = row.Index();
     TLongWork::NoteEntryOpened();
+    // Its tags are read before any other row's.
+    FTags->PlayingRow(&row);
     FOpens->Request();
 }
 

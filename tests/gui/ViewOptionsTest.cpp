@@ -68,11 +68,11 @@ TEST_F(ViewOptions, BothViewMenusHoldTheItemsInOrderAndTheViewButtonDropsOneDown
               (std::vector<std::string>{
                   "Explorer Toggle", "Folder Toggle", "-", "[ ] Windows Colors", "[ ] Sorting", "-",
                   "(o) List", "( ) Detailed", "-", "[x] Text on Buttons", "[x] HotTrack"}));
-    EXPECT_EQ(
-        Shown(*window.Options1),
-        (std::vector<std::string>{"Explorer Toggle Ctrl+E", "Folder Interface Toggle Ctrl+F", "-",
-                                  "[ ] Windows Colors", "[ ] Sorting", "-", "(o) List",
-                                  "( ) Detailed", "-", "[x] Text on Buttons", "[x] HotTrack"}));
+    EXPECT_EQ(Shown(*window.Options1),
+              (std::vector<std::string>{"Explorer Toggle Ctrl+E", "Folder Interface Toggle Ctrl+F",
+                                        "-", "[ ] Windows Colors", "[ ] Sorting", "-", "(o) List",
+                                        "( ) Detailed", "-", "[x] Text on Buttons", "[x] HotTrack",
+                                        "-", "Tag Columns", "[ ] Time Display"}));
     EXPECT_EQ(window.Options1->title(), "View");
     std::vector<std::string> bar;
     for (const QAction* top : window.menuBar()->actions())

@@ -9,12 +9,12 @@ src=${1:?source folder}
 # Layer of each folder, lowest first. Folders of one layer may include each other.
 declare -A layer=(
     [core/text]=0 [core/fs]=1 [core/media]=1 [core/rows]=2 [core/order]=3 [core/formats]=3
-    [core/rules]=4 [core/remote]=5
-    [platform/gst]=6 [platform/dbus]=6
-    [platform/desktop]=7 [platform/app]=8 [platform/widgets]=9
-    [fileviews]=10 [features]=11
-    [app]=12 [playback]=12 [shell]=12 [storage]=12
-    [main]=13
+    [core/rules]=4 [core/remote]=5 [core/tags]=4
+    [platform/gst]=6 [platform/dbus]=6 [platform/tags]=7
+    [platform/desktop]=8 [platform/app]=9 [platform/widgets]=10
+    [fileviews]=11 [features]=12
+    [app]=13 [playback]=13 [shell]=13 [storage]=13
+    [main]=14
 )
 
 failures=0

@@ -154,6 +154,26 @@ TEST(RemoteState, EachChangeAnnouncesExactlyWhatMoved) {
          With(playing, [](TRemoteState& s) { s.Caption = "Renamed"; }),
          {P::Metadata},
          std::nullopt},
+        {"tags that arrive for the open entry send Metadata",
+         playing,
+         With(playing,
+              [](TRemoteState& s) {
+                  s.Title = "A Title";
+                  s.Artist = "An Artist";
+              }),
+         {P::Metadata},
+         std::nullopt},
+        {"a new album, album artist, track or tag length sends Metadata",
+         With(playing, [](TRemoteState& s) { s.Album = "Old"; }),
+         With(playing,
+              [](TRemoteState& s) {
+                  s.Album = "New";
+                  s.AlbumArtist = "Various";
+                  s.TrackNumber = 3;
+                  s.TagLengthMs = 1000;
+              }),
+         {P::Metadata},
+         std::nullopt},
         {"loop sends LoopStatus",
          playing,
          With(playing, [](TRemoteState& s) { s.Loop = false; }),

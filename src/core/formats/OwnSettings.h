@@ -55,6 +55,11 @@ inline constexpr TOwnFlag PlayKeys{"Habits/PlayKeys", false};
 inline constexpr TOwnFlag RowMenu{"Habits/RowMenu", false};
 inline constexpr TOwnFlag ShuffleHistory{"Habits/ShuffleHistory", false};
 inline constexpr TOwnFlag FirstRunNotes{"Habits/FirstRunNotes", false};
+
+// Tags: the tag columns the detailed style shows (field names joined by ","), and whether the
+// status panel shows the time display.
+inline constexpr TOwnText TagColumns{"Tags/Columns", ""};
+inline constexpr TOwnFlag TimeDisplay{"Tags/TimeDisplay", false};
 } // namespace OwnKeys
 
 // GUI thread only (or any one thread): it is not shared.

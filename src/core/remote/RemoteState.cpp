@@ -16,7 +16,9 @@ const std::string NoTrack = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
 
 bool SameTrack(const TRemoteState& a, const TRemoteState& b) {
     return a.Serial == b.Serial && a.Caption == b.Caption && a.Path == b.Path &&
-           a.LengthMs == b.LengthMs;
+           a.LengthMs == b.LengthMs && a.Title == b.Title && a.Artist == b.Artist &&
+           a.Album == b.Album && a.AlbumArtist == b.AlbumArtist && a.TrackNumber == b.TrackNumber &&
+           a.TagLengthMs == b.TagLengthMs;
 }
 
 // Whether the position moved other than the clock let it: while either snapshot plays it may

@@ -27,6 +27,13 @@ struct TRemoteState {
     std::string Caption;
     std::string Path;
     std::int64_t LengthMs = 0;
+    // What the open entry's tags say, where they are known: empty texts and 0 where not.
+    std::string Title;
+    std::string Artist;
+    std::string Album;
+    std::string AlbumArtist;
+    int TrackNumber = 0;
+    std::int64_t TagLengthMs = 0;
     // Only where the player has a volume of its own, 0 .. 1.
     std::optional<double> Volume;
     std::int64_t PositionMs = 0;

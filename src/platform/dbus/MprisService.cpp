@@ -164,8 +164,23 @@ QVariantMap TMprisService::Metadata(const TRemoteState& state) {
         return metadata;
     // Microseconds, as a signed 64-bit number: an hour in milliseconds times 1000 overflows 32
     // bits.
-    metadata.insert(QStringLiteral("mpris:length"), qlonglong{state.LengthMs} * 1000);
-    metadata.insert(QStringLiteral("xesam:title"), QString::fromStdString(state.Caption));
+    // The player's length once it has one, else what the tags say.
+    const std::int64_t lengthMs = state.LengthMs > 0 ? state.LengthMs : state.TagLengthMs;
+    metadata.insert(QStringLiteral("mpris:length"), qlonglong{lengthMs} * 1000);
+    // The tags' title where the file has one, the entry's caption where it has none.
+    metadata.insert(QStringLiteral("xesam:title"),
+                    QString::fromStdString(state.Title.empty() ? state.Caption : state.Title));
+    const auto list = [](const std::string& text) {
+        return QStringList{QString::fromStdString(text)};
+    };
+    if (!state.Artist.empty())
+        metadata.insert(QStringLiteral("xesam:artist"), list(state.Artist));
+    if (!state.Album.empty())
+        metadata.insert(QStringLiteral("xesam:album"), QString::fromStdString(state.Album));
+    if (!state.AlbumArtist.empty())
+        metadata.insert(QStringLiteral("xesam:albumArtist"), list(state.AlbumArtist));
+    if (state.TrackNumber > 0)
+        metadata.insert(QStringLiteral("xesam:trackNumber"), state.TrackNumber);
     metadata.insert(QStringLiteral("xesam:url"), QString::fromStdString(FileUriOfPath(state.Path)));
     return metadata;
 }

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/tags/TagCache.h"
+#include "platform/tags/TagReader.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+// One file to read, named by a number of the caller's choosing.
+struct TTagJob {
+    std::uint64_t Id = 0;
+    std::string Path;
+};
+
+// What reading a job's file gave: its tags, or nothing when it could not be read.
+struct TTagResult {
+    std::uint64_t Id = 0;
+    std::optional<TTagText> Tags;
+};
+
+// Reads files' tags on worker threads, in the order it is given them, through the cache first:
+// a file whose path, size and time the cache knows is not read again, one that changed is. The
+// thread that made the scanner takes the results in batches (Take) when told they wait. A second
+// after the queue is done the cache is saved and let go of, so a finished scan holds no memory
+// for it.
+// Everything but the workers runs on the thread that made the scanner.
+class TTagScanner : public QObject {
+    Q_OBJECT
+public:
+    // read reads one file; cache may be null (nothing kept between runs); workers is at least 1.
+    TTagScanner(TTagReadFunction read, std::shared_ptr<TTagCache> cache, int workers,
+                QObject* parent = nullptr);
+    // Waits for the reads under way (not the queue) and saves the cache.
+    ~TTagScanner() override;
+
+    // How many workers suit this machine: all its cores but one, never more than four: past
+    // that the file system's look-ups, not the reading, set the pace.
+    static int DefaultWorkers();
+    int Workers() const { return static_cast<int>(FThreads.size()); }
+
+    // Replaces the jobs not yet begun with these, read first to last.
+    void Scan(std::vector<TTagJob> jobs);
+    // Adds jobs after those queued.
+    void Append(std::vector<TTagJob> jobs);
+    // Puts one job before all others.
+    void ScanFirst(TTagJob job);
+    // Drops every job not yet begun; results of reads under way still come.
+    void Cancel();
+    // Up to most of the results that wait, in the order they were finished.
+    std::vector<TTagResult> Take(std::size_t most);
+    // Whether nothing is queued, being read, or waiting to be taken.
+    bool Idle() const;
+
+Q_SIGNALS:
+    // Results wait to be taken; raised once until the next Take.
+    void ResultsWaiting();
+
+private:
+    void Work();
+    void Finished(TTagResult result);
+
+    const TTagReadFunction FRead;
+    const std::shared_ptr<TTagCache> FCache;
+    mutable std::mutex FMutex;
+    std::condition_variable FWake;
+    std::deque<TTagJob> FQueue;
+    std::vector<TTagResult> FResults;
+    int FBusy = 0;
+    bool FSignalled = false;
+    bool FStopping = false;
+    // The queue ran dry with the cache held: it is let go of unless jobs come soon.
+    bool FReleaseDue = false;
+    std::atomic_flag FPreloading;
+    std::vector<std::thread> FThreads;
+};
