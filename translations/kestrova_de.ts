@@ -730,6 +730,10 @@ HINWEIS: Danach müssen Sie Kestrova neu starten!</translation>
         <source>Hot tracking (a row under the resting pointer is selected and plays)</source>
         <translation>Hervorheben unter dem Zeiger (eine Zeile unter dem ruhenden Zeiger wird ausgewählt und gespielt)</translation>
     </message>
+    <message>
+        <source>%1 column</source>
+        <translation>Spalte %1</translation>
+    </message>
 </context>
 <context>
     <name>TListeningOptions</name>
@@ -771,6 +775,49 @@ HINWEIS: Danach müssen Sie Kestrova neu starten!</translation>
     <message>
         <source>Space plays and pauses, Enter plays the focused row</source>
         <translation>Leertaste spielt und pausiert, Eingabe spielt die fokussierte Zeile</translation>
+    </message>
+</context>
+<context>
+    <name>TPlaylistTags</name>
+    <message>
+        <source>Artist</source>
+        <translation>Interpret</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Album Artist</source>
+        <translation>Albuminterpret</translation>
+    </message>
+    <message>
+        <source>Track</source>
+        <translation>Stück</translation>
+    </message>
+    <message>
+        <source>Disc</source>
+        <translation>CD</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Länge</translation>
+    </message>
+    <message>
+        <source>Tag Columns</source>
+        <translation>Tag-Spalten</translation>
     </message>
 </context>
 <context>
@@ -925,6 +972,13 @@ HINWEIS: Danach müssen Sie Kestrova neu starten!</translation>
     <message>
         <source>Stop After This Entry</source>
         <translation>Nach diesem Eintrag anhalten</translation>
+    </message>
+</context>
+<context>
+    <name>TTimeDisplay</name>
+    <message>
+        <source>Time Display</source>
+        <translation>Zeitanzeige</translation>
     </message>
 </context>
 <context>

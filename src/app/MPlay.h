@@ -69,6 +69,7 @@ class TJumpToFile;
 class TPlaylistUndo;
 class TUndoActions;
 class TPlaylistTags;
+class TTagSearchText;
 class TTimeDisplay;
 
 inline constexpr const char* SettingsFileName = "/Kesto.ini";
@@ -569,6 +570,7 @@ private:
     std::unique_ptr<TFilterNote> FFilterNote;
     std::unique_ptr<TPlaylistTags> FTags;
     std::unique_ptr<TTimeDisplay> FTimeDisplay;
+    std::unique_ptr<TTagSearchText> FTagSearch;
 
     TShuffleDraw FShuffleDraw;
 

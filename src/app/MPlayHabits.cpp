@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The habits of other players, each a choice that starts off, and the Preferences dialog that
 // shows them beside the menus' own choices: the window makes them over its rows and menus and
 // gives them its commands.
@@ -9,12 +10,15 @@
 #include "features/FirstRunNotes.h"
 #include "features/FollowPlaying.h"
 #include "features/GaplessHint.h"
+#include "features/JumpToFile.h"
 #include "features/ListeningOptions.h"
 #include "features/OwnSwitch.h"
 #include "features/PlayKeys.h"
+#include "features/PlaylistTags.h"
 #include "features/Preferences.h"
 #include "features/RowMenu.h"
 #include "features/SequenceHabits.h"
+#include "features/TimeDisplay.h"
 #include "fileviews/FileListView.h"
 
 #include <QAction>
@@ -95,6 +99,7 @@ void TKestrova::BuildHabits() {
                     .toString());
         }};
     RowMenu = std::make_unique<TRowMenu>(*FileList, settings, std::move(rowCommands));
+    RowMenu->SetJumpToFile(&FJumpToFile->OpenItem());
     FirstRunNotes = std::make_unique<TFirstRunNotes>(*FileList, settings);
     QTimer::singleShot(0, FirstRunNotes.get(), [this] { FirstRunNotes->Start(); });
 
@@ -126,5 +131,10 @@ void TKestrova::BuildHabits() {
     choices.AddSwitch(PlaylistGroup, RowMenu->Item());
     choices.AddSwitch(DisplayGroup, *HotTrack1,
                       tr("Hot tracking (a row under the resting pointer is selected and plays)"));
+    for (std::size_t at = 0; at < TagFieldCount; ++at) {
+        QAction& column = FTags->ColumnItem(static_cast<TTagField>(at));
+        choices.AddSwitch(DisplayGroup, column, tr("%1 column").arg(column.text()));
+    }
+    choices.AddSwitch(DisplayGroup, FTimeDisplay->Item());
     choices.AddSwitch(DisplayGroup, FirstRunNotes->Item());
 }

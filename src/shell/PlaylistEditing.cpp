@@ -5,10 +5,11 @@
 #include "app/MPlay.h"
 
 #include "core/media/TMediaPlayer.h"
-#include "features/FilterNote.h"
 #include "core/rows/PlaylistUndo.h"
+#include "features/FilterNote.h"
 #include "features/JumpToFile.h"
 #include "features/LongWork.h"
+#include "features/TagSearchText.h"
 #include "features/UndoActions.h"
 #include "fileviews/FileListView.h"
 #include "platform/app/GuardedConnect.h"
@@ -175,6 +176,8 @@ void TKestrova::ConnectEditing() {
         FileList->Items()->SetFocused(&row);
         FileList->ScrollIntoView(&row);
     };
+    // The words of the tags found so far are looked through too.
+    FTagSearch = std::make_unique<TTagSearchText>(*FTags);
     FJumpToFile = std::make_unique<TJumpToFile>(
         entries, *this,
         std::vector<TJumpPlace>{{Edit1->menu(), nullptr}, {TrayPopUp, AlwaysOnTop1}},
@@ -183,7 +186,8 @@ void TKestrova::ConnectEditing() {
                        show(row);
                        FileListDblClick();
                    },
-                   show});
+                   show},
+        FTagSearch.get());
     // Item changes only: a load that empties the list while an entry plays must leave Stop usable.
     On(FileList->Items(), &TListItems::OnItemChanged, this, &TKestrova::FileListChange);
     On(TBDelete, &QToolButton::clicked, this, &TKestrova::TBDeleteClick);

@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/FakeDialogs.h"
 #include "support/PlaylistFixture.h"
 
 #include "core/formats/OwnSettings.h"
 #include "features/GaplessHint.h"
 #include "features/ListeningOptions.h"
+#include "features/PlaylistTags.h"
 #include "features/Preferences.h"
+#include "features/TimeDisplay.h"
 #include "platform/widgets/ToolbarButton97.h"
 
 #include <QAction>
@@ -18,6 +21,7 @@
 #include <QMenuBar>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -101,6 +105,16 @@ TEST_F(PreferencesWindow, OneItemInTheEditMenuAndTheTrayOpensEveryChoiceInItsGro
                   "Playlist: [ ] A right click on a row gives the row's menu",
                   "Display: [x] Hot tracking (a row under the resting pointer is selected and "
                   "plays)",
+                  "Display: [ ] Artist column",
+                  "Display: [ ] Title column",
+                  "Display: [ ] Album column",
+                  "Display: [ ] Album Artist column",
+                  "Display: [ ] Track column",
+                  "Display: [ ] Disc column",
+                  "Display: [ ] Year column",
+                  "Display: [ ] Genre column",
+                  "Display: [ ] Length column",
+                  "Display: [ ] Time Display",
                   "Display: [ ] Show the newcomer's notes at start",
               }));
 }
@@ -123,6 +137,14 @@ TEST_F(PreferencesWindow, EveryCheckBoxAndItsItemAreOneSettingKeptAtOnce) {
         {"A right click", nullptr, {}, &OwnKeys::RowMenu},
         {"Previous while shuffled", nullptr, {}, &OwnKeys::ShuffleHistory},
         {"Show the newcomer's notes", nullptr, {}, &OwnKeys::FirstRunNotes},
+        {"Time Display", &w.TimeDisplay().Item(), [&w] { return w.TimeDisplay().Shown(); },
+         &OwnKeys::TimeDisplay},
+        {"Length column", &w.Tags().ColumnItem(TTagField::Length),
+         [&w] {
+             const std::vector<TTagField> shown = w.Tags().ShownColumns();
+             return std::find(shown.begin(), shown.end(), TTagField::Length) != shown.end();
+         },
+         nullptr},
     };
     for (const auto& c : cases) {
         Dialogs.OnModal = [&](QDialog& dialog) {
