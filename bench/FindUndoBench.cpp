@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Jump to File and Undo on 100,000 and 1,000,000 entries in the shown window, each timed up to
 // the views having taken its notices. The goals: every keystroke of a typed phrase shows its
 // results within 16 ms (median and worst, and the first, one-letter query on its own); taking

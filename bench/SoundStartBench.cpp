@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // F6 to sound, as a listener hears it: the time from Next (the F6 item) on a stopped entry until
 // the first sample of the next entry comes out of a PulseAudio null sink's monitor, against the
 // floor of a plain playbin on the same sink, from setting its uri and PLAYING to its first

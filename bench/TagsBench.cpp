@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tags of a library of 100,000 files of mixed kinds (MP3, FLAC, Ogg Vorbis, WAV with real tags,
 // in Artist/Album folders of 10 files, written once by the bench itself):
 // - the add of the tree to a playlist view, bare and with the tags feature over it;
@@ -267,9 +268,15 @@ BENCHMARK(BM_AddTree)
 // A window over a tag cache of its own, as the program runs.
 std::unique_ptr<TKestrova> CacheWindow(TFakeDialogs& dialogs, TFakeMediaDevice& media,
                                        const QTemporaryDir& config, const std::string& cache) {
-    auto window = std::make_unique<TKestrova>(
-        TKestrovaServices{TConfigFolder(config.path().toStdString()), &dialogs, &media,
-                          TDesktopAbilities::OfPlatform(), false, {}, std::nullopt, cache});
+    auto window =
+        std::make_unique<TKestrova>(TKestrovaServices{TConfigFolder(config.path().toStdString()),
+                                                      &dialogs,
+                                                      &media,
+                                                      TDesktopAbilities::OfPlatform(),
+                                                      false,
+                                                      {},
+                                                      std::nullopt,
+                                                      cache});
     // Every kind of file the library holds plays.
     window->FilterOn = false;
     window->resize(800, 600);

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes docs/filter-note.png: the real program under Xvfb started with a folder of WAV, FLAC and
 # Ogg files; the built-in filter takes the WAV files, and the note over the playlist names the
 # others with the button that offers their types to the filter's dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names assistive technology gives the window's controls. Captions come and go with the
 // text on the buttons and several buttons never had one, so each control is named here, once.
 #include "app/MPlay.h"

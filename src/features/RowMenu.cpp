@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/RowMenu.h"
 
 #include "core/formats/OwnSettings.h"

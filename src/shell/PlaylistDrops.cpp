@@ -84,13 +84,12 @@ void TKestrova::OpenGivenFiles(const std::vector<std::string>& paths) {
     const auto addFiles = [&] {
         if (files.empty())
             return;
-        std::unique_ptr<TLongWork> work =
-            StartLongWork(tr("Adding"), [this, &first, &started] {
-                if (first && !started)
-                    PlayRow(*first);
-                else
-                    NextSClick();
-            });
+        std::unique_ptr<TLongWork> work = StartLongWork(tr("Adding"), [this, &first, &started] {
+            if (first && !started)
+                PlayRow(*first);
+            else
+                NextSClick();
+        });
         const TKeepWalking keepWalking = work->KeepWalking();
         FileList->Items()->BeginUpdate();
         auto endUpdate = qScopeGuard([this] { FileList->Items()->EndUpdate(); });

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a second start, the command line and the bus hand the real player: what it cannot take
 # (help, the version, a mistaken option, a type the filter refuses) leaves what plays playing;
 # file URIs, playlist files and files are taken, and the new entry plays. The bus's Volume is the

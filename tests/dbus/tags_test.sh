@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The bus's metadata names what plays by its tags: a tagged WAV (RIFF INFO), MP3, FLAC and Ogg
 # Vorbis file give their artist, title and album within a second of playing; an untagged file keeps
 # its caption as the title. A second start finds the tags in the cache it left.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The music goes on through a long add. A 2-second entry plays while the browser's "Add All
 # Files ... Recursively" adds a large folder tree; the next entry starts when the first ends, as
 # the window's title shows (polled every tenth of a second). That it started while the add was

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Preferences on the real program: "Restore the last session at start", ticked in the dialog that
 # the Edit menu opens, is kept at Exit, and the next start brings the list and its row back and
 # plays on. Without the tick an Exit and a start bring nothing back.

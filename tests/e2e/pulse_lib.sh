@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A private PulseAudio sound server with one null sink, for scripts that measure what is heard.
 # Source it after script_base.sh (or lib.sh): it uses $work, pids and fail. The server lives in a
 # runtime folder of its own, so it never meets the desktop's, and goes with the script.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What is heard between entries, recorded from a PulseAudio null sink: a loaded playlist of five
 # 1-second entries plays through, gapless, every entry whole and no silence between them; with
 # gapless off each change may be silent for at most 30 ms, and every entry is still whole.

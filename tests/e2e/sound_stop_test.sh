@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What is heard, recorded from a PulseAudio null sink, when the real program is told to stop or
 # moves on to an entry whose file has gone: the sound that played ends, and nothing plays after.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What a recording of a sound card's output holds, for the scripts that measure what is heard.
 
   sound_trace.py tones FOLDER COUNT MS   writes COUNT tones of MS ms (e1.wav, e2.wav, ...), loud,

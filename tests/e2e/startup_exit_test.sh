@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A close that comes while the window is still being made ends the program. The settings name a
 # folder of 30,000 files for the browser, which the start lists while it lets events run; Ctrl+X,
 # the window manager's close box and SIGTERM are sent the moment the window shows. Each start

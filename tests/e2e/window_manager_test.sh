@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program's windows as a real window manager (jwm) frames them. Lines 6/7 and a floating
 # toolbar's Left/Top are where the frame stands: the frames come up there and every exit writes
 # the same numbers again, restart after restart, also for a window stored rolled up or smaller

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology reads of the window: every control has a name of its own, kept
 // with the text on the buttons off, and the three mode buttons are toggles with their state.
 #include "support/PlaylistFixture.h"

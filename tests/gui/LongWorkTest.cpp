@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What long work keeps of the listening that goes on during it: the start an ended entry makes,
 // and whether an entry was opened meanwhile, so the work's own start does not open it again.
 #include "features/LongWork.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window while its file pane lists a folder that does not answer (a hung network mount): it
 // answers input throughout, fills the pane once the folder answers, and ends when told to.
 #include "support/FolderLatch.h"

@@ -34,8 +34,9 @@ protected:
         std::optional<TConfigFolder> state;
         if (StatePath)
             state = TConfigFolder(*StatePath);
-        Window = std::make_unique<TKestrova>(TKestrovaServices{
-            TConfigFolder(ConfigPath()), &Dialogs, &Media, Desktop, FilesGiven, PlayableExtensions, state});
+        Window = std::make_unique<TKestrova>(
+            TKestrovaServices{TConfigFolder(ConfigPath()), &Dialogs, &Media, Desktop, FilesGiven,
+                              PlayableExtensions, state});
         Window->CreateDialogs();
         return *Window;
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes one tagged media file for the scripts that drive the real program:
 // write_tagged FORMAT PATH ARTIST TITLE ALBUM [MS], FORMAT one of wav, mp3, flac, ogg, MS the
 // length in milliseconds (500 unless given).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rows taken out of the list whole and put back where they were: what lets an edit be taken
 // back without a copy of a single row, however many it removed.
 #include "core/rows/TListItems.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/widgets/TToggleButton97.h"
 
 #include "platform/widgets/TAMAdvLed.h"
