@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -59,7 +60,7 @@ protected:
         Output = Path("out.raw");
         Sink = std::make_unique<GstMediaDevice>(
             "audioconvert dithering=none ! audio/x-raw,format=S16LE,channels=1,rate=22050 ! "
-            "filesink sync=true location=" +
+            "filesink sync=true buffer-mode=unbuffered location=" +
                 Output,
             "fakesink sync=true");
         Watch(*Sink);
@@ -73,14 +74,23 @@ protected:
         Sink->Close();
         return Peak(Samples(Output));
     }
-    // A FLAC at 0.3 of full scale, tagged with a track gain when gain is given.
-    std::string Flac(const char* name, const char* tags) {
+    // A FLAC at 0.3 of full scale, tagged with a track gain when gain is given; buffers of
+    // 1024 samples at 22.05 kHz.
+    std::string Flac(const char* name, const char* tags, int buffers = 30) {
         const std::string path = Path(name);
-        Encode(std::string("audiotestsrc num-buffers=30 samplesperbuffer=1024 volume=0.3 ! "
-                           "audio/x-raw,format=S16LE,rate=22050,channels=1 ! ") +
+        Encode("audiotestsrc num-buffers=" + std::to_string(buffers) +
+               " samplesperbuffer=1024 volume=0.3 ! "
+               "audio/x-raw,format=S16LE,rate=22050,channels=1 ! " +
                (tags ? std::string("taginject tags=\"") + tags + "\" ! " : std::string()) +
                "flacenc ! filesink location=" + path);
         return path;
+    }
+
+    // How much has reached the sink so far, in bytes.
+    std::uintmax_t Written() const {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(Output, error);
+        return error ? 0 : size;
     }
 
     std::string Output;
@@ -143,6 +153,58 @@ TEST_F(Level, TrackGainPlaysTaggedFilesAtTheirGainAndUntaggedAfterThemAtTheFallb
     EXPECT_NEAR(Db(Peak(both, both.size() - untaggedSamples / 2) / double(ToneAmplitude)), -3.0,
                 0.1)
         << "the untagged file at the fallback gain, not the tagged file's";
+}
+
+TEST_F(Level, AChangeOfReplayGainModeAppliesToThePlayingEntryAtOnce) {
+    // 2.8 s, tagged 6 dB down as a track and 9 dB down in its album.
+    const std::string tagged = Flac("long.flac",
+                                    "replaygain-track-gain=-6.0,replaygain-track-peak=0.3,"
+                                    "replaygain-album-gain=-9.0,replaygain-album-peak=0.3",
+                                    60);
+    const int asWritten = PlayedPeak(tagged);
+    ASSERT_GT(asWritten, 9000);
+    const struct {
+        TReplayGainMode from, to;
+        double lastSecondDb; // against the file as written
+    } cases[] = {{TReplayGainMode::Track, TReplayGainMode::Off, 0.0},
+                 {TReplayGainMode::Off, TReplayGainMode::Track, -6.0},
+                 {TReplayGainMode::Off, TReplayGainMode::Album, -9.0},
+                 {TReplayGainMode::Album, TReplayGainMode::Track, -6.0}};
+    for (const auto& c : cases) {
+        Sink->SetReplayGain({c.from, 0, 0});
+        const std::size_t before = Notices.size();
+        Sink->Open(tagged);
+        Sink->Play();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Sink->Position() > 600; }, 5000));
+        Sink->SetReplayGain({c.to, 0, 0});
+        ASSERT_TRUE(WaitForNotices(before + 1, 8000));
+        Sink->Close();
+        const std::vector<std::int16_t> heard = Samples(Output);
+        ASSERT_GT(heard.size(), 22050u);
+        EXPECT_NEAR(Db(Peak(heard, heard.size() - 22050) / double(asWritten)), c.lastSecondDb, 0.2)
+            << "the entry's last second after a change from mode " << static_cast<int>(c.from)
+            << " to " << static_cast<int>(c.to);
+    }
+}
+
+TEST_F(Level, AFailedOpenEndsTheEntryThatWasPlayingAndNothingPlaysAfterIt) {
+    const std::string playing = Tone("playing.wav", 4000);
+    const std::string deleted = Tone("deleted.wav", 1000);
+    std::filesystem::remove(deleted);
+    Sink->Open(playing);
+    Sink->Play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Sink->Position() > 300; }, 5000));
+    EXPECT_THROW(Sink->Open(deleted), EMCIDeviceError);
+    EXPECT_EQ(Sink->Mode(), mpNotReady);
+    const std::uintmax_t afterOpen = Written();
+    RunFor(500);
+    EXPECT_EQ(Written(), afterOpen) << "the entry before the failed open went on playing";
+    Sink->Stop();
+    const std::uintmax_t afterStop = Written();
+    RunFor(300);
+    EXPECT_EQ(Written(), afterStop) << "Stop left something playing";
+    // The device still plays what opens next.
+    EXPECT_NEAR(PlayedPeak(Tone("next.wav", 300)), ToneAmplitude, 2);
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include <QObject>
 #include <QTimer>
 
-#include <ctime>
 #include <memory>
 #include <utility>
 
@@ -29,22 +28,6 @@ constexpr int NearEndMs = 1500;
 // Right after a change of file the position can still be the previous file's.
 constexpr int StalePositionMs = 500;
 constexpr int WatchdogTickMs = 250;
-
-std::string ToUri(const std::string& path) {
-    GError* error = nullptr;
-    gchar* uri = gst_filename_to_uri(path.c_str(), &error);
-    if (!uri)
-        throw EMCIDeviceError(TakeText(error, "The file name is not valid."));
-    std::string text = uri;
-    g_free(uri);
-    return text;
-}
-
-double ProcessorSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 } // namespace
 
@@ -97,6 +80,8 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
     std::shared_ptr<const TReachablePath> RunningReach;
     bool QueuedFailed = false;
     QElapsedTimer SinceSwitch;
+    // Counts the opens, so that the end of an earlier open's turn does not settle a later hint.
+    quint64 HintTurn = 0;
 
     // Ends a play whose position stands still while the process keeps a processor busy.
     QTimer Watchdog;
@@ -205,6 +190,7 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
             RunningReach.reset();
         }
         // Nobody took the next file: hold at the end of the one that ended.
+        ReleaseAsk();
         Pause();
         AtEnd = true;
         NeedsReload = true;
@@ -249,8 +235,33 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
         return ms;
     }
 
+    // From an open to the end of the event loop's turn, the one that opened gives its hint:
+    // a file short enough to ask for the next one at once waits for it instead of ending. The
+    // ask is answered only then, once the turn's commands are done, so that an open that
+    // follows at once in the same turn never meets a file being queued.
+    void ExpectHint() {
+        if (!Bin || !GaplessOn)
+            return;
+        Bin->SetHintPending(true, OpenWait);
+        Queue([this, turn = ++HintTurn] {
+            if (turn == HintTurn)
+                SettleHint();
+        });
+    }
+    // The turn that opened is over: whatever hint it gave is the answer.
+    void SettleHint() {
+        if (Bin)
+            Bin->SetHintPending(false);
+    }
+    // Something else happens to the medium now: no ask for a next file waits any longer.
+    void ReleaseAsk() {
+        if (Bin)
+            Bin->CancelAsks();
+    }
+
     // Everything about the open medium goes; a pending play is notified as aborted.
     void Forget() {
+        ReleaseAsk();
         if (Interrupt())
             Post(nvAborted);
         IsOpen = false;
@@ -273,6 +284,13 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
         QueueAllowed = false;
     }
 
+    // The pipeline back to READY, whatever it plays; one that does not answer is given up.
+    void Halt() {
+        ReleaseAsk();
+        if (Bin && !Bin->Unload(OpenWait))
+            Bin.reset();
+    }
+
     void Load(const std::string& path) {
         auto reach = std::make_shared<const TReachablePath>(path);
         const std::string uri = ToUri(reach->Path());
@@ -283,7 +301,9 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
             ApplyGain();
         }
         ++Generation;
-        const std::optional<std::string> failure = Bin->Load(reach->Path(), uri, OpenWait);
+        ReleaseAsk();
+        const std::optional<std::string> failure =
+            Bin->Load(reach->Path(), uri, OpenWait, GaplessOn);
         if (!failure) {
             // Stuck in a read that does not return: give it up, the next open builds anew.
             Bin.reset();
@@ -295,10 +315,13 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
         Path = path;
         Reach = std::move(reach);
         MediumBegins(Bin->HasVideo());
-        std::lock_guard lock(HintLock);
-        QueuedPath.clear();
-        QueuedReach.reset();
-        QueueAllowed = GaplessOn;
+        {
+            std::lock_guard lock(HintLock);
+            QueuedPath.clear();
+            QueuedReach.reset();
+            QueueAllowed = GaplessOn;
+        }
+        ExpectHint();
     }
 
     // What a medium starts with, whether it was opened or ran on from the hint.
@@ -343,13 +366,18 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
         Path = path;
         Reach = std::exchange(RunningReach, {});
         MediumBegins(false);
-        std::lock_guard lock(HintLock);
-        HintPath.clear();
-        HintUri.clear();
-        HintReach.reset();
-        QueuedPath.clear();
-        QueuedReach.reset();
-        QueueAllowed = GaplessOn;
+        {
+            std::lock_guard lock(HintLock);
+            HintPath.clear();
+            HintUri.clear();
+            HintReach.reset();
+            QueuedPath.clear();
+            QueuedReach.reset();
+            QueueAllowed = GaplessOn;
+        }
+        // Its own ask waits on for the hint of this turn, not the one it was queued by.
+        ExpectHint();
+        Bin->EndHandover();
     }
 };
 
@@ -376,8 +404,10 @@ void GstMediaDevice::Open(const std::string& path) {
         return;
     }
     impl.Forget();
-    if (path.empty())
+    if (path.empty()) {
+        impl.Halt();
         throw EMCIDeviceError("No file name was given.");
+    }
     impl.Load(path);
 }
 
@@ -386,8 +416,7 @@ void GstMediaDevice::Close() {
     if (!impl.IsOpen)
         return;
     impl.Forget();
-    if (impl.Bin && !impl.Bin->Unload(OpenWait))
-        impl.Bin.reset();
+    impl.Halt();
 }
 
 int GstMediaDevice::Length() const {
@@ -405,6 +434,7 @@ void GstMediaDevice::Seek(int ms) {
     TImpl& impl = *FImpl;
     if (!impl.IsOpen)
         return;
+    impl.ReleaseAsk();
     if (impl.Interrupt())
         impl.Post(nvAborted);
     bool queued = false;
@@ -467,7 +497,13 @@ void GstMediaDevice::Play() {
 
 void GstMediaDevice::Stop() {
     TImpl& impl = *FImpl;
-    if (!impl.IsOpen || !impl.Interrupt())
+    // With nothing open nothing may be heard either, whatever the pipeline was left doing.
+    if (!impl.IsOpen) {
+        impl.Halt();
+        return;
+    }
+    impl.ReleaseAsk();
+    if (!impl.Interrupt())
         return;
     impl.Pause();
     gst_element_get_state(impl.Bin->Element(), nullptr, nullptr, SettleWait);
@@ -486,6 +522,8 @@ void GstMediaDevice::SetVideoWindow(std::uintptr_t handle) {
 
 void GstMediaDevice::SetGapless(bool on) {
     TImpl& impl = *FImpl;
+    if (!on)
+        impl.ReleaseAsk();
     std::lock_guard lock(impl.HintLock);
     impl.GaplessOn = on;
     impl.QueueAllowed = on && impl.IsOpen;

@@ -6,7 +6,10 @@
 
 #include <gst/video/videooverlay.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 using namespace gstsupport;
 
@@ -30,24 +33,56 @@ void ForgetRelayClosure(gpointer data, GClosure*) {
 // open, before the pipeline counts as stuck.
 constexpr std::chrono::milliseconds StuckMargin{500};
 
-// Whether object sits inside the decoder bin that reads uri.
-bool FromUri(GstObject* object, const std::string& uri) {
-    bool found = false;
+constexpr GstClockTime StartLatency = 60 * GST_MSECOND;
+// How long a preroll may take, while the file's ask for the next one waits, before the ask is
+// let go (see TPlaybin::Load).
+constexpr std::chrono::milliseconds AskDuringPreroll{100};
+
+void CancelWaitingAsks(TPlaybinRelay& relay) {
+    {
+        std::lock_guard lock(relay.Lock);
+        relay.HintPending = false;
+        relay.HandoverPending = false;
+        ++relay.AsksCancelled;
+    }
+    relay.HintSettled.notify_all();
+}
+
+// The decoder bin object sits inside, with a reference; nullptr outside every decoder bin.
+GstObject* DecoderOf(GstObject* object) {
     GstObject* at = object ? GST_OBJECT(gst_object_ref(object)) : nullptr;
-    while (at && !found) {
-        if (std::strcmp(G_OBJECT_TYPE_NAME(at), "GstURIDecodeBin") == 0) {
-            gchar* own = nullptr;
-            g_object_get(at, "uri", &own, nullptr);
-            found = own && uri == own;
-            g_free(own);
-        }
+    while (at && std::strcmp(G_OBJECT_TYPE_NAME(at), "GstURIDecodeBin") != 0) {
         GstObject* parent = gst_object_get_parent(at);
         gst_object_unref(at);
         at = parent;
     }
-    if (at)
-        gst_object_unref(at);
-    return found;
+    return at;
+}
+
+constexpr const char* OpenMark = "kestrova-open";
+
+// The uri of the decoder bin object sits inside, and the open that made it; nullopt outside
+// every decoder bin.
+std::optional<std::pair<std::string, int>> DecoderOrigin(GstObject* object) {
+    GstObject* decoder = DecoderOf(object);
+    if (!decoder)
+        return std::nullopt;
+    gchar* uri = nullptr;
+    g_object_get(decoder, "uri", &uri, nullptr);
+    std::pair<std::string, int> origin{
+        uri ? uri : "", GPOINTER_TO_INT(g_object_get_data(G_OBJECT(decoder), OpenMark))};
+    g_free(uri);
+    gst_object_unref(decoder);
+    return origin;
+}
+
+// Connected to playbin's source-setup: each decoder bin is marked with the open it serves.
+void MarkDecoder(GstElement*, GstElement* source, gpointer data) {
+    TPlaybinRelay& relay = RelayOf(data);
+    if (GstObject* decoder = gst_object_get_parent(GST_OBJECT(source))) {
+        g_object_set_data(G_OBJECT(decoder), OpenMark, GINT_TO_POINTER(relay.Opens.load()));
+        gst_object_unref(decoder);
+    }
 }
 
 GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
@@ -62,12 +97,14 @@ GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
         }
         break;
     case GST_MESSAGE_ERROR: {
-        const bool queued = [&] {
-            std::lock_guard lock(relay.Lock);
-            return !relay.QueuedUri.empty() && FromUri(GST_MESSAGE_SRC(message), relay.QueuedUri);
-        }();
+        const auto from = DecoderOrigin(GST_MESSAGE_SRC(message));
         std::string text = TakeErrorText(gst_message_ref(message));
         std::lock_guard lock(relay.Lock);
+        const bool queued = !relay.QueuedUri.empty() && from && from->first == relay.QueuedUri;
+        // A decoder made before the open began (a file queued to follow the one that played)
+        // may still fail as it is let go: that is not the opened file's failure.
+        if (relay.Opening && from && from->second != relay.Opens.load())
+            break;
         if (relay.Opening) {
             if (!relay.OpenError)
                 relay.OpenError = std::move(text);
@@ -105,48 +142,98 @@ GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
 // A streaming thread; only hands over a uri the device has made ready.
 void OnAboutToFinish(GstElement* playbin, gpointer data) {
     TPlaybinRelay& relay = RelayOf(data);
-    std::lock_guard lock(relay.Lock);
+    std::unique_lock lock(relay.Lock);
+    // The wait lets the lock go, so the device and the other streaming threads go on meanwhile.
+    const std::uint64_t cancelled = relay.AsksCancelled;
+    ++relay.AsksWaiting;
+    relay.HintSettled.wait_for(lock, relay.HintWait,
+                               [&relay] { return !relay.HintPending && !relay.HandoverPending; });
+    --relay.AsksWaiting;
+    if (relay.AsksCancelled != cancelled)
+        return;
     if (!relay.Listener || relay.Opening || !relay.QueuedUri.empty())
         return;
     std::string uri = relay.Listener->NextUri(relay.StreamStarts.load() + 1);
+
     if (uri.empty())
         return;
     g_object_set(playbin, "uri", uri.c_str(), nullptr);
     relay.QueuedUri = std::move(uri);
+    // The queued file asks in its turn, maybe before the device has taken it over.
+    relay.HandoverPending = true;
 }
 
-// On the gain stage's input, a streaming thread: the gain every stream starts from, sent after
-// its segment and before its own tags or samples, and, with ReplayGain off, no gain tags.
+constexpr const char* GainTags[] = {GST_TAG_TRACK_GAIN, GST_TAG_TRACK_PEAK, GST_TAG_ALBUM_GAIN,
+                                    GST_TAG_ALBUM_PEAK, GST_TAG_REFERENCE_LEVEL};
+
+// The gain tags of one tag event, added to what the stream gave before.
+void KeepStreamGains(TPlaybinRelay& relay, const GstTagList* list) {
+    std::lock_guard lock(relay.Lock);
+    TPlaybinRelay::TStreamGains& kept = relay.StreamGains;
+    std::optional<double>* fields[] = {&kept.TrackGain, &kept.TrackPeak, &kept.AlbumGain,
+                                       &kept.AlbumPeak, &kept.ReferenceLevel};
+    for (std::size_t i = 0; i < std::size(GainTags); ++i) {
+        gdouble value = 0;
+        if (gst_tag_list_get_double(list, GainTags[i], &value))
+            *fields[i] = value;
+    }
+}
+
+// What the gain stage is told of the playing stream: the gain every stream starts from (as a
+// tag, given less the pre-amp the stage adds), with the stream's own tags over it unless
+// ReplayGain is off.
+GstTagList* GainsToApply(TPlaybinRelay& relay) {
+    const double start = relay.StartGainDb.load();
+    TPlaybinRelay::TStreamGains own;
+    if (!relay.GainOff) {
+        std::lock_guard lock(relay.Lock);
+        own = relay.StreamGains;
+    }
+    // 89 dB is the reference level the gain stage assumes when a stream names none.
+    return gst_tag_list_new(GST_TAG_TRACK_GAIN, own.TrackGain.value_or(start), GST_TAG_ALBUM_GAIN,
+                            own.AlbumGain.value_or(start), GST_TAG_TRACK_PEAK,
+                            own.TrackPeak.value_or(1.0), GST_TAG_ALBUM_PEAK,
+                            own.AlbumPeak.value_or(1.0), GST_TAG_REFERENCE_LEVEL,
+                            own.ReferenceLevel.value_or(89.0), nullptr);
+}
+
+// On the gain stage's input, a streaming thread. The stream's own gain tags never pass: they are
+// kept, and the stage is told the gains that apply (GainsToApply) after each stream's segment,
+// with each tag event and after every change of mode, before the next tags or samples.
 GstPadProbeReturn OnGainInput(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
     TPlaybinRelay& relay = RelayOf(data);
     GstEvent* event = (info->type & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM)
                           ? GST_PAD_PROBE_INFO_EVENT(info)
                           : nullptr;
     if (event && GST_EVENT_TYPE(event) == GST_EVENT_STREAM_START) {
+        {
+            std::lock_guard lock(relay.Lock);
+            relay.StreamGains = {};
+        }
         relay.StartGainDue = true;
         return GST_PAD_PROBE_OK;
     }
     if (relay.SendingStartGain)
         return GST_PAD_PROBE_OK;
     const bool tags = event && GST_EVENT_TYPE(event) == GST_EVENT_TAG;
-    if ((tags || !event) && relay.StartGainDue.exchange(false)) {
-        const double gain = relay.StartGainDb.load();
-        GstTagList* start =
-            gst_tag_list_new(GST_TAG_TRACK_GAIN, gain, GST_TAG_ALBUM_GAIN, gain, GST_TAG_TRACK_PEAK,
-                             1.0, GST_TAG_ALBUM_PEAK, 1.0, nullptr);
-        relay.SendingStartGain = true;
-        gst_pad_send_event(pad, gst_event_new_tag(start));
-        relay.SendingStartGain = false;
-    }
-    if (tags && relay.GainOff) {
+    if (tags) {
         GstTagList* list = nullptr;
         gst_event_parse_tag(event, &list);
+        KeepStreamGains(relay, list);
         GstTagList* kept = gst_tag_list_copy(list);
-        for (const gchar* tag : {GST_TAG_TRACK_GAIN, GST_TAG_TRACK_PEAK, GST_TAG_ALBUM_GAIN,
-                                 GST_TAG_ALBUM_PEAK, GST_TAG_REFERENCE_LEVEL})
+        for (const gchar* tag : GainTags)
             gst_tag_list_remove_tag(kept, tag);
         gst_event_unref(event);
         GST_PAD_PROBE_INFO_DATA(info) = gst_event_new_tag(kept);
+        relay.GainDue = true;
+    }
+    if (!tags && event)
+        return GST_PAD_PROBE_OK;
+    const bool startDue = relay.StartGainDue.exchange(false);
+    if (relay.GainDue.exchange(false) || startDue) {
+        relay.SendingStartGain = true;
+        gst_pad_send_event(pad, gst_event_new_tag(GainsToApply(relay)));
+        relay.SendingStartGain = false;
     }
     return GST_PAD_PROBE_OK;
 }
@@ -160,19 +247,23 @@ TPlaybin::TPlaybin(const std::string& audioSink, const std::string& videoSink,
     if (!FElement)
         throw EMCIDeviceError("GStreamer's playbin element is not installed.");
     gst_object_ref_sink(FElement);
+    // A sound server's new stream takes a moment to start after the first sample is handed to
+    // it; a play that starts the clock at once loses the file's first tens of milliseconds.
+    // Rendering everything this much later keeps every file whole from its first sample.
+    gst_pipeline_set_latency(GST_PIPELINE(FElement), StartLatency);
     try {
-        // playbin makes its own automatic sinks, and only for the streams a file has; a sink
-        // set here serves every file, sound only or not.
-        if (audioSink != "auto")
-            g_object_set(FElement, "audio-sink", MakeSinkBin(audioSink), nullptr);
+        // The level stages sit in the audio sink, after the queue playbin keeps ahead of it, so
+        // that a change of level or of ReplayGain is heard at once; they live in the one
+        // pipeline, so they hold across every change of file. playbin's own volume stays at 1
+        // and the desktop's mixer is never touched. A sink set here serves every file, sound
+        // only or not; playbin links it only for files that have sound.
+        GstElement* filter =
+            MakeSinkBin("audioconvert ! rgvolume name=gain ! rglimiter name=limiter ! audioconvert "
+                        "dithering=none ! volume name=level ! " +
+                        (audioSink == "auto" ? std::string("autoaudiosink") : audioSink));
+        g_object_set(FElement, "audio-sink", filter, nullptr);
         if (videoSink != "auto")
             g_object_set(FElement, "video-sink", MakeSinkBin(videoSink), nullptr);
-        // The level stages live in the one pipeline, so they hold across every change of file;
-        // playbin's own volume stays at 1 and the desktop's mixer is never touched.
-        GstElement* filter = MakeSinkBin("audioconvert ! rgvolume name=gain ! rglimiter "
-                                         "name=limiter ! audioconvert dithering=none ! volume "
-                                         "name=level");
-        g_object_set(FElement, "audio-filter", filter, nullptr);
         FGain = gst_bin_get_by_name(GST_BIN(filter), "gain");
         FLimiter = gst_bin_get_by_name(GST_BIN(filter), "limiter");
         FVolume = gst_bin_get_by_name(GST_BIN(filter), "level");
@@ -188,6 +279,8 @@ TPlaybin::TPlaybin(const std::string& audioSink, const std::string& videoSink,
                       &OnGainInput, new TRelayRef(FRelay), &ForgetRelay);
     gst_object_unref(gainInput);
     g_signal_connect(FElement, "source-setup", G_CALLBACK(&OnSourceSetup), nullptr);
+    g_signal_connect_data(FElement, "source-setup", G_CALLBACK(&MarkDecoder), new TRelayRef(FRelay),
+                          &ForgetRelayClosure, GConnectFlags{});
     g_signal_connect_data(FElement, "about-to-finish", G_CALLBACK(&OnAboutToFinish),
                           new TRelayRef(FRelay), &ForgetRelayClosure, GConnectFlags{});
     GstBus* bus = gst_element_get_bus(FElement);
@@ -202,7 +295,11 @@ TPlaybin::~TPlaybin() {
     {
         std::lock_guard lock(FRelay->Lock);
         FRelay->Listener = nullptr;
+        FRelay->HintPending = false;
+        FRelay->HandoverPending = false;
+        ++FRelay->AsksCancelled;
     }
+    FRelay->HintSettled.notify_all();
     if (!FStuck) {
         ReleaseElementBounded(FElement);
         return;
@@ -231,29 +328,55 @@ std::optional<std::string> TPlaybin::Run(std::function<std::string(GstElement*)>
 }
 
 std::optional<std::string> TPlaybin::Load(const std::string& path, const std::string& uri,
-                                          std::chrono::milliseconds wait) {
+                                          std::chrono::milliseconds wait, bool expectHint) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     TRelayRef relay = FRelay;
     return Run(
-        [relay, path, uri, deadline](GstElement* element) -> std::string {
-            if (std::string problem = NotARegularFile(path); !problem.empty())
-                return problem;
-            gst_element_set_state(element, GST_STATE_READY);
+        [relay, path, uri, deadline, wait, expectHint](GstElement* element) -> std::string {
             {
+                // An ask for a next file being answered now is done before the pipeline stops,
+                // and from here on the asks of what played go unanswered.
                 std::lock_guard lock(relay->Lock);
                 relay->Opening = true;
                 relay->OpenError.reset();
                 relay->QueuedUri.clear();
             }
+            // Whatever the pipeline played ends first, whether or not the new file opens.
+            gst_element_set_state(element, GST_STATE_READY);
+            if (std::string problem = NotARegularFile(path); !problem.empty()) {
+                std::lock_guard lock(relay->Lock);
+                relay->Opening = false;
+                return problem;
+            }
+            {
+                std::lock_guard lock(relay->Lock);
+                // What the stopping stream reported is not the new file's.
+                relay->OpenError.reset();
+                ++relay->Opens;
+                relay->HintPending = expectHint;
+                relay->HandoverPending = false;
+                relay->HintWait = wait;
+            }
             g_object_set(element, "uri", uri.c_str(), nullptr);
             GstStateChangeReturn result = gst_element_set_state(element, GST_STATE_PAUSED);
-            if (result == GST_STATE_CHANGE_ASYNC) {
-                const auto left = std::max(deadline - std::chrono::steady_clock::now(),
-                                           std::chrono::steady_clock::duration::zero());
+            while (result == GST_STATE_CHANGE_ASYNC &&
+                   std::chrono::steady_clock::now() < deadline) {
+                const auto left = std::clamp<std::chrono::steady_clock::duration>(
+                    deadline - std::chrono::steady_clock::now(),
+                    std::chrono::steady_clock::duration::zero(), AskDuringPreroll);
                 result = gst_element_get_state(
                     element, nullptr, nullptr,
                     static_cast<GstClockTime>(
                         std::chrono::duration_cast<std::chrono::nanoseconds>(left).count()));
+                // A file with nothing in it asks for the next one before its end can preroll
+                // the sink, so an ask that waits holds the preroll up: it is let go.
+                bool asking = false;
+                {
+                    std::lock_guard lock(relay->Lock);
+                    asking = relay->AsksWaiting > 0;
+                }
+                if (result == GST_STATE_CHANGE_ASYNC && asking)
+                    CancelWaitingAsks(*relay);
             }
             std::string failure;
             {
@@ -271,8 +394,10 @@ std::optional<std::string> TPlaybin::Load(const std::string& path, const std::st
                 relay->Opening = false;
             }
             // READY keeps the failed decoder bin, which fails the next file too; NULL resets it.
-            if (!failure.empty())
+            if (!failure.empty()) {
+                CancelWaitingAsks(*relay);
                 gst_element_set_state(element, GST_STATE_NULL);
+            }
             return failure;
         },
         wait);
@@ -321,4 +446,28 @@ void TPlaybin::SetGain(TReplayGainMode mode, double preAmpDb, double fallbackDb)
     g_object_set(FLimiter, "enabled", off ? FALSE : TRUE, nullptr);
     FRelay->GainOff = off;
     FRelay->StartGainDb = fallbackDb - preAmpDb;
+    FRelay->GainDue = true;
+}
+
+void TPlaybin::SetHintPending(bool pending, std::chrono::milliseconds wait) {
+    {
+        std::lock_guard lock(FRelay->Lock);
+        FRelay->HintPending = pending;
+        if (pending)
+            FRelay->HintWait = wait;
+    }
+    if (!pending)
+        FRelay->HintSettled.notify_all();
+}
+
+void TPlaybin::EndHandover() {
+    {
+        std::lock_guard lock(FRelay->Lock);
+        FRelay->HandoverPending = false;
+    }
+    FRelay->HintSettled.notify_all();
+}
+
+void TPlaybin::CancelAsks() {
+    CancelWaitingAsks(*FRelay);
 }

@@ -40,19 +40,42 @@ struct TPlaybinRelay {
     TPlaybinListener* Listener = nullptr;
     // An open in progress collects errors here instead of reporting them as stream errors.
     bool Opening = false;
+    // Counts the opens; each decoder bin is marked with the count of the open that made it.
+    std::atomic<int> Opens{0};
     std::optional<std::string> OpenError;
     std::condition_variable ErrorCame;
     std::atomic<int> StreamStarts{0};
     std::atomic<std::uintptr_t> VideoWindow{0};
     // The uri queued to follow the playing file, so that its errors are told apart.
     std::string QueuedUri;
+    // The device is still choosing the file to follow the playing one: a short file asks for it
+    // as soon as it is opened (or as soon as it follows another), and the ask waits, a bounded
+    // time, rather than end the file with a gap. Set from an open with a hint to come, and from
+    // each hand-over of a queued file, which the device takes over and hints after in its turn.
+    bool HintPending = false;
+    // A queued file was handed over and the device has not taken it over yet.
+    bool HandoverPending = false;
+    // Bumped when whatever waits may not be answered any more (the medium changes).
+    std::uint64_t AsksCancelled = 0;
+    int AsksWaiting = 0;
+    std::chrono::milliseconds HintWait{0};
+    std::condition_variable HintSettled;
     // Each stream starts at the fallback gain (as a tag, given less the pre-amp the gain stage
     // adds), so that an untagged file never keeps the gain of the tagged one before it.
     std::atomic<double> StartGainDb{0};
     // With ReplayGain off, the streams' own gain tags are dropped.
     std::atomic<bool> GainOff{true};
     std::atomic<bool> StartGainDue{false};
+    // The mode or a dB changed: the gain stage is told again before the next sample, so the
+    // playing stream takes the change at once.
+    std::atomic<bool> GainDue{false};
     std::atomic<bool> SendingStartGain{false};
+    // The gain tags of the playing stream as the file gave them (none yet: unset); kept while
+    // they are withheld from the gain stage, so that a later change of mode can apply them.
+    struct TStreamGains {
+        std::optional<double> TrackGain, TrackPeak, AlbumGain, AlbumPeak, ReferenceLevel;
+    };
+    TStreamGains StreamGains; // under Lock
 };
 
 // One playbin with its sinks, its callbacks and the bounded operations that change its state.
@@ -69,8 +92,10 @@ public:
     // Checks that path is a regular file and prerolls uri paused. Empty on success, else the
     // failure's text; nullopt when the wait ran out, after which the playbin is stuck and must
     // be let go.
+    // With expectHint, the file's ask for the one to follow it waits, from the start of its
+    // preroll, until SetHintPending(false).
     std::optional<std::string> Load(const std::string& path, const std::string& uri,
-                                    std::chrono::milliseconds wait);
+                                    std::chrono::milliseconds wait, bool expectHint);
     // Back to READY, streaming threads stopped; false when that did not finish in time.
     bool Unload(std::chrono::milliseconds wait);
 
@@ -82,6 +107,13 @@ public:
     // The level stage: linear gain and mute, and the ReplayGain stage.
     void SetLevel(double linear, bool muted);
     void SetGain(TReplayGainMode mode, double preAmpDb, double fallbackDb);
+    // Whether the file to follow the playing one is still being chosen: while it is, the
+    // playing file's ask for it waits, for at most wait, instead of finding none. Any thread.
+    void SetHintPending(bool pending, std::chrono::milliseconds wait = {});
+    // The file handed over last has been taken over: its own ask waits only for the hint now.
+    void EndHandover();
+    // Something else happens to the medium: an ask that waits gets no file. Any thread.
+    void CancelAsks();
 
 private:
     // Runs work on the playbin away from the calling thread, at most wait plus a margin.

@@ -14,6 +14,7 @@
 #include <climits>
 #include <condition_variable>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -76,6 +77,22 @@ int ClockToMs(gint64 time) {
     if (time <= 0)
         return 0;
     return static_cast<int>(std::min<gint64>((time + GST_MSECOND / 2) / GST_MSECOND, INT_MAX));
+}
+
+std::string ToUri(const std::string& path) {
+    GError* error = nullptr;
+    gchar* uri = gst_filename_to_uri(path.c_str(), &error);
+    if (!uri)
+        throw EMCIDeviceError(TakeText(error, "The file name is not valid."));
+    std::string text = uri;
+    g_free(uri);
+    return text;
+}
+
+double ProcessorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 std::string TakeText(GError*& error, const char* fallback) {

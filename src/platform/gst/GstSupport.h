@@ -20,6 +20,11 @@ constexpr GstClockTime MsToClock(int ms) {
 }
 int ClockToMs(gint64 time);
 
+// The file uri of path; raises EMCIDeviceError when path cannot be one.
+std::string ToUri(const std::string& path);
+// The processor time the process has used, in seconds.
+double ProcessorSeconds();
+
 // The error's text, or fallback when there is none; the error is freed.
 std::string TakeText(GError*& error, const char* fallback);
 // The text of an error message; the message is freed.
