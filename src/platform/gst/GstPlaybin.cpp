@@ -84,6 +84,53 @@ void MarkDecoder(GstElement*, GstElement* source, gpointer data) {
     }
 }
 
+// A stream's start, told once its first sample is due at the sink.
+struct TPendingStart {
+    TRelayRef Relay;
+    std::uint64_t Stamp;
+    int Number;
+};
+
+gboolean OnStartHeard(GstClock*, GstClockTime, GstClockID, gpointer data) {
+    const TPendingStart& pending = *static_cast<TPendingStart*>(data);
+    std::lock_guard lock(pending.Relay->Lock);
+    if (pending.Relay->Listener)
+        pending.Relay->Listener->OnStreamStart(pending.Stamp, pending.Number);
+    return TRUE;
+}
+
+void ForgetPendingStart(gpointer data) {
+    delete static_cast<TPendingStart*>(data);
+}
+
+// A stream that follows another while the pipeline plays is told on the pipeline's clock when
+// the sink renders its first sample: the end of the stream before it, plus the latency the sink
+// renders with. False when there is no such wait (an opened file's start), to be told at once.
+bool TellStartWhenHeard(GstObject* source, const TRelayRef& relay, std::uint64_t stamp,
+                        int number) {
+    const GstClockTime end = relay->PreviousEnd.exchange(GST_CLOCK_TIME_NONE);
+    if (!GST_CLOCK_TIME_IS_VALID(end) || !GST_IS_PIPELINE(source))
+        return false;
+    GstElement* pipeline = GST_ELEMENT(source);
+    GST_OBJECT_LOCK(pipeline);
+    const bool playing = GST_STATE(pipeline) == GST_STATE_PLAYING;
+    GST_OBJECT_UNLOCK(pipeline);
+    GstClock* clock = playing ? gst_element_get_clock(pipeline) : nullptr;
+    if (!clock)
+        return false;
+    GstClockTime latency = gst_pipeline_get_latency(GST_PIPELINE(pipeline));
+    if (!GST_CLOCK_TIME_IS_VALID(latency))
+        latency = 0;
+    GstClockID heard =
+        gst_clock_new_single_shot_id(clock, gst_element_get_base_time(pipeline) + end + latency);
+    // A time already past is told at once, from the clock's thread, in the order of the times.
+    const GstClockReturn result = gst_clock_id_wait_async(
+        heard, &OnStartHeard, new TPendingStart{relay, stamp, number}, &ForgetPendingStart);
+    gst_clock_id_unref(heard);
+    gst_object_unref(clock);
+    return result == GST_CLOCK_OK;
+}
+
 GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
     TPlaybinRelay& relay = RelayOf(data);
     switch (GST_MESSAGE_TYPE(message)) {
@@ -127,8 +174,12 @@ GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
         const int number = ++relay.StreamStarts;
         // The queued file is the playing one now: its errors are the playing file's.
         relay.QueuedUri.clear();
-        if (relay.Listener)
-            relay.Listener->OnStreamStart(relay.Listener->Stamp(), number);
+        if (relay.Listener) {
+            const std::uint64_t stamp = relay.Listener->Stamp();
+            if (!TellStartWhenHeard(GST_MESSAGE_SRC(message), *static_cast<TRelayRef*>(data), stamp,
+                                    number))
+                relay.Listener->OnStreamStart(stamp, number);
+        }
         break;
     }
     default:
@@ -204,11 +255,30 @@ GstPadProbeReturn OnGainInput(GstPad* pad, GstPadProbeInfo* info, gpointer data)
     GstEvent* event = (info->type & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM)
                           ? GST_PAD_PROBE_INFO_EVENT(info)
                           : nullptr;
+    if (!event) {
+        const GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+        GstClockTime end = GST_BUFFER_PTS(buffer);
+        if (GST_CLOCK_TIME_IS_VALID(end) && GST_BUFFER_DURATION_IS_VALID(buffer))
+            end += GST_BUFFER_DURATION(buffer);
+        if (GST_CLOCK_TIME_IS_VALID(relay.Segment.stop))
+            end = std::min(end, relay.Segment.stop);
+        const GstClockTime running =
+            GST_CLOCK_TIME_IS_VALID(end) && relay.Segment.format == GST_FORMAT_TIME
+                ? gst_segment_to_running_time(&relay.Segment, GST_FORMAT_TIME, end)
+                : GST_CLOCK_TIME_NONE;
+        if (GST_CLOCK_TIME_IS_VALID(running))
+            relay.LastEnd = running;
+    } else if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) {
+        gst_event_copy_segment(event, &relay.Segment);
+    } else if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) {
+        relay.LastEnd = GST_CLOCK_TIME_NONE;
+    }
     if (event && GST_EVENT_TYPE(event) == GST_EVENT_STREAM_START) {
         {
             std::lock_guard lock(relay.Lock);
             relay.StreamGains = {};
         }
+        relay.PreviousEnd = relay.LastEnd.exchange(GST_CLOCK_TIME_NONE);
         relay.StartGainDue = true;
         return GST_PAD_PROBE_OK;
     }
@@ -352,6 +422,8 @@ std::optional<std::string> TPlaybin::Load(const std::string& path, const std::st
                 // What the stopping stream reported is not the new file's.
                 relay->OpenError.reset();
                 ++relay->Opens;
+                relay->LastEnd = GST_CLOCK_TIME_NONE;
+                relay->PreviousEnd = GST_CLOCK_TIME_NONE;
                 relay->HintPending = expectHint;
                 relay->HandoverPending = false;
                 relay->HintWait = wait;

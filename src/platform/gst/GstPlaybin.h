@@ -75,6 +75,14 @@ struct TPlaybinRelay {
         std::optional<double> TrackGain, TrackPeak, AlbumGain, AlbumPeak, ReferenceLevel;
     };
     TStreamGains StreamGains; // under Lock
+    // The running time at which the last sample on its way to the sink ends (none since an
+    // open or a flush: GST_CLOCK_TIME_NONE), and where the stream before the one that started
+    // last ended: a stream's start passes the sink as soon as the last samples before it are
+    // taken, which with long buffers is well before they are heard, so its start is told when
+    // the sink renders its first sample.
+    std::atomic<GstClockTime> LastEnd{GST_CLOCK_TIME_NONE};
+    std::atomic<GstClockTime> PreviousEnd{GST_CLOCK_TIME_NONE};
+    GstSegment Segment{}; // the gain stage's streaming thread only
 };
 
 // One playbin with its sinks, its callbacks and the bounded operations that change its state.
