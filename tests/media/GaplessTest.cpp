@@ -3,6 +3,8 @@
 // sees the same notices as without one.
 #include "media/DeviceFixture.h"
 
+#include <QElapsedTimer>
+
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -135,6 +137,35 @@ TEST_F(Gapless, ASeekWhileTheNextIsQueuedStaysWhereItWasSent) {
         << "the seek did not stall the pipeline";
     ASSERT_TRUE(WaitForNotices(2, 5000));
     EXPECT_EQ(Notices, (std::vector<TMPNotifyValues>{nvAborted, nvSuccessful}));
+}
+
+// The hand-over is told when the next file's first sample is rendered, not when its start
+// passes the last samples of the playing one on their way to the sink: a low rate makes each
+// buffer long, so a notice sent as the last one is taken would come that much early.
+TEST_F(Gapless, TheTakeOverOfAQueuedFileIsToldWhenItsFirstSampleIsRendered) {
+    const std::string first = Path("a.wav");
+    WriteTone(first, TSoundFormat::Wav, 2000, 8000);
+    const std::string second = Path("b.wav");
+    WriteTone(second, TSoundFormat::Wav, 1000, 8000);
+    GstMediaDevice device("fakesink sync=true", "fakesink sync=true");
+    Watch(device);
+    device.Open(first);
+    device.SetNextHint(second);
+    QElapsedTimer played;
+    qint64 toldAfter = -1;
+    OnNotice = [&](TMPNotifyValues value) {
+        if (toldAfter < 0 && value == nvSuccessful)
+            toldAfter = played.elapsed();
+    };
+    played.start();
+    device.Play();
+    ASSERT_TRUE(WaitForNotices(1, 5000));
+    OnNotice = nullptr;
+    EXPECT_EQ(Notices.front(), nvSuccessful);
+    // The sink renders each sample a fixed latency after its time; a small tolerance is left
+    // for the event loop.
+    EXPECT_GE(toldAfter, 2000 - 50) << "the first entry's end was told before it was heard";
+    device.Close();
 }
 
 } // namespace

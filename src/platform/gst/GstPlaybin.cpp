@@ -85,6 +85,87 @@ void MarkDecoder(GstElement*, GstElement* source, gpointer data) {
     }
 }
 
+// A check, on the pipeline's clock, of the starts due by then; armed anew each time the pipeline
+// starts playing, which makes the checks armed before stale.
+struct TStartCheck {
+    TRelayRef Relay;
+    std::uint64_t Armed;
+    int Number;
+};
+
+// Tells the starts up to number, unless the pipeline does not play (then its sink has not
+// rendered their first samples: they are told when it plays again) or the check is stale. The
+// listener's stamp is the one of the play that hears them.
+gboolean OnStartCheck(GstClock*, GstClockTime, GstClockID, gpointer data) {
+    const TStartCheck& check = *static_cast<TStartCheck*>(data);
+    TPlaybinRelay& relay = *check.Relay;
+    std::lock_guard lock(relay.Lock);
+    if (!relay.Playing || check.Armed != relay.StartChecksArmed)
+        return TRUE;
+    while (!relay.DueStarts.empty() && relay.DueStarts.front().Number <= check.Number) {
+        const int number = relay.DueStarts.front().Number;
+        relay.DueStarts.pop_front();
+        if (relay.Listener)
+            relay.Listener->OnStreamStart(relay.Listener->Stamp(), number);
+    }
+    return TRUE;
+}
+
+void ForgetStartCheck(gpointer data) {
+    delete static_cast<TStartCheck*>(data);
+}
+
+// Under relay's lock. Arms the check of due for when the sink renders its first sample: the end
+// of the stream before it, plus the latency the sink renders with. A time already past is
+// checked at once, from the clock's thread, in the order of the times. False without a clock.
+bool ArmStartCheck(GstElement* pipeline, const TRelayRef& relay, const TDueStart& due) {
+    GstClock* clock = gst_element_get_clock(pipeline);
+    if (!clock)
+        return false;
+    GstClockTime latency = gst_pipeline_get_latency(GST_PIPELINE(pipeline));
+    if (!GST_CLOCK_TIME_IS_VALID(latency))
+        latency = 0;
+    GstClockID heard = gst_clock_new_single_shot_id(clock, gst_element_get_base_time(pipeline) +
+                                                               due.PreviousEnd + latency);
+    const GstClockReturn result = gst_clock_id_wait_async(
+        heard, &OnStartCheck, new TStartCheck{relay, relay->StartChecksArmed, due.Number},
+        &ForgetStartCheck);
+    gst_clock_id_unref(heard);
+    gst_object_unref(clock);
+    return result == GST_CLOCK_OK;
+}
+
+// Under relay's lock, for a stream that started: one that follows another while the pipeline
+// plays, or while starts before it are still due, is told when the sink renders its first
+// sample. False when it is to be told at once (an opened file's start).
+bool DueWhenHeard(GstObject* source, const TRelayRef& relay, int number) {
+    GstClockTime end = relay->PreviousEnd.exchange(GST_CLOCK_TIME_NONE);
+    if (!GST_CLOCK_TIME_IS_VALID(end) && !relay->DueStarts.empty())
+        end = relay->DueStarts.back().PreviousEnd;
+    if (!GST_CLOCK_TIME_IS_VALID(end) || !GST_IS_PIPELINE(source) ||
+        (!relay->Playing && relay->DueStarts.empty()))
+        return false;
+    relay->DueStarts.push_back({number, end});
+    if (relay->Playing && !ArmStartCheck(GST_ELEMENT(source), relay, relay->DueStarts.back())) {
+        relay->DueStarts.pop_back();
+        return false;
+    }
+    return true;
+}
+
+// Under relay's lock: the pipeline plays again, so the starts still due are checked anew.
+void RearmStartChecks(GstElement* pipeline, const TRelayRef& relay) {
+    ++relay->StartChecksArmed;
+    for (const TDueStart& due : relay->DueStarts)
+        if (!ArmStartCheck(pipeline, relay, due)) {
+            for (const TDueStart& left : relay->DueStarts)
+                if (relay->Listener)
+                    relay->Listener->OnStreamStart(relay->Listener->Stamp(), left.Number);
+            relay->DueStarts.clear();
+            return;
+        }
+}
+
 GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
     TPlaybinRelay& relay = RelayOf(data);
     switch (GST_MESSAGE_TYPE(message)) {
@@ -128,8 +209,21 @@ GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
         const int number = ++relay.StreamStarts;
         // The queued file is the playing one now: its errors are the playing file's.
         relay.QueuedUri.clear();
-        if (relay.Listener)
+        if (relay.Listener &&
+            !DueWhenHeard(GST_MESSAGE_SRC(message), *static_cast<TRelayRef*>(data), number))
             relay.Listener->OnStreamStart(relay.Listener->Stamp(), number);
+        break;
+    }
+    case GST_MESSAGE_STATE_CHANGED: {
+        if (!GST_IS_PIPELINE(GST_MESSAGE_SRC(message)))
+            break;
+        GstState now = GST_STATE_NULL;
+        gst_message_parse_state_changed(message, nullptr, &now, nullptr);
+        std::lock_guard lock(relay.Lock);
+        const bool playing = now == GST_STATE_PLAYING;
+        if (playing && !relay.Playing)
+            RearmStartChecks(GST_ELEMENT(GST_MESSAGE_SRC(message)), *static_cast<TRelayRef*>(data));
+        relay.Playing = playing;
         break;
     }
     default:
@@ -205,11 +299,30 @@ GstPadProbeReturn OnGainInput(GstPad* pad, GstPadProbeInfo* info, gpointer data)
     GstEvent* event = (info->type & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM)
                           ? GST_PAD_PROBE_INFO_EVENT(info)
                           : nullptr;
+    if (!event) {
+        const GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+        GstClockTime end = GST_BUFFER_PTS(buffer);
+        if (GST_CLOCK_TIME_IS_VALID(end) && GST_BUFFER_DURATION_IS_VALID(buffer))
+            end += GST_BUFFER_DURATION(buffer);
+        if (GST_CLOCK_TIME_IS_VALID(relay.Segment.stop))
+            end = std::min(end, relay.Segment.stop);
+        const GstClockTime running =
+            GST_CLOCK_TIME_IS_VALID(end) && relay.Segment.format == GST_FORMAT_TIME
+                ? gst_segment_to_running_time(&relay.Segment, GST_FORMAT_TIME, end)
+                : GST_CLOCK_TIME_NONE;
+        if (GST_CLOCK_TIME_IS_VALID(running))
+            relay.LastEnd = running;
+    } else if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) {
+        gst_event_copy_segment(event, &relay.Segment);
+    } else if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) {
+        relay.LastEnd = GST_CLOCK_TIME_NONE;
+    }
     if (event && GST_EVENT_TYPE(event) == GST_EVENT_STREAM_START) {
         {
             std::lock_guard lock(relay.Lock);
             relay.StreamGains = {};
         }
+        relay.PreviousEnd = relay.LastEnd.exchange(GST_CLOCK_TIME_NONE);
         relay.StartGainDue = true;
         return GST_PAD_PROBE_OK;
     }
@@ -353,6 +466,10 @@ std::optional<std::string> TPlaybin::Load(const std::string& path, const std::st
                 // What the stopping stream reported is not the new file's.
                 relay->OpenError.reset();
                 ++relay->Opens;
+                relay->LastEnd = GST_CLOCK_TIME_NONE;
+                relay->PreviousEnd = GST_CLOCK_TIME_NONE;
+                relay->DueStarts.clear();
+                ++relay->StartChecksArmed;
                 relay->HintPending = expectHint;
                 relay->HandoverPending = false;
                 relay->HintWait = wait;

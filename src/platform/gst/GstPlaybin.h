@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,13 @@ public:
     // streaming thread, so only hand over what is ready.
     virtual std::string NextUri(int nextStream) = 0;
     virtual std::uint64_t Stamp() const = 0;
+};
+
+// A stream's start that is told once the sink renders its first sample; PreviousEnd is the
+// running time at which the stream before it ends.
+struct TDueStart {
+    int Number;
+    GstClockTime PreviousEnd;
 };
 
 // Shared by the playbin's callbacks and the device; outlives both, so a callback that runs
@@ -76,6 +84,19 @@ struct TPlaybinRelay {
         std::optional<double> TrackGain, TrackPeak, AlbumGain, AlbumPeak, ReferenceLevel;
     };
     TStreamGains StreamGains; // under Lock
+    // The running time at which the last sample on its way to the sink ends (none since an
+    // open or a flush: GST_CLOCK_TIME_NONE), and where the stream before the one that started
+    // last ended: a stream's start passes the sink as soon as the last samples before it are
+    // taken, which with long buffers is well before they are heard, so its start is told when
+    // the sink renders its first sample.
+    std::atomic<GstClockTime> LastEnd{GST_CLOCK_TIME_NONE};
+    std::atomic<GstClockTime> PreviousEnd{GST_CLOCK_TIME_NONE};
+    GstSegment Segment{}; // the gain stage's streaming thread only
+    // The starts passed to the sink and not told yet, oldest first, under Lock; whether the
+    // pipeline plays, and a count of the times their checks were armed.
+    std::deque<TDueStart> DueStarts;
+    bool Playing = false;
+    std::uint64_t StartChecksArmed = 0;
 };
 
 // One playbin with its sinks, its callbacks and the bounded operations that change its state.
