@@ -157,6 +157,9 @@ void TSessionKeeper::Forget() {
 }
 
 void TSessionKeeper::Start(const std::string& defaultPlayList, bool filesGiven) {
+    // A run killed between naming its new session and putting it in place leaves the new copy
+    // under its temporary name; only one player runs, so nothing is writing it now.
+    DeleteFileIfExists(SaveTempName(FFolder.WindowsDirFile(SessionFileName)));
     const bool endedUncleanly = FileExists(FFolder.WindowsDirFile(RunMarkerFileName));
     if (endedUncleanly || FSettings.Value(OwnKeys::RestoreSession)) {
         // After a run that did not end cleanly nothing starts by itself: what it played may be

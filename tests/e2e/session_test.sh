@@ -97,6 +97,9 @@ expected_entries=$(tail -n +2 "$session" | LC_ALL=C sort | md5sum)
 printf '[Session]\nRestore=true\n' >"$config/Kestrova.conf"
 for round in $(seq 50); do
     start_player
+    # A kill between naming the new copy and renaming it into place may leave that copy; the
+    # next start removes it before anything else.
+    no_temporary_files
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
     # Each Ctrl+Z moves the current entry one place on; the save follows 2 s after the last.
     xdotool key --clearmodifiers ctrl+z ctrl+z ctrl+z
@@ -112,8 +115,10 @@ for round in $(seq 50); do
     session_whole "$session" $count || fail "round $round (kill after $delay ms): torn session"
     [ "$(tail -n +2 "$session" | LC_ALL=C sort | md5sum)" = "$expected_entries" ] ||
         fail "round $round: the session holds other entries than the playlist had"
-    no_temporary_files
 done
+start_player
+no_temporary_files
+exit_with_ctrl_x
 moved=$(session_row)
 [ "$moved" -gt 0 ] || fail "no edit was ever kept (row $moved)"
 echo "the current entry was moved to row $moved over the rounds"
