@@ -439,26 +439,19 @@ QString TPlaylistUndo::RedoText() {
 }
 
 void TPlaylistUndo::Undo() {
-    if (!CanUndo())
-        return;
-    FBusy = true;
-    try {
-        FHistory.Undo();
-    } catch (...) {
-        FBusy = false;
-        Settled();
-        throw;
-    }
-    FBusy = false;
-    Settled();
+    if (CanUndo())
+        Step(&TEditHistory::Undo);
 }
 
 void TPlaylistUndo::Redo() {
-    if (!CanRedo())
-        return;
+    if (CanRedo())
+        Step(&TEditHistory::Redo);
+}
+
+void TPlaylistUndo::Step(void (TEditHistory::*step)()) {
     FBusy = true;
     try {
-        FHistory.Redo();
+        (FHistory.*step)();
     } catch (...) {
         FBusy = false;
         Settled();

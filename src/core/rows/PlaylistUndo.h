@@ -99,6 +99,8 @@ private:
     // Whether the history still fits the rows; it goes when not.
     bool Fresh();
     void Settled();
+    // Takes one step of the history (undo or redo), the rows' changes not recorded meanwhile.
+    void Step(void (TEditHistory::*step)());
 
     TListItems& FItems;
     TSetSorting FSetSorting;

@@ -238,6 +238,29 @@ void TListItems::Clear() {
     Changed();
 }
 
+void TListItems::RemoveSelectedRows(
+    const std::vector<TListItem*>& rows,
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>>& runs) {
+    const bool quiet = Detach();
+    if (runs.size() <= ManyRuns) {
+        for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+            if (!quiet)
+                beginRemoveRows({}, static_cast<int>(run->first), static_cast<int>(run->second));
+            FIndex.RemoveRange(run->first, run->second - run->first + 1);
+            Restructured();
+            if (!quiet)
+                endRemoveRows();
+        }
+    } else {
+        if (!quiet)
+            beginResetModel();
+        FIndex.RemoveSelected(rows);
+        Restructured();
+        if (!quiet)
+            endResetModel();
+    }
+}
+
 void TListItems::DeleteSelected() {
     const int selected = SelCount();
     if (selected == 0)
@@ -249,29 +272,11 @@ void TListItems::DeleteSelected() {
     std::vector<TListItem*> doomed;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> places;
     doomed.reserve(static_cast<std::size_t>(selected));
-    constexpr std::size_t ManyRuns = 32;
     FIndex.SelectedRows(doomed, places, ManyRuns);
     Deleting(doomed);
     if (FFocused && FFocused->Selected())
         FFocused = nullptr;
-    const bool quiet = Detach();
-    if (places.size() <= ManyRuns) {
-        for (auto run = places.rbegin(); run != places.rend(); ++run) {
-            if (!quiet)
-                beginRemoveRows({}, static_cast<int>(run->first), static_cast<int>(run->second));
-            FIndex.RemoveRange(run->first, run->second - run->first + 1);
-            Restructured();
-            if (!quiet)
-                endRemoveRows();
-        }
-    } else {
-        if (!quiet)
-            beginResetModel();
-        FIndex.RemoveSelected(doomed);
-        Restructured();
-        if (!quiet)
-            endResetModel();
-    }
+    RemoveSelectedRows(doomed, places);
     DeleteAll(std::move(doomed));
     SelectionChanged();
     Changed();

@@ -325,6 +325,13 @@ private:
     // Inside a bulk update, the first change of rows shows the views an empty list until the end,
     // so they never read rows they were not told of.
     bool Detach();
+    // Past this many runs of selected rows the views are told to start afresh instead of being
+    // told of each run; it costs the same whatever the count.
+    static constexpr std::size_t ManyRuns = 32;
+    // The selected rows (given in order, with their runs of adjacent indexes) leave the index,
+    // the views told run by run or, past ManyRuns runs, by one reset.
+    void RemoveSelectedRows(const std::vector<TListItem*>& rows,
+                            const std::vector<std::pair<std::uint32_t, std::uint32_t>>& runs);
     void Changed();
     void SelectionChanged();
     void ItemChanged();

@@ -77,25 +77,7 @@ TKeptRows TListItems::TakeSelected() {
         kept.FFocused = FFocused;
         FFocused = nullptr;
     }
-    const bool quiet = Detach();
-    constexpr std::size_t ManyRuns = 32;
-    if (kept.FPlaces.size() <= ManyRuns) {
-        for (auto run = kept.FPlaces.rbegin(); run != kept.FPlaces.rend(); ++run) {
-            if (!quiet)
-                beginRemoveRows({}, static_cast<int>(run->first), static_cast<int>(run->second));
-            FIndex.RemoveRange(run->first, run->second - run->first + 1);
-            Restructured();
-            if (!quiet)
-                endRemoveRows();
-        }
-    } else {
-        if (!quiet)
-            beginResetModel();
-        FIndex.RemoveSelected(taken);
-        Restructured();
-        if (!quiet)
-            endResetModel();
-    }
+    RemoveSelectedRows(taken, kept.FPlaces);
     // The rows are not written to: they are all selected, which they are told when they come
     // back, and nothing asks for their block meanwhile.
     kept.FOwner = this;

@@ -14,13 +14,15 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <type_traits>
 
 namespace {
 
-// The playing row's glyph: a solid triangle that reads on the window and on the selection alike.
-QIcon PlayingGlyph() {
+// A row mark at the sizes the views ask for, drawn on a 16-unit square in the mark's colours:
+// green with a light edge, which reads on the window and on the selection alike.
+QIcon RowGlyph(const std::function<void(QPainter&, qreal)>& draw) {
     QIcon glyph;
     for (const int side : {16, 32}) {
         QPixmap picture(side, side);
@@ -28,37 +30,33 @@ QIcon PlayingGlyph() {
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::Antialiasing);
         const qreal unit = side / 16.0;
-        QPainterPath triangle;
-        triangle.moveTo(4 * unit, 2.5 * unit);
-        triangle.lineTo(13.5 * unit, 8 * unit);
-        triangle.lineTo(4 * unit, 13.5 * unit);
-        triangle.closeSubpath();
         painter.setPen(QPen(QColor(255, 255, 255, 220), unit));
         painter.setBrush(QColor(0x1B, 0x8A, 0x3A));
-        painter.drawPath(triangle);
+        draw(painter, unit);
         painter.end();
         glyph.addPixmap(picture);
     }
     return glyph;
 }
 
-// The paused row's glyph: two bars in the play glyph's colours.
+// The playing row's glyph: a solid triangle.
+QIcon PlayingGlyph() {
+    return RowGlyph([](QPainter& painter, qreal unit) {
+        QPainterPath triangle;
+        triangle.moveTo(4 * unit, 2.5 * unit);
+        triangle.lineTo(13.5 * unit, 8 * unit);
+        triangle.lineTo(4 * unit, 13.5 * unit);
+        triangle.closeSubpath();
+        painter.drawPath(triangle);
+    });
+}
+
+// The paused row's glyph: two bars.
 QIcon PausedGlyph() {
-    QIcon glyph;
-    for (const int side : {16, 32}) {
-        QPixmap picture(side, side);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal unit = side / 16.0;
-        painter.setPen(QPen(QColor(255, 255, 255, 220), unit));
-        painter.setBrush(QColor(0x1B, 0x8A, 0x3A));
+    return RowGlyph([](QPainter& painter, qreal unit) {
         painter.drawRect(QRectF(4 * unit, 3 * unit, 3 * unit, 10 * unit));
         painter.drawRect(QRectF(9 * unit, 3 * unit, 3 * unit, 10 * unit));
-        painter.end();
-        glyph.addPixmap(picture);
-    }
-    return glyph;
+    });
 }
 
 } // namespace
