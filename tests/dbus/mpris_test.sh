@@ -63,6 +63,8 @@ wait_for 30 ctl_gives "file://$work/third.wav" metadata xesam:url ||
 grep -q decoy "$work/monitor.log" && fail "the NUL's file was announced as playing"
 
 echo "case: play-pause pauses, and again resumes where it was"
+# A pause before the first sound is heard is a stop at the start, which the status calls Stopped.
+wait_for 30 position_past 0.05 || fail "the third file did not start playing ($(ctl position))"
 ctl play-pause
 wait_for 20 is_status Paused || fail "play-pause did not pause (status $(ctl status))"
 paused_at=$(ctl position)

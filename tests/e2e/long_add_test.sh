@@ -11,11 +11,11 @@ export GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX
 session="$work/config/kestrova/session.mpl"
 
 # The tree is made in memory, where its files are made and removed quickly, and linked from home.
-# The program adds 200,000 files of a few folders in well under a second here, so the files are
-# spread over 50,000 folders, as a library of albums is, which makes the add last longer than the
-# rest of the entry.
+# The program adds 200,000 files of a few folders in well under a second, and 200,000 files four
+# to a folder in about half of one on a fast machine, so each file has a folder of its own: the
+# walk's cost is in the folders, and this makes the add last well past the rest of the entry.
 count=200000
-per_folder=4
+per_folder=1
 big=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d -p "$work")
 trap 'rm -rf "$big"; cleanup' EXIT
 home="$work/home"
