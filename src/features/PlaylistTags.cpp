@@ -178,15 +178,14 @@ void TPlaylistTags::ApplyColumns() {
     }
     columns.emplace_back(PathsTitle, PathsWidth);
     alignments.push_back(Qt::AlignLeft);
-    rows.SetColumnText([this](const TListItem& row, int column) -> const std::string& {
-        return ColumnText(row, column);
-    });
+    rows.SetColumnText(
+        [this](const TListItem& row, int column) -> TRowText { return ColumnText(row, column); });
     FView.SetColumns(columns);
     rows.SetColumnAlignments(std::move(alignments));
     FView.SetColumnClick(true);
 }
 
-const std::string& TPlaylistTags::ColumnText(const TListItem& row, int column) const {
+TRowText TPlaylistTags::ColumnText(const TListItem& row, int column) const {
     if (column <= 0)
         return row.Caption();
     const auto tag = static_cast<std::size_t>(column - 1);
@@ -209,7 +208,7 @@ void TPlaylistTags::SortByColumn(int column) {
     const auto tag = static_cast<std::size_t>(column - 1);
     rows.ForEachRow(0, rows.Count() - 1, [&](const TListItem& row) {
         if (column == 0 || tag >= FShown.size()) {
-            const std::string& text = column == 0 ? row.Caption() : row.SubItem(0);
+            const TRowText text = column == 0 ? row.Caption() : row.SubItem(0);
             values.push_back({!text.empty(), 0, text});
         } else {
             values.push_back(TagSortValueOf(FStore, FStore.Find(&row), FShown[tag]));

@@ -20,6 +20,7 @@ class QMenu;
 class QTimer;
 class TFileView;
 class TListItem;
+class TRowText;
 class TOwnSettings;
 class TTagCache;
 class TTagScanner;
@@ -76,7 +77,7 @@ private:
     void ColumnClick();
     void ApplyColumns();
     void StoreColumns();
-    const std::string& ColumnText(const TListItem& row, int column) const;
+    TRowText ColumnText(const TListItem& row, int column) const;
     // Queues the rows whose tags are not known, from the rows in view outward, a slice of them
     // per event-loop turn.
     void PlanScan();

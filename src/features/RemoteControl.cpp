@@ -268,7 +268,7 @@ TRemoteState TRemoteControl::State() const {
         FPlayingSerial = 0;
     }
     state.Serial = FPlayingSerial;
-    state.Caption = row ? row->Caption() : FState.NowPlaying;
+    state.Caption = row ? std::string(row->Caption()) : FState.NowPlaying;
     if (row && FTags)
         if (const std::optional<TTagText> tags = FTags->TextOf(*row)) {
             state.Title = tags->Title;

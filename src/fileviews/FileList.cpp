@@ -98,9 +98,8 @@ TFileList::TFileList(TShellInfo& shell, const TFileTypeFilter& filter, QWidget* 
     FMaskList.Add("*.*");
     FClock.start();
     SetColumnClick(true);
-    Items()->SetColumnText([this](const TListItem& row, int column) -> const std::string& {
-        return ColumnText(row, column);
-    });
+    Items()->SetColumnText(
+        [this](const TListItem& row, int column) -> TRowText { return ColumnText(row, column); });
     connect(Items(), &TListItems::OnDeletions, this, [this](const std::vector<TListItem*>& rows) {
         for (TListItem* row : rows)
             FFacts.erase(row);
@@ -455,7 +454,7 @@ TRowKey TFileList::MakeRowKey(const TListItem& row, const TRowOrder& order) cons
 
 // A file row's details follow its path, a folder row's start at once; each column shows the
 // detail it names, so the columns line up for both kinds of row.
-const std::string& TFileList::ColumnText(const TListItem& row, int column) const {
+TRowText TFileList::ColumnText(const TListItem& row, int column) const {
     if (column == 0)
         return row.Caption();
     const auto facts = FFacts.find(&row);

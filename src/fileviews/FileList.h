@@ -141,7 +141,7 @@ private:
     // Lets pending events run (always, or when most of a frame has passed since they last did).
     // Returns false when the list is gone or a newer listing took over meanwhile.
     bool YieldToEvents(const QPointer<TFileList>& self, unsigned generation, bool always);
-    const std::string& ColumnText(const TListItem& row, int column) const;
+    TRowText ColumnText(const TListItem& row, int column) const;
     TFileTimeFormat& Times();
 
     TFileTypes FFileTypes{ftArchive, ftReadonly};

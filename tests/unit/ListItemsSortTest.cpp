@@ -133,7 +133,7 @@ TEST(ListItemsSort, ColumnsAlignAndMayShowOtherTexts) {
     EXPECT_EQ(items.headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt(),
               int(Qt::AlignRight | Qt::AlignVCenter));
 
-    items.SetColumnText([](const TListItem& item, int column) -> const std::string& {
+    items.SetColumnText([](const TListItem& item, int column) -> TRowText {
         return column == 0 ? item.Caption() : item.SubItem(static_cast<std::size_t>(column));
     });
     EXPECT_EQ(items.data(items.index(0, 1), Qt::DisplayRole).toString(),

@@ -47,13 +47,21 @@ QCollatorSortKey TCaptionCollation::Key(std::string_view caption) const {
     return FCollator.sortKey(Text(caption));
 }
 
-int TCaptionCollation::Compare(const std::string& a, const std::string& b) const {
+int TCaptionCollation::Compare(std::string_view a, std::string_view b) const {
     const TCaptionAsciiOrder& ascii = Ascii();
     const int order = ascii.Compare(a, ascii.Trusted(a), b, ascii.Trusted(b));
     return order != TCaptionAsciiOrder::Undecided ? order : Key(a).compare(Key(b));
 }
 
 std::vector<int> TCaptionCollation::Order(const std::vector<const std::string*>& captions) const {
+    std::vector<std::string_view> views;
+    views.reserve(captions.size());
+    for (const std::string* caption : captions)
+        views.emplace_back(*caption);
+    return Order(views);
+}
+
+std::vector<int> TCaptionCollation::Order(const std::vector<std::string_view>& captions) const {
     const TCaptionAsciiOrder& ascii = Ascii();
     // The captions side by side, so that comparing those whose prefixes tie stays in the cache.
     // Each lives in a row of its own far from the others; asking for them some rows ahead keeps
@@ -63,11 +71,9 @@ std::vector<int> TCaptionCollation::Order(const std::vector<const std::string*>&
     together.reserve(captions.size() * 32);
     std::vector<std::size_t> ends(captions.size());
     for (std::size_t i = 0; i < captions.size(); ++i) {
-        if (i + 2 * ahead < captions.size())
-            __builtin_prefetch(captions[i + 2 * ahead]);
         if (i + ahead < captions.size())
-            __builtin_prefetch(captions[i + ahead]->data());
-        together += *captions[i];
+            __builtin_prefetch(captions[i + ahead].data());
+        together += captions[i];
         ends[i] = together.size();
     }
     std::vector<std::string_view> texts(captions.size());

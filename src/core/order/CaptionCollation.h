@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The order of captions: the user's locale's collation with letter case counting, so letters
@@ -21,11 +22,12 @@ public:
     explicit TCaptionCollation(const QLocale& locale);
 
     // Negative, zero or positive as caption a sorts before, with or after caption b.
-    int Compare(const std::string& a, const std::string& b) const;
+    int Compare(std::string_view a, std::string_view b) const;
 
     // The captions sorted, stably: order[i] is the index in captions of the one that goes to
     // place i. Agrees with Compare on every pair.
     std::vector<int> Order(const std::vector<const std::string*>& captions) const;
+    std::vector<int> Order(const std::vector<std::string_view>& captions) const;
 
 private:
     const TCaptionAsciiOrder& Ascii() const;

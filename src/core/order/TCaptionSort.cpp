@@ -41,11 +41,10 @@ void TCaptionSort::ListChanged() {
 }
 
 void TCaptionSort::SortAll() {
-    const std::vector<TListItem*> rows = FItems.Rows();
-    std::vector<const std::string*> captions;
-    captions.reserve(rows.size());
-    for (const TListItem* row : rows)
-        captions.push_back(&row->Caption());
+    std::vector<std::string_view> captions;
+    captions.reserve(static_cast<std::size_t>(FItems.Count()));
+    FItems.ForEachRow(0, FItems.Count() - 1,
+                      [&captions](const TListItem& row) { captions.push_back(row.Caption()); });
     FItems.Reorder(FCollation.Order(captions));
 }
 

@@ -5,18 +5,100 @@
 #include <QMetaMethod>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <system_error>
 
 namespace {
-const std::string NoText;
+// The end of sub-item index within the sub-items' bytes, as the block keeps it.
+std::uint32_t EndAt(const char* ends, std::size_t index) {
+    std::uint32_t end = 0;
+    std::memcpy(&end, ends + index * sizeof end, sizeof end);
+    return end;
+}
+
+// What follows the last delimiter: the name a file manager shows for a path.
+std::string_view NameOf(std::string_view path) {
+    const std::size_t delimiter = path.rfind('/');
+    return delimiter == std::string_view::npos ? path : path.substr(delimiter + 1);
+}
 } // namespace
 
+std::size_t TListItem::TextBytes() const {
+    if (!FText)
+        return 0;
+    const std::size_t ends = FSubCount * sizeof(std::uint32_t);
+    return ends + (FCaptionSize == NamedCaption ? 0 : FCaptionSize) +
+           (FSubCount > 0 ? EndAt(FText, FSubCount - 1u) : 0);
+}
+
+std::string_view TListItem::SubText(std::size_t index) const {
+    if (index >= FSubCount)
+        return {};
+    const char* bytes = FText + FSubCount * sizeof(std::uint32_t) +
+                        (FCaptionSize == NamedCaption ? 0 : FCaptionSize);
+    const std::uint32_t begin = index == 0 ? 0 : EndAt(FText, index - 1);
+    return {bytes + begin, EndAt(FText, index) - begin};
+}
+
+TRowText TListItem::Caption() const {
+    if (FCaptionSize == NamedCaption)
+        return NameOf(SubText(0));
+    return std::string_view(FText ? FText + FSubCount * sizeof(std::uint32_t) : nullptr,
+                            FCaptionSize);
+}
+
+TRowText TListItem::SubItem(std::size_t index) const {
+    return SubText(index);
+}
+
+std::vector<std::string> TListItem::SubItems() const {
+    std::vector<std::string> subItems;
+    subItems.reserve(FSubCount);
+    for (std::size_t i = 0; i < FSubCount; ++i)
+        subItems.emplace_back(SubText(i));
+    return subItems;
+}
+
+// The new block is written whole before the old one goes, as caption and sub-items may be read
+// from it.
+template <typename SubItemAt>
+void TListItem::Store(std::string_view caption, std::size_t count, SubItemAt subItem) {
+    if (count > MaxSubItems)
+        throw std::length_error("SetSubItems: too many sub-items");
+    if (caption.size() >= NamedCaption)
+        throw std::length_error("SetCaption: too long a caption");
+    std::size_t subBytes = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        subBytes += std::string_view(subItem(i)).size();
+    if (subBytes > 0xFFFFFFFFu)
+        throw std::length_error("SetSubItems: too long sub-items");
+    const bool named = count > 0 && caption == NameOf(subItem(0));
+    const std::size_t captionBytes = named ? 0 : caption.size();
+    const std::size_t size = count * sizeof(std::uint32_t) + captionBytes + subBytes;
+    char* text = size > 0 ? FOwner->FTexts.Take(size) : nullptr;
+    char* at = text + count * sizeof(std::uint32_t);
+    if (captionBytes > 0)
+        std::memcpy(at, caption.data(), captionBytes);
+    at += captionBytes;
+    std::uint32_t end = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view sub = subItem(i);
+        if (!sub.empty())
+            std::memcpy(at + end, sub.data(), sub.size());
+        end += static_cast<std::uint32_t>(sub.size());
+        std::memcpy(text + i * sizeof end, &end, sizeof end);
+    }
+    FOwner->FreeText(*this);
+    FText = text;
+    FHeapText = size > 0 && !TTextArena::Pooled(size);
+    FCaptionSize = named ? NamedCaption : static_cast<std::uint32_t>(caption.size());
+    FSubCount = static_cast<std::uint16_t>(count);
+}
+
 void TListItem::SetCaption(std::string caption) {
-    // A swap, not a move: moving a short text into a long one's place keeps the long one's
-    // memory, which a million rows renamed by a load would hold on to.
-    FCaption.swap(caption);
+    Store(caption, FSubCount, [this](std::size_t i) { return SubText(i); });
     FShownWidthPlusOne = 0;
     ++FOwner->FTextStamp;
     FOwner->RowChanged(this);
@@ -25,12 +107,10 @@ void TListItem::SetCaption(std::string caption) {
     Q_EMIT FOwner->OnCaptionSet(this);
 }
 
-const std::string& TListItem::SubItem(std::size_t index) const {
-    return index < FSubItems.size() ? FSubItems[index] : NoText;
-}
-
 void TListItem::SetSubItems(std::vector<std::string> subItems) {
-    FSubItems = std::move(subItems);
+    // The caption is read from the old block while the new one is written.
+    Store(Caption(), subItems.size(),
+          [&subItems](std::size_t i) { return std::string_view(subItems[i]); });
     ++FOwner->FTextStamp;
     FOwner->RowChanged(this);
     FOwner->Changed();
@@ -79,7 +159,7 @@ TListItems::TListItems(QObject* parent) : QAbstractTableModel(parent) {}
 TListItems::~TListItems() {
     Reclaim();
     for (TListItem* row : Rows())
-        row->~TListItem();
+        FreeText(*row);
 }
 
 int TListItems::Count() const {
@@ -118,9 +198,10 @@ void TListItems::Deleting(const std::vector<TListItem*>& rows) {
 }
 
 // Unlinked and told of, the rows are plain data that nothing reaches any more: a large batch
-// is destroyed by a thread of its own, which the next batch, a row that needs storage and the
+// is given up by a thread of its own, which the next batch, a row that needs storage and the
 // list's end wait for, so that a clear of a million rows does not keep the window waiting on a
-// few million frees. A list left empty gives its slabs up with its rows.
+// million writes to memory it would otherwise not touch. A list left empty gives its slabs and
+// chunks up with its rows; only texts too long for the arena are freed one by one.
 void TListItems::DeleteAll(std::vector<TListItem*> rows) {
     constexpr std::size_t ManyRows = 20000;
     Reclaim();
@@ -128,33 +209,43 @@ void TListItems::DeleteAll(std::vector<TListItem*> rows) {
     if (rows.size() < ManyRows) {
         for (TListItem* row : rows)
             FreeRow(row);
-        if (emptied)
+        if (emptied) {
             FPool.Release();
+            FTexts.Release();
+        }
         return;
     }
     auto disposal = std::make_unique<TDisposal>();
     disposal->Doomed = std::move(rows);
-    if (emptied)
+    if (emptied) {
         disposal->Slabs = FPool.Release();
+        disposal->TextChunks = FTexts.Release();
+    }
+    // Gives up one row: its texts and its slot, to the chains the list takes back, or, when the
+    // list was left empty, only a text of the heap's.
+    const auto giveUp = [emptied](TDisposal& to, TListItem* row) {
+        if (row->FText && (!emptied || row->FHeapText))
+            to.TextsFreed.Link(row->FText, row->TextBytes());
+        row->~TListItem();
+        if (!emptied)
+            to.Freed.Link(row);
+    };
     try {
-        disposal->Thread = std::thread([disposal = disposal.get(), emptied] {
-            for (TListItem* row : disposal->Doomed) {
-                row->~TListItem();
-                if (!emptied)
-                    disposal->Freed.Link(row);
-            }
+        disposal->Thread = std::thread([disposal = disposal.get(), giveUp] {
+            for (TListItem* row : disposal->Doomed)
+                giveUp(*disposal, row);
             std::vector<TListItem*>().swap(disposal->Doomed);
             disposal->Slabs.clear();
+            disposal->TextChunks.clear();
             disposal->Done.store(true, std::memory_order_release);
         });
     } catch (const std::system_error&) {
         // No thread to be had: the rows go now, and nothing is left for the list's end to wait
         // for.
-        for (TListItem* row : disposal->Doomed) {
-            row->~TListItem();
-            if (!emptied)
-                FPool.Give(row);
-        }
+        for (TListItem* row : disposal->Doomed)
+            giveUp(*disposal, row);
+        FPool.Give(disposal->Freed);
+        FTexts.Give(disposal->TextsFreed);
         return;
     }
     FDisposal = std::move(disposal);
@@ -165,6 +256,7 @@ void TListItems::Reclaim() {
         return;
     FDisposal->Thread.join();
     FPool.Give(FDisposal->Freed);
+    FTexts.Give(FDisposal->TextsFreed);
     FDisposal.reset();
 }
 
@@ -176,7 +268,17 @@ TListItem* TListItems::NewRow() {
     return row;
 }
 
+void TListItems::FreeText(TListItem& row) {
+    if (row.FText)
+        FTexts.Give(row.FText, row.TextBytes());
+    row.FText = nullptr;
+    row.FHeapText = 0;
+    row.FCaptionSize = 0;
+    row.FSubCount = 0;
+}
+
 void TListItems::FreeRow(TListItem* row) {
+    FreeText(*row);
     row->~TListItem();
     FPool.Give(row);
 }

@@ -3,6 +3,7 @@
 
 #include "core/rows/RowIndex.h"
 #include "core/rows/SlabPool.h"
+#include "core/rows/TextArena.h"
 
 #include <QAbstractTableModel>
 
@@ -13,24 +14,59 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <type_traits>
 #include <vector>
 
 class TListItems;
 
+// A text of a row as the row keeps it: a view of its bytes, valid until a text of that row is
+// set or the row ends, that turns into a std::string wherever one is wanted.
+class TRowText : public std::string_view {
+public:
+    TRowText() = default;
+    TRowText(std::string_view text) : std::string_view(text) {}
+    TRowText(const std::string& text) : std::string_view(text) {}
+    TRowText(const char* text) : std::string_view(text) {}
+    operator std::string() const { return std::string(data(), size()); }
+};
+
+inline std::string operator+(const TRowText& a, const TRowText& b) {
+    std::string joined;
+    joined.reserve(a.size() + b.size());
+    return joined.append(a).append(b);
+}
+inline std::string operator+(const TRowText& a, const std::string& b) {
+    return a + TRowText(b);
+}
+inline std::string operator+(const std::string& a, const TRowText& b) {
+    return TRowText(a) + b;
+}
+inline std::string operator+(const TRowText& a, const char* b) {
+    return a + TRowText(b);
+}
+inline std::string operator+(const char* a, const TRowText& b) {
+    return TRowText(a) + b;
+}
+
 // One row of a list view. The object stays the same for as long as the row exists, so callers
 // may hold it across inserts, moves and deletions of other rows (never across its own deletion).
-// Texts are bytes, kept as they were given and shown as UTF-8.
+// Texts are bytes, kept as they were given and shown as UTF-8. A row's texts lie together in one
+// block of its list's text arena; a caption that is the name part of the first sub-item (the
+// name a file manager shows for the path there) is not kept twice but read from it.
 class TListItem {
 public:
-    const std::string& Caption() const { return FCaption; }
+    TRowText Caption() const;
     void SetCaption(std::string caption);
 
-    const std::vector<std::string>& SubItems() const { return FSubItems; }
+    // The sub-items, copied out.
+    std::vector<std::string> SubItems() const;
     // The sub-item at index, or an empty text when the row has fewer.
-    const std::string& SubItem(std::size_t index) const;
+    TRowText SubItem(std::size_t index) const;
+    // At most MaxSubItems are kept (else std::length_error, nothing changed).
     void SetSubItems(std::vector<std::string> subItems);
+    static constexpr std::size_t MaxSubItems = 0xFFFF;
 
     int ImageIndex() const { return static_cast<int>(FImageIndexPlusOne) - 1; }
     // imageIndex is -1 (none) or an index below MaxImageIndex.
@@ -60,12 +96,25 @@ public:
 
 private:
     // Serials take 39 bits, enough for a million rows a second for six days; with the image
-    // index and the selection they share one word, as a million rows make every byte count.
+    // index, the selection and where the texts live they share one word, as a million rows
+    // make every byte count.
     static constexpr std::uint64_t SerialMask = (std::uint64_t{1} << 39) - 1;
+    // FCaptionSize of a caption read from the first sub-item's name part.
+    static constexpr std::uint32_t NamedCaption = 0xFFFFFFFF;
 
     friend class TListItems;
     friend class TRowIndex;
     explicit TListItem(TListItems* owner) : FOwner(owner) {}
+
+    // The bytes of the texts' block: the ends of the sub-items (4 bytes each, counted from
+    // where the first begins), the caption's bytes unless it is read from the path, and the
+    // sub-items' bytes one after the other.
+    std::size_t TextBytes() const;
+    std::string_view SubText(std::size_t index) const;
+    // The texts become caption and the sub-items subItem(0 .. count - 1) in a block of their
+    // own; the block they had goes back to the arena.
+    template <typename SubItemAt>
+    void Store(std::string_view caption, std::size_t count, SubItemAt subItem);
 
     TListItems* FOwner;
     // The block of the list's order (TRowIndex) the row is in.
@@ -74,9 +123,13 @@ private:
     std::uint64_t FImageIndexPlusOne : 23 = 0;
     // The row's own selection; a block that took one selection for all its rows overrides it.
     std::uint64_t FSelected : 1 = 0;
+    // The texts' block is the heap's, not the arena's (TTextArena::Pooled).
+    std::uint64_t FHeapText : 1 = 0;
+    // The texts' block in the list's arena, or null while the row has no texts.
+    char* FText = nullptr;
+    std::uint32_t FCaptionSize = 0;
     mutable std::uint16_t FShownWidthPlusOne = 0;
-    std::string FCaption;
-    std::vector<std::string> FSubItems;
+    std::uint16_t FSubCount = 0;
 };
 
 // Rows a list gave up whole (texts, image, serial, selection), with the places they had, so that
@@ -247,7 +300,7 @@ public:
     void SetColumnAlignments(std::vector<Qt::Alignment> alignments);
     // Which text a row shows in a column of the report style; unset, column 0 shows the caption
     // and column c the sub-item c - 1. The text must live as long as the row does.
-    void SetColumnText(std::function<const std::string&(const TListItem&, int column)> text) {
+    void SetColumnText(std::function<TRowText(const TListItem&, int column)> text) {
         FColumnText = std::move(text);
     }
 
@@ -259,7 +312,7 @@ public:
     }
 
     // The text a row shows in a column of the report style (the caption in the list styles).
-    const std::string& ShownText(const TListItem& item, int column) const;
+    TRowText ShownText(const TListItem& item, int column) const;
 
     // Supplies the icon of an image index (QIcon in a QVariant); unset, rows show no icon.
     void SetIconProvider(std::function<QVariant(int)> provider) {
@@ -317,9 +370,11 @@ private:
     void Deleting(const std::vector<TListItem*>& rows);
     // The rows go after every signal about them has been raised; many go off the GUI thread.
     void DeleteAll(std::vector<TListItem*> rows);
-    // A new row in the pool's storage, and a row's end there.
+    // A new row in the pool's storage, and a row's end there with its texts.
     TListItem* NewRow();
     void FreeRow(TListItem* row);
+    // A row's texts given back to the arena; the row has none.
+    void FreeText(TListItem& row);
     // Waits for the last large deletion to end and takes back the storage of its rows.
     void Reclaim();
     // Inside a bulk update, the first change of rows shows the views an empty list until the end,
@@ -350,7 +405,7 @@ private:
     bool FPendingSelection = false;
     bool FPendingItemChange = false;
     std::vector<Qt::Alignment> FAlignments;
-    std::function<const std::string&(const TListItem&, int)> FColumnText;
+    std::function<TRowText(const TListItem&, int)> FColumnText;
 
     // The rows' order; the list owns the rows.
     TRowIndex FIndex;
@@ -365,14 +420,19 @@ private:
     std::function<QVariant(int)> FIconProvider;
     // Where the rows live: one after the other, so that walks over many of them are fast.
     TSlabPool<TListItem> FPool;
+    // Where the rows' texts live, one block a row.
+    TTextArena FTexts;
     // Destroys the rows of the last large deletion (Doomed) while the GUI thread goes on; their
-    // slots come back to the pool (Freed) once it is done, or their slabs (Slabs) go with them
-    // when the list was left empty. One is kept only while its thread runs.
+    // slots and texts come back to the pool and the arena (Freed, TextsFreed) once it is done,
+    // or their slabs and chunks (Slabs, TextChunks) go with them when the list was left empty.
+    // One is kept only while its thread runs.
     struct TDisposal {
         std::thread Thread;
         std::vector<TListItem*> Doomed;
         TSlabPool<TListItem>::TSlabs Slabs;
         TSlabPool<TListItem>::TChain Freed;
+        TTextArena::TChunks TextChunks;
+        TTextArena::TChain TextsFreed;
         std::atomic<bool> Done{false};
     };
     std::unique_ptr<TDisposal> FDisposal;

@@ -12,7 +12,7 @@ namespace {
 // it costs no more than a line's width needs, while the row keeps every byte.
 constexpr std::size_t ShownBytes = 4096;
 
-QString Shown(const std::string& text) {
+QString Shown(std::string_view text) {
     std::size_t size = text.size();
     if (size > ShownBytes) {
         size = ShownBytes;
@@ -58,10 +58,10 @@ int TListItems::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : std::max<int>(1, static_cast<int>(FColumns.size()));
 }
 
-const std::string& TListItems::ShownText(const TListItem& item, int column) const {
+TRowText TListItems::ShownText(const TListItem& item, int column) const {
     if (FColumnText)
         return FColumnText(item, column);
-    return column == 0 ? item.FCaption : item.SubItem(static_cast<std::size_t>(column - 1));
+    return column == 0 ? item.Caption() : item.SubItem(static_cast<std::size_t>(column - 1));
 }
 
 QVariant TListItems::data(const QModelIndex& index, int role) const {
@@ -71,10 +71,10 @@ QVariant TListItems::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: {
-        const std::string& text = role == Qt::DisplayRole ? ShownText(*item, index.column())
-                                  : index.column() == 0
-                                      ? item->FCaption
-                                      : item->SubItem(static_cast<std::size_t>(index.column() - 1));
+        const TRowText text = role == Qt::DisplayRole ? ShownText(*item, index.column())
+                              : index.column() == 0
+                                  ? item->Caption()
+                                  : item->SubItem(static_cast<std::size_t>(index.column() - 1));
         if (role == Qt::DisplayRole)
             return Shown(text);
         return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
