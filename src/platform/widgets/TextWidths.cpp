@@ -14,7 +14,7 @@ TTextWidths::TTextWidths(const QFont& font) : FFont(font), FMetrics(font) {
             std::ceil(metrics.horizontalAdvance(QChar(static_cast<char16_t>(' ' + c))) * 64));
 }
 
-int TTextWidths::Width(const std::string& text) const {
+int TTextWidths::Width(std::string_view text) const {
     const std::size_t size = std::min(text.size(), MeasuredBytes);
     std::uint32_t sum = 0;
     for (std::size_t i = 0; i < size; ++i) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // How wide texts of one font are drawn, for fitting columns to them. A text of printable ASCII
 // is told by adding up its characters' advances from a table, with an allowance for kerning and
@@ -18,7 +19,7 @@ public:
 
     const QFont& Font() const { return FFont; }
     // The width of a text given as UTF-8 bytes, of which at most the first MeasuredBytes count.
-    int Width(const std::string& text) const;
+    int Width(std::string_view text) const;
     static constexpr std::size_t MeasuredBytes = 512;
 
 private:
