@@ -289,6 +289,10 @@ TListItem* TJumpToFile::Chosen() const {
     return current.isValid() ? FResults->RowAt(current.row()) : nullptr;
 }
 
+int TJumpToFile::Found() const {
+    return FResults->Found();
+}
+
 void TJumpToFile::Take(bool play) {
     TListItem* row = Chosen();
     if (!row)
