@@ -38,7 +38,7 @@ public:
 std::vector<std::uint32_t> FindNow(TSearchIndex& index, const std::string& query) {
     while (!index.Build(std::chrono::milliseconds(5))) {
     }
-    return index.Find(query);
+    return index.Find(query)->Places();
 }
 
 } // namespace
@@ -167,7 +167,7 @@ TEST(SearchIndex, IsMadeAgainWhenRowsOrTheirTextsOrTagsChange) {
     for (std::size_t i = 0; i < changes.size(); ++i) {
         changes[i]();
         EXPECT_FALSE(index.Current()) << i;
-        EXPECT_TRUE(index.Find("red").empty()) << "a stale index finds nothing, " << i;
+        EXPECT_EQ(index.Find("red")->Count(), 0U) << "a stale index finds nothing, " << i;
         EXPECT_EQ(FindNow(index, "red"), redFound[i]) << i;
     }
 }
