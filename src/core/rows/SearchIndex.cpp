@@ -31,8 +31,7 @@ constexpr std::size_t MostParts = 64;
 // A word of the query as the scan seeks it.
 struct TSearchIndex::TWord {
     const std::string* Text = nullptr;
-    std::uint64_t Bytes = 0;
-    std::uint64_t Pairs = 0;
+    TSearchMask Need;
     // Its least common byte: memchr finds that byte at the speed of memory, and only where it is
     // are the bytes around it compared. A search of a library's paths for "lig" otherwise stops
     // at every "l" of every "/home/listener".
@@ -45,22 +44,30 @@ struct TSearchIndex::TWord {
 
 namespace {
 
-bool Holds(const char* text, std::size_t size, const std::string& word, std::size_t anchorAt) {
-    if (size < word.size())
-        return false;
+constexpr std::size_t None = std::string::npos;
+
+// Where word first lies in text at or after start, or None.
+std::size_t Seek(const char* text, std::size_t size, std::size_t start, const std::string& word,
+                 std::size_t anchorAt) {
+    if (size < word.size() || start > size - word.size())
+        return None;
     const char anchor = word[anchorAt];
-    const char* from = text + anchorAt;
+    const char* from = text + start + anchorAt;
     const char* last = text + (size - word.size()) + anchorAt;
     while (from <= last) {
         const auto* at = static_cast<const char*>(
             std::memchr(from, anchor, static_cast<std::size_t>(last - from) + 1));
         if (!at)
-            return false;
+            return None;
         if (std::memcmp(at - anchorAt, word.data(), word.size()) == 0)
-            return true;
+            return static_cast<std::size_t>(at - anchorAt - text);
         from = at + 1;
     }
-    return false;
+    return None;
+}
+
+bool Holds(const char* text, std::size_t size, const std::string& word, std::size_t anchorAt) {
+    return Seek(text, size, 0, word, anchorAt) != None;
 }
 
 // Whether word runs across the end of a path's folder into its file name: its last "/" is the
@@ -134,11 +141,9 @@ bool TSearchIndex::Current() const {
 std::size_t TSearchIndex::Bytes() const {
     const auto of = [](const TTexts& texts) {
         return texts.Folded.capacity() + texts.FolderText.capacity() +
-               (texts.Offsets.capacity() + texts.Masks.capacity() + texts.Pairs.capacity() +
-                texts.FolderOffsets.capacity() + texts.FolderMasks.capacity() +
-                texts.FolderPairs.capacity()) *
-                   8 +
-               texts.FolderFirsts.capacity() * 4;
+               (texts.Offsets.capacity() + texts.FolderOffsets.capacity()) * 8 +
+               texts.Bits.capacity() * 8 + texts.FolderMasks.capacity() * sizeof(TSearchMask) +
+               (texts.FolderFirsts.capacity() + texts.FolderShared.capacity()) * 4;
     };
     return of(FReady) + of(FBuilding);
 }
@@ -154,8 +159,8 @@ bool TSearchIndex::Build(std::chrono::nanoseconds budget) {
         FBuilding.Stamp = now;
         FBuilding.Valid = true;
         FBuilding.Offsets.reserve(count + 1);
-        FBuilding.Masks.reserve(count);
-        FBuilding.Pairs.reserve(count);
+        FBuilding.Blocks = (count + 63) / 64;
+        FBuilding.Bits.assign(FBuilding.Blocks * TSearchMask::Bits, 0);
         FBuilding.Offsets.push_back(0);
         FBuilding.FolderOffsets.push_back(0);
         FBuildPlace = 0;
@@ -183,32 +188,37 @@ void TSearchIndex::Fold(const TListItem& row) {
     TTexts& texts = FBuilding;
     // The masks of text from on, its bytes counted.
     const auto masks = [&texts](const std::string& text, std::size_t from) {
-        std::uint64_t bytes = 0;
-        std::uint64_t pairs = 0;
+        TSearchMask mask;
         unsigned char before = 0;
         for (std::size_t i = from; i < text.size(); ++i) {
             const auto byte = static_cast<unsigned char>(text[i]);
-            bytes |= SearchByteBit(byte);
-            if (i > from)
-                pairs |= SearchPairBit(before, byte);
+            mask.Add(before, byte, i > from);
             before = byte;
             ++texts.ByteCounts[byte];
         }
-        return std::pair{bytes, pairs};
+        return mask;
     };
     const std::string_view path = row.SubItem(0);
     const std::size_t slash = path.rfind('/');
     const std::string_view folder =
         slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+    const std::size_t place = texts.Offsets.size() - 1;
     if (texts.FolderMasks.empty() || folder != FBuildFolder) {
         FBuildFolder.assign(folder);
         const std::size_t from = texts.FolderText.size();
         FFolding.Append(folder, texts.FolderText);
-        const auto [bytes, pairs] = masks(texts.FolderText, from);
-        texts.FolderMasks.push_back(bytes);
-        texts.FolderPairs.push_back(pairs);
+        texts.FolderMasks.push_back(masks(texts.FolderText, from));
+        std::uint32_t shared = 0;
+        if (texts.FolderOffsets.size() > 1) {
+            const std::size_t before = texts.FolderOffsets[texts.FolderOffsets.size() - 2];
+            const std::size_t most = std::min(from - before, texts.FolderText.size() - from);
+            while (shared < most &&
+                   texts.FolderText[before + shared] == texts.FolderText[from + shared])
+                ++shared;
+        }
+        texts.FolderShared.push_back(shared);
         texts.FolderOffsets.push_back(texts.FolderText.size());
-        texts.FolderFirsts.push_back(static_cast<std::uint32_t>(texts.Masks.size()));
+        texts.FolderFirsts.push_back(static_cast<std::uint32_t>(place));
     }
     std::string& folded = texts.Folded;
     const std::size_t from = folded.size();
@@ -219,9 +229,9 @@ void TSearchIndex::Fold(const TListItem& row) {
         folded.push_back('\n');
         FFolding.Append(FTags->Text(row), folded);
     }
-    const auto [bytes, pairs] = masks(folded, from);
-    texts.Masks.push_back(bytes);
-    texts.Pairs.push_back(pairs);
+    const std::uint64_t bit = std::uint64_t{1} << (place % 64);
+    std::uint64_t* block = texts.Bits.data() + place / 64;
+    masks(folded, from).ForEachBit([&](std::size_t b) { block[b * texts.Blocks] |= bit; });
     texts.Offsets.push_back(folded.size());
 }
 
@@ -229,59 +239,121 @@ void TSearchIndex::ScanPart(const std::vector<TWord>& words, const TSearchFound*
                             std::uint32_t first, std::uint32_t end, TSearchFound& found) const {
     const TTexts& texts = FReady;
     const std::vector<std::uint32_t>& folderFirsts = texts.FolderFirsts;
+    // Where each word first lies in the folder in hand (None: nowhere), carried to the next
+    // folder for the bytes the two share.
+    std::vector<std::size_t> at(words.size(), None);
     // The words the folder in hand does not hold, which each of its rows must hold itself, and
-    // the masks they ask of a row.
+    // the bits of the masks they ask of a row.
     std::vector<const TWord*> rest;
-    std::uint64_t restBytes = 0;
-    std::uint64_t restPairs = 0;
+    std::vector<const std::uint64_t*> restBits;
+    // Which words restBits is for, a bit each.
+    std::uint64_t bitsSet = 0;
     std::size_t folder = 0;
     bool folderKnown = false;
-    const char* folderText = nullptr;
-    std::size_t folderSize = 0;
-    const auto learnFolder = [&] {
-        folderText = texts.FolderText.data() + texts.FolderOffsets[folder];
-        folderSize = texts.FolderOffsets[folder + 1] - texts.FolderOffsets[folder];
+    const auto learnFolder = [&](bool next) {
+        const char* text = texts.FolderText.data() + texts.FolderOffsets[folder];
+        const std::size_t size = texts.FolderOffsets[folder + 1] - texts.FolderOffsets[folder];
+        const std::size_t shared = next ? texts.FolderShared[folder] : 0;
         rest.clear();
-        restBytes = 0;
-        restPairs = 0;
-        for (const TWord& word : words) {
-            const bool inFolder =
-                (texts.FolderMasks[folder] & word.Bytes) == word.Bytes &&
-                (word.ByMask || ((texts.FolderPairs[folder] & word.Pairs) == word.Pairs &&
-                                 Holds(folderText, folderSize, *word.Text, word.Anchor)));
-            if (inFolder)
+        TSearchMask restNeed;
+        std::uint64_t restSet = 0;
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            const TWord& word = words[w];
+            const std::size_t length = word.Text->size();
+            if (!texts.FolderMasks[folder].Holds(word.Need))
+                at[w] = None;
+            else if (word.ByMask)
+                at[w] = 0;
+            else if (!(at[w] != None && at[w] + length <= shared))
+                at[w] = Seek(text, size, shared >= length ? shared - length + 1 : 0, *word.Text,
+                             word.Anchor);
+            if (at[w] != None)
                 continue;
             rest.push_back(&word);
-            if (!word.Slash) {
-                restBytes |= word.Bytes;
-                restPairs |= word.Pairs;
-            }
+            restSet |= std::uint64_t{1} << (w % 64);
+            if (!word.Slash)
+                restNeed.Add(word.Need);
+        }
+        // Neighbouring folders mostly leave the same words to their rows.
+        if (!folderKnown || restSet != bitsSet || words.size() > 64) {
+            restBits.clear();
+            restNeed.ForEachBit([&](std::size_t bit) {
+                restBits.push_back(texts.Bits.data() + bit * texts.Blocks);
+            });
+            bitsSet = restSet;
         }
         folderKnown = true;
     };
-    const auto rowHolds = [&](std::uint32_t row) {
-        if ((texts.Masks[row] & restBytes) != restBytes ||
-            (texts.Pairs[row] & restPairs) != restPairs)
-            return false;
-        const char* text = texts.Folded.data() + texts.Offsets[row];
-        const std::size_t size = texts.Offsets[row + 1] - texts.Offsets[row];
-        for (const TWord* word : rest) {
-            if (word->ByMask)
-                continue;
-            const bool own = (texts.Masks[row] & word->Bytes) == word->Bytes &&
-                             (texts.Pairs[row] & word->Pairs) == word->Pairs &&
-                             Holds(text, size, *word->Text, word->Anchor);
-            if (!own && !(word->Slash && Spans(folderText, folderSize, text, size, *word->Text)))
-                return false;
+    // Rows whose masks hold every bit their folder's rest words ask for, each still to be read
+    // (Row, Folder, its words in restPool from RestFrom up to RestTo). Their texts lie far apart
+    // in memory: they are read a batch at a time, each asked for before any is read, so that
+    // the waits for memory overlap.
+    struct TLook {
+        std::uint32_t Row;
+        std::uint32_t Folder;
+        std::uint32_t RestFrom;
+        std::uint32_t RestTo;
+    };
+    constexpr std::size_t Batch = 32;
+    std::vector<TLook> looks;
+    looks.reserve(Batch);
+    std::vector<const TWord*> restPool;
+    bool restPooled = false;
+    const auto readLooks = [&] {
+        for (const TLook& look : looks)
+            __builtin_prefetch(texts.Offsets.data() + look.Row);
+        for (const TLook& look : looks)
+            __builtin_prefetch(texts.Folded.data() + texts.Offsets[look.Row]);
+        for (const TLook& look : looks) {
+            const char* text = texts.Folded.data() + texts.Offsets[look.Row];
+            const std::size_t size = texts.Offsets[look.Row + 1] - texts.Offsets[look.Row];
+            const char* folderText = texts.FolderText.data() + texts.FolderOffsets[look.Folder];
+            const std::size_t folderSize =
+                texts.FolderOffsets[look.Folder + 1] - texts.FolderOffsets[look.Folder];
+            bool holds = true;
+            for (std::uint32_t w = look.RestFrom; holds && w < look.RestTo; ++w) {
+                const TWord& word = *restPool[w];
+                holds = word.ByMask || Holds(text, size, *word.Text, word.Anchor) ||
+                        (word.Slash && Spans(folderText, folderSize, text, size, *word.Text));
+            }
+            if (holds)
+                found.Add(look.Row);
         }
-        return true;
+        looks.clear();
+        restPool.clear();
+        restPooled = false;
+    };
+    // The rows from..to - 1 of the folder in hand, every one a candidate.
+    const auto scanRows = [&](std::uint32_t from, std::uint32_t to) {
+        for (std::uint32_t block = from / 64; block <= (to - 1) / 64; ++block) {
+            std::uint64_t rows = ~std::uint64_t{0};
+            if (block == from / 64)
+                rows &= ~std::uint64_t{0} << (from % 64);
+            if (block == (to - 1) / 64 && to % 64 != 0)
+                rows &= ~(~std::uint64_t{0} << (to % 64));
+            for (const std::uint64_t* bits : restBits)
+                rows &= bits[block];
+            for (; rows != 0; rows &= rows - 1) {
+                if (!restPooled) {
+                    restPool.insert(restPool.end(), rest.begin(), rest.end());
+                    restPooled = true;
+                }
+                looks.push_back({block * 64 + static_cast<std::uint32_t>(__builtin_ctzll(rows)),
+                                 static_cast<std::uint32_t>(folder),
+                                 static_cast<std::uint32_t>(restPool.size() - rest.size()),
+                                 static_cast<std::uint32_t>(restPool.size())});
+                if (looks.size() == Batch)
+                    readLooks();
+            }
+        }
     };
     // The rows from..to - 1, all candidates, folder by folder.
     const auto scanRun = [&](std::uint32_t from, std::uint32_t to) {
         while (from < to) {
             if (!folderKnown || folderFirsts[folder + 1] <= from) {
                 // Mostly the next folder; a search from the start only for a part's first row.
-                if (folderKnown && folderFirsts[folder + 2] > from) {
+                const bool next = folderKnown && folderFirsts[folder + 2] > from;
+                if (next) {
                     ++folder;
                 } else {
                     const auto after =
@@ -290,38 +362,42 @@ void TSearchIndex::ScanPart(const std::vector<TWord>& words, const TSearchFound*
                         static_cast<std::size_t>(std::upper_bound(after, folderFirsts.end(), from) -
                                                  folderFirsts.begin() - 1);
                 }
-                learnFolder();
+                learnFolder(next);
+                restPooled = false;
             }
             const std::uint32_t stop = std::min(to, folderFirsts[folder + 1]);
             if (rest.empty()) {
+                // The rows still to be read come first.
+                if (!looks.empty())
+                    readLooks();
                 found.Add(from, stop - from);
             } else {
-                for (std::uint32_t row = from; row < stop; ++row)
-                    if (rowHolds(row))
-                        found.Add(row);
+                scanRows(from, stop);
             }
             from = stop;
         }
     };
     if (!candidates) {
         scanRun(first, end);
-        return;
+    } else {
+        const std::vector<std::uint32_t>& firsts = candidates->FFirsts;
+        const std::vector<std::uint32_t>& lines = candidates->FLines;
+        auto k = static_cast<std::size_t>(std::upper_bound(firsts.begin(), firsts.end(), first) -
+                                          firsts.begin());
+        if (k > 0)
+            --k;
+        for (; k < firsts.size() && firsts[k] < end; ++k) {
+            const std::size_t count =
+                (k + 1 < lines.size() ? lines[k + 1] : candidates->FCount) - lines[k];
+            const std::uint32_t from = std::max(first, firsts[k]);
+            const std::uint32_t to =
+                std::min<std::uint32_t>(end, firsts[k] + static_cast<std::uint32_t>(count));
+            if (from < to)
+                scanRun(from, to);
+        }
     }
-    const std::vector<std::uint32_t>& firsts = candidates->FFirsts;
-    const std::vector<std::uint32_t>& lines = candidates->FLines;
-    auto k = static_cast<std::size_t>(std::upper_bound(firsts.begin(), firsts.end(), first) -
-                                      firsts.begin());
-    if (k > 0)
-        --k;
-    for (; k < firsts.size() && firsts[k] < end; ++k) {
-        const std::size_t count =
-            (k + 1 < lines.size() ? lines[k + 1] : candidates->FCount) - lines[k];
-        const std::uint32_t from = std::max(first, firsts[k]);
-        const std::uint32_t to =
-            std::min<std::uint32_t>(end, firsts[k] + static_cast<std::uint32_t>(count));
-        if (from < to)
-            scanRun(from, to);
-    }
+    if (!looks.empty())
+        readLooks();
 }
 
 std::shared_ptr<const TSearchFound> TSearchIndex::Scan(const std::vector<std::string>& words,
@@ -333,9 +409,7 @@ std::shared_ptr<const TSearchFound> TSearchIndex::Scan(const std::vector<std::st
         word.Text = &text;
         for (std::size_t i = 0; i < text.size(); ++i) {
             const auto byte = static_cast<unsigned char>(text[i]);
-            word.Bytes |= SearchByteBit(byte);
-            if (i > 0)
-                word.Pairs |= SearchPairBit(static_cast<unsigned char>(text[i - 1]), byte);
+            word.Need.Add(i > 0 ? static_cast<unsigned char>(text[i - 1]) : 0, byte, i > 0);
             if (texts.ByteCounts[byte] <
                 texts.ByteCounts[static_cast<unsigned char>(text[word.Anchor])])
                 word.Anchor = i;
@@ -345,7 +419,7 @@ std::shared_ptr<const TSearchFound> TSearchIndex::Scan(const std::vector<std::st
         word.Slash = text.find('/') != std::string::npos;
         sought.push_back(word);
     }
-    const auto rows = static_cast<std::uint32_t>(texts.Masks.size());
+    const auto rows = static_cast<std::uint32_t>(texts.Offsets.size() - 1);
     const std::size_t total = candidates ? candidates->Count() : rows;
     auto found = std::make_shared<TSearchFound>();
     if (total < ShareFrom) {
@@ -388,7 +462,7 @@ std::shared_ptr<const TSearchFound> TSearchIndex::Find(std::string_view query) {
     std::shared_ptr<const TSearchFound> found;
     if (words.empty()) {
         auto all = std::make_shared<TSearchFound>();
-        all->Add(0, static_cast<std::uint32_t>(FReady.Masks.size()));
+        all->Add(0, static_cast<std::uint32_t>(FReady.Offsets.size() - 1));
         found = std::move(all);
     } else if (FHaveLast && !FLastWords.empty() && Narrows(FLastWords, words)) {
         found = Scan(words, FLast.get());

@@ -24,6 +24,54 @@ public:
     virtual std::uint64_t Stamp() const = 0;
 };
 
+// The mask bit of a folded byte: letters and digits one each, other bytes shared.
+inline std::uint64_t SearchByteBit(unsigned char byte) {
+    if (byte >= 'a' && byte <= 'z')
+        return std::uint64_t{1} << (byte - 'a');
+    if (byte >= '0' && byte <= '9')
+        return std::uint64_t{1} << (26 + byte - '0');
+    return std::uint64_t{1} << (36 + byte % 28);
+}
+
+// What a text holds, coarsely: a bit for each of its bytes (SearchByteBit) and one of 128 for
+// each pair of neighbouring bytes, so that a text without a word's bytes or pairs is passed by
+// without a look at it.
+struct TSearchMask {
+    // How many words of 64 bits the pairs take.
+    static constexpr std::size_t PairWords = 2;
+    std::uint64_t Bytes = 0;
+    std::array<std::uint64_t, PairWords> Pairs{};
+
+    // Adds the byte second, which follows first (at the start of a text: 0, no pair).
+    void Add(unsigned char first, unsigned char second, bool pair) {
+        Bytes |= SearchByteBit(second);
+        if (pair) {
+            const std::uint32_t bit = ((std::uint32_t{first} << 8 | second) * 0x9E3779B1u) >> 25;
+            Pairs[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+        }
+    }
+    void Add(const TSearchMask& other) {
+        Bytes |= other.Bytes;
+        for (std::size_t w = 0; w < PairWords; ++w)
+            Pairs[w] |= other.Pairs[w];
+    }
+    // The bits in all: Bytes is bits 0 to 63, the pairs the bits after them.
+    static constexpr std::size_t Bits = 64 * (1 + PairWords);
+    // Calls visit(bit) for each bit that is set.
+    template <typename Visit> void ForEachBit(Visit visit) const {
+        for (std::size_t w = 0; w <= PairWords; ++w)
+            for (std::uint64_t rest = w == 0 ? Bytes : Pairs[w - 1]; rest != 0; rest &= rest - 1)
+                visit(w * 64 + static_cast<std::size_t>(__builtin_ctzll(rest)));
+    }
+    // Whether every byte and pair of need is here too.
+    bool Holds(const TSearchMask& need) const {
+        std::uint64_t missing = ~Bytes & need.Bytes;
+        for (std::size_t w = 0; w < PairWords; ++w)
+            missing |= ~Pairs[w] & need.Pairs[w];
+        return missing == 0;
+    }
+};
+
 class TSearchWorkers;
 
 // The rows a search found, in the list's order, kept as runs of neighbouring places: the rows of
@@ -58,11 +106,12 @@ private:
 
 // Finds the rows of a list whose caption, path (sub-item 0) or tags hold every word of a query,
 // in any order, case and accents folded (TSearchFolding), in the list's order. It keeps one
-// folded text per row, all in one block of memory, with masks of the bytes and of the pairs of
+// folded text per row, all in one block of memory, with a mask of the bytes and of the pairs of
 // bytes in it, made a slice at a time (Build) so that a million rows never hold the window. A
-// folder's text is kept once for its run of rows and searched once for them all. A query that
-// extends the last one looks only through the last one's rows; a long scan is shared among
-// threads. The list (and the tags) outlive it. GUI thread only.
+// folder's text is kept once for its run of rows and searched once for them all; only the rows
+// whose masks allow a word their folder lacks are read. A query that extends the last one looks
+// only through the last one's rows; a long scan is shared among threads. The list (and the
+// tags) outlive it. GUI thread only.
 class TSearchIndex {
 public:
     TSearchIndex(const TListItems& items, TSearchFolding folding,
@@ -91,18 +140,21 @@ private:
         // Row i's caption, file name and tags: Folded[Offsets[i], Offsets[i + 1]).
         std::string Folded;
         std::vector<std::uint64_t> Offsets;
-        // The bytes of each row's own text (SearchByteBit) and the pairs of bytes in it
-        // (SearchPairBit), its folder's apart.
-        std::vector<std::uint64_t> Masks;
-        std::vector<std::uint64_t> Pairs;
+        // The masks of the rows' own texts, their folders' apart, kept bit by bit: bit b of
+        // the masks (TSearchMask::Bit) of rows 64k to 64k + 63 is Bits[b * Blocks + k], so that
+        // a query reads the few bits its words ask for, not every row's mask.
+        std::vector<std::uint64_t> Bits;
+        std::size_t Blocks = 0;
         // Rows of one folder follow each other in a playlist: folder f holds the rows
         // FolderFirsts[f] to FolderFirsts[f + 1] - 1; its text, with its trailing "/", is
         // FolderText[FolderOffsets[f], FolderOffsets[f + 1]).
         std::vector<std::uint32_t> FolderFirsts;
         std::string FolderText;
         std::vector<std::uint64_t> FolderOffsets;
-        std::vector<std::uint64_t> FolderMasks;
-        std::vector<std::uint64_t> FolderPairs;
+        std::vector<TSearchMask> FolderMasks;
+        // How many first bytes folder f's text shares with folder f - 1's: neighbouring folders
+        // mostly differ only in their last parts, so only those are searched again.
+        std::vector<std::uint32_t> FolderShared;
         // How often each byte occurs in the texts.
         std::array<std::uint64_t, 256> ByteCounts{};
         TStamp Stamp;
@@ -132,18 +184,3 @@ private:
     std::shared_ptr<const TSearchFound> FLast;
     std::unique_ptr<TSearchWorkers> FWorkers;
 };
-
-// The mask bit of a folded byte: letters and digits one each, other bytes shared.
-inline std::uint64_t SearchByteBit(unsigned char byte) {
-    if (byte >= 'a' && byte <= 'z')
-        return std::uint64_t{1} << (byte - 'a');
-    if (byte >= '0' && byte <= '9')
-        return std::uint64_t{1} << (26 + byte - '0');
-    return std::uint64_t{1} << (36 + byte % 28);
-}
-
-// The mask bit of a pair of neighbouring folded bytes.
-inline std::uint64_t SearchPairBit(unsigned char first, unsigned char second) {
-    const std::uint32_t pair = (std::uint32_t{first} << 8 | second) * 0x9E3779B1u;
-    return std::uint64_t{1} << (pair >> 26);
-}
