@@ -128,10 +128,16 @@ void BM_JumpToFileKeystroke(benchmark::State& state) {
     TJumpToFile& jump = list.Window->JumpToFile();
     QLineEdit& query = jump.QueryBox();
     const QAbstractItemModel& results = *jump.ResultList().model();
+    const TMemory closed = TMemory::Now();
+    const auto opened = TClock::now();
     jump.Open();
     // The index is made while the window is open, a slice at a time.
     while (results.rowCount() == 0)
         QCoreApplication::processEvents();
+    state.counters["index_ms"] =
+        std::chrono::duration<double, std::milli>(TClock::now() - opened).count();
+    state.counters["index_resident_MB"] =
+        (TMemory::Now().ResidentBytes - closed.ResidentBytes) / 1e6;
     std::vector<double> times;
     std::vector<std::vector<double>> perLetter(Phrase.size());
     std::size_t typed = 0;
