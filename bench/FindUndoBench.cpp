@@ -9,6 +9,7 @@
 
 #include "core/rows/PlaylistUndo.h"
 #include "core/rows/TListItems.h"
+#include "core/text/SearchFolding.h"
 #include "features/JumpToFile.h"
 #include "fileviews/FileListView.h"
 
@@ -104,41 +105,80 @@ double Median(std::vector<double> times) {
     return times.empty() ? 0 : times[times.size() / 2];
 }
 
+// How many rows the matching rule itself finds for query, row by row, as a check of what the
+// window reports.
+int FoundByTheRule(const TListItems& items, const std::string& query) {
+    const TSearchFolding folding;
+    const std::vector<std::string> words = SearchWords(folding, query);
+    int found = 0;
+    items.ForEachRow(0, items.Count() - 1, [&](const TListItem& row) {
+        std::string text = row.Caption();
+        text += '\n';
+        text += row.SubItem(0);
+        found += HoldsEveryWord(folding.Fold(text), words) ? 1 : 0;
+    });
+    return found;
+}
+
 // Each iteration types one more letter of the phrase into the open window; a phrase typed in
-// full is cleared (untimed) and typed again.
+// full is cleared (untimed) and typed again. The first phrase typed is checked against the rule
+// letter by letter (untimed): a fast wrong answer is no answer.
 void BM_JumpToFileKeystroke(benchmark::State& state) {
     TFilled list(static_cast<int>(state.range(0)));
     TJumpToFile& jump = list.Window->JumpToFile();
     QLineEdit& query = jump.QueryBox();
     const QAbstractItemModel& results = *jump.ResultList().model();
+    const TMemory closed = TMemory::Now();
+    const auto opened = TClock::now();
     jump.Open();
     // The index is made while the window is open, a slice at a time.
     while (results.rowCount() == 0)
         QCoreApplication::processEvents();
+    state.counters["index_ms"] =
+        std::chrono::duration<double, std::milli>(TClock::now() - opened).count();
+    state.counters["index_resident_MB"] =
+        (TMemory::Now().ResidentBytes - closed.ResidentBytes) / 1e6;
     std::vector<double> times;
-    std::vector<double> firsts;
+    std::vector<std::vector<double>> perLetter(Phrase.size());
     std::size_t typed = 0;
+    int phrases = 0;
     int found = 0;
     for (auto _ : state) {
         if (typed == Phrase.size()) {
             state.PauseTiming();
-            found = results.rowCount();
+            found = jump.Found();
             query.clear();
             TBenchWindow::Settle();
             typed = 0;
+            ++phrases;
             state.ResumeTiming();
         }
         const double time = Timed([&] { query.insert(QString(QLatin1Char(Phrase[typed]))); });
         state.SetIterationTime(time);
-        if (typed == 0)
-            firsts.push_back(time);
+        perLetter[typed].push_back(time);
         times.push_back(time);
         ++typed;
+        if (phrases == 0) {
+            state.PauseTiming();
+            const std::string sofar = Phrase.substr(0, typed);
+            if (jump.Found() != FoundByTheRule(list.Items, sofar))
+                state.SkipWithError(("a wrong count for \"" + sofar + "\"").c_str());
+            state.ResumeTiming();
+        }
     }
     state.counters["median_ms"] = Median(times) * 1000;
     state.counters["worst_ms"] = *std::max_element(times.begin(), times.end()) * 1000;
-    state.counters["one_letter_ms"] = Median(firsts) * 1000;
+    state.counters["one_letter_ms"] = Median(perLetter[0]) * 1000;
     state.counters["found"] = found;
+    for (std::size_t letter = 0; letter < perLetter.size(); ++letter) {
+        const std::vector<double>& letterTimes = perLetter[letter];
+        if (letterTimes.empty())
+            continue;
+        const std::string name = "L" + std::to_string(letter + 1);
+        state.counters[name + "_med"] = Median(letterTimes) * 1000;
+        state.counters[name + "_max"] =
+            *std::max_element(letterTimes.begin(), letterTimes.end()) * 1000;
+    }
 }
 
 // Argument 1: 0 takes back a Clear, 1 a Delete of every second entry.
@@ -178,7 +218,7 @@ void BM_UndoOfAnEdit(benchmark::State& state) {
 BENCHMARK(BM_JumpToFileKeystroke)
     ->Arg(100000)
     ->Arg(1000000)
-    ->Iterations(40)
+    ->Iterations(100)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoOfAnEdit)

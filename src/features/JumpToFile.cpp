@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 
 namespace {
 
@@ -31,20 +32,20 @@ QString Utf8(const std::string& text) {
 
 } // namespace
 
-// The results as a list: one place of a row per line, the row's texts read only when a line is
-// drawn, and the lines handed to the view a batch at a time as it scrolls towards them, so that
-// a million results cost their places and nothing more (a view lays out every line it is told
-// of).
+// The results as a list: the index's runs of found places shared, not copied, the row's texts
+// read only when a line is drawn, and the lines handed to the view a batch at a time as it
+// scrolls towards them, so that a million results cost the view no more than a thousand (a view
+// lays out every line it is told of).
 class TJumpResults : public QAbstractListModel {
 public:
     TJumpResults(const TListItems& items, std::function<const TListItem*()> playing,
                  QObject* parent)
         : QAbstractListModel(parent), FItems(items), FPlaying(std::move(playing)) {}
 
-    void SetPlaces(const std::vector<std::uint32_t>& places) {
+    void SetPlaces(std::shared_ptr<const TSearchFound> places) {
         beginResetModel();
-        FPlaces = places;
-        FShown = std::min(places.size(), Batch);
+        FPlaces = std::move(places);
+        FShown = std::min(FPlaces->Count(), Batch);
         FStamp = FItems.StructureStamp();
         endResetModel();
     }
@@ -54,16 +55,16 @@ public:
         while (FShown <= static_cast<std::size_t>(line) && canFetchMore({}))
             fetchMore({});
     }
-    int Found() const { return static_cast<int>(FPlaces.size()); }
+    int Found() const { return static_cast<int>(FPlaces->Count()); }
 
     bool canFetchMore(const QModelIndex& parent) const override {
-        return !parent.isValid() && FShown < FPlaces.size();
+        return !parent.isValid() && FShown < FPlaces->Count();
     }
 
     void fetchMore(const QModelIndex& parent) override {
         if (!canFetchMore(parent))
             return;
-        const std::size_t more = std::min(FPlaces.size() - FShown, Batch);
+        const std::size_t more = std::min(FPlaces->Count() - FShown, Batch);
         beginInsertRows({}, static_cast<int>(FShown), static_cast<int>(FShown + more - 1));
         FShown += more;
         endInsertRows();
@@ -71,10 +72,9 @@ public:
 
     // The row of a line, or null when the rows changed since the results were found.
     TListItem* RowAt(int line) const {
-        if (line < 0 || line >= static_cast<int>(FPlaces.size()) ||
-            FStamp != FItems.StructureStamp())
+        if (line < 0 || line >= Found() || FStamp != FItems.StructureStamp())
             return nullptr;
-        const auto place = static_cast<int>(FPlaces[static_cast<std::size_t>(line)]);
+        const auto place = static_cast<int>(FPlaces->Place(static_cast<std::size_t>(line)));
         return place < FItems.Count() ? FItems.Item(place) : nullptr;
     }
 
@@ -112,7 +112,7 @@ private:
     const TListItems& FItems;
     std::function<const TListItem*()> FPlaying;
     static constexpr std::size_t Batch = 1024;
-    std::vector<std::uint32_t> FPlaces;
+    std::shared_ptr<const TSearchFound> FPlaces = std::make_shared<TSearchFound>();
     std::size_t FShown = 0;
     std::uint64_t FStamp = 0;
 };
@@ -287,6 +287,10 @@ void TJumpToFile::Choose(int step) {
 TListItem* TJumpToFile::Chosen() const {
     const QModelIndex current = FWindow->List().currentIndex();
     return current.isValid() ? FResults->RowAt(current.row()) : nullptr;
+}
+
+int TJumpToFile::Found() const {
+    return FResults->Found();
 }
 
 void TJumpToFile::Take(bool play) {

@@ -66,6 +66,8 @@ public:
     QListView& ResultList() const;
     // The entry the results would play now, or null.
     TListItem* Chosen() const;
+    // How many entries the results of the query now typed hold.
+    int Found() const;
 
 private:
     friend class TJumpWindow;

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/rows/SearchIndex.h"
+#include "core/rows/SearchIndexWorkers.h"
 #include "core/text/SearchFolding.h"
 #include "support/ListItemsCaptions.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -38,7 +42,7 @@ public:
 std::vector<std::uint32_t> FindNow(TSearchIndex& index, const std::string& query) {
     while (!index.Build(std::chrono::milliseconds(5))) {
     }
-    return index.Find(query);
+    return index.Find(query)->Places();
 }
 
 } // namespace
@@ -167,7 +171,7 @@ TEST(SearchIndex, IsMadeAgainWhenRowsOrTheirTextsOrTagsChange) {
     for (std::size_t i = 0; i < changes.size(); ++i) {
         changes[i]();
         EXPECT_FALSE(index.Current()) << i;
-        EXPECT_TRUE(index.Find("red").empty()) << "a stale index finds nothing, " << i;
+        EXPECT_EQ(index.Find("red")->Count(), 0U) << "a stale index finds nothing, " << i;
         EXPECT_EQ(FindNow(index, "red"), redFound[i]) << i;
     }
 }
@@ -180,4 +184,118 @@ TEST(SearchIndex, ABuildInSlicesStartsAgainWhenTheRowsChangeMeanwhile) {
     EXPECT_FALSE(index.Build(std::chrono::nanoseconds(0)));
     items.Item(4999)->SetCaption("Late Change");
     EXPECT_EQ(FindNow(index, "late"), std::vector<std::uint32_t>{4999});
+}
+
+namespace {
+
+// Rows shaped like a library, with the turns a search must take: folders of one to two dozen
+// rows, rows without a folder, accents, a "/" in a caption, tags on some rows.
+class TLibraryTags : public TSearchTags {
+public:
+    std::string Text(const TListItem& row) const override {
+        return row.Caption().find("Night") != std::string::npos ? "Moonlit Ébène" : std::string();
+    }
+    std::uint64_t Stamp() const override { return 0; }
+};
+
+void FillLibrary(TListItems& items, int count) {
+    const std::vector<std::string> words{"Harbour", "Lights",  "Zebra",  "Élan",  "Café",
+                                         "Vivaldi", "Seasons", "Spring", "Blue",  "Train",
+                                         "AC/DC",   "Über",    "Night",  "Light", "Zest"};
+    std::mt19937 random(7);
+    const auto word = [&] { return words[random() % words.size()]; };
+    int folderLeft = 0;
+    std::string folder;
+    for (int i = 0; i < count; ++i) {
+        if (folderLeft-- == 0) {
+            folderLeft = static_cast<int>(random() % 24);
+            folder = random() % 50 == 0 ? std::string()
+                                        : "/music/" + word() + "/" + word() + " " +
+                                              std::to_string(random() % 7) + "/";
+        }
+        std::string caption = word();
+        for (auto more = random() % 3; more > 0; --more)
+            caption += " " + word();
+        AddRow(items, caption, folder + std::to_string(10 + i % 90) + " " + caption + ".mp3");
+    }
+}
+
+} // namespace
+
+TEST(SearchIndex, ALongListSharedAmongThreadsFindsWhatTheRuleFindsAsEachLetterIsTyped) {
+    TListItems items;
+    FillLibrary(items, 100000);
+    TLibraryTags tags;
+    std::vector<std::string> texts;
+    for (int i = 0; i < items.Count(); ++i) {
+        const TListItem& row = *items.Item(i);
+        texts.push_back(
+            English.Fold(row.Caption() + "\n" + row.SubItem(0) + "\n" + tags.Text(row)));
+    }
+    TSearchIndex index(items, English, &tags);
+    // Typed a letter at a time, so each query but the first of a phrase narrows the last; the
+    // first letters find nearly every row, which a search shares among threads.
+    const std::vector<std::string> phrases{
+        "music/lights zeb", "m s/1",     "ac/dc élan", "/",        "3/",
+        "moonlit ebe",      "über zest", "mp3 ni",     "harbour/", "4/10 bl"};
+    for (const std::string& phrase : phrases) {
+        for (std::size_t typed = 1; typed <= phrase.size(); ++typed) {
+            const std::string query = phrase.substr(0, typed);
+            const std::vector<std::string> words = SearchWords(English, query);
+            std::vector<std::uint32_t> expected;
+            for (std::size_t row = 0; row < texts.size(); ++row)
+                if (HoldsEveryWord(texts[row], words))
+                    expected.push_back(static_cast<std::uint32_t>(row));
+            ASSERT_EQ(FindNow(index, query), expected) << query;
+        }
+    }
+}
+
+TEST(SearchFound, RunsOfNeighbouringPlacesGiveEachPlaceByItsLine) {
+    const struct {
+        const char* Name;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> Added;
+        std::vector<std::uint32_t> Places;
+        std::size_t Runs;
+    } cases[] = {
+        {"nothing", {}, {}, 0},
+        {"one place", {{5, 1}}, {5}, 1},
+        {"neighbours join", {{5, 1}, {6, 1}, {7, 3}}, {5, 6, 7, 8, 9}, 1},
+        {"a gap parts them", {{0, 2}, {3, 1}, {9, 2}}, {0, 1, 3, 9, 10}, 3},
+        {"an empty run adds nothing", {{2, 1}, {3, 0}, {4, 1}}, {2, 4}, 2},
+    };
+    for (const auto& c : cases) {
+        TSearchFound found;
+        for (const auto& [first, count] : c.Added)
+            found.Add(first, count);
+        EXPECT_EQ(found.Places(), c.Places) << c.Name;
+        EXPECT_EQ(found.Count(), c.Places.size()) << c.Name;
+        EXPECT_EQ(found.Runs(), c.Runs) << c.Name;
+        for (std::size_t line = 0; line < c.Places.size(); ++line)
+            EXPECT_EQ(found.Place(line), c.Places[line]) << c.Name << " line " << line;
+        TSearchFound joined;
+        joined.Add(1000, 1);
+        joined.Add(found);
+        std::vector<std::uint32_t> places{1000};
+        places.insert(places.end(), c.Places.begin(), c.Places.end());
+        EXPECT_EQ(joined.Places(), places) << c.Name << ", added after a lower place";
+    }
+}
+
+TEST(SearchWorkers, EveryPartIsDoneOnceRunAfterRun) {
+    for (const std::size_t helpers : {0, 1, 6}) {
+        TSearchWorkers workers(helpers);
+        for (const std::size_t parts : {1, 3, 64, 500}) {
+            for (int run = 0; run < 20; ++run) {
+                std::vector<std::atomic<int>> done(parts);
+                const std::function<void(std::size_t)> work = [&](std::size_t part) {
+                    done[part].fetch_add(1);
+                };
+                workers.Run(parts, work);
+                for (std::size_t part = 0; part < parts; ++part)
+                    ASSERT_EQ(done[part].load(), 1)
+                        << helpers << " helpers, part " << part << " of " << parts;
+            }
+        }
+    }
 }
