@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,10 @@ struct TPlaylistRead {
     // failed to load.
     int Skipped = 0;
 };
+
+// Takes each entry a reader reads, in the file's order, as soon as it is read; the entry's
+// texts are the sink's to move from.
+using TPlaylistEntrySink = std::function<void(TPlaylistEntry& entry)>;
 
 // What the writers take: the playlist's (caption, path) pairs in row order.
 using TPlaylistPairs = std::vector<std::pair<std::string, std::string>>;

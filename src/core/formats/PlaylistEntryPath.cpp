@@ -41,8 +41,29 @@ bool HasDriveLetter(std::string_view path) {
     return path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':';
 }
 
+// Whether an absolute path has no empty, "." or ".." part to resolve: nearly every path a
+// playlist names, which is then its own normal form.
+bool IsNormal(std::string_view absolutePath) {
+    if (absolutePath.size() < 2 || absolutePath.front() != PathDelim ||
+        absolutePath.back() == PathDelim)
+        return absolutePath.size() == 1 && absolutePath.front() == PathDelim;
+    for (std::size_t at = 0; at < absolutePath.size(); ++at) {
+        if (absolutePath[at] != PathDelim)
+            continue;
+        // The part after this delimiter: empty, "." or ".." needs resolving.
+        const std::string_view rest = absolutePath.substr(at + 1);
+        const std::size_t length = std::min(rest.find(PathDelim), rest.size());
+        if (length == 0 ||
+            (length <= 2 && rest.substr(0, length) == std::string_view("..", length)))
+            return false;
+    }
+    return true;
+}
+
 // An absolute path with empty, "." and ".." parts resolved; ".." never climbs above the root.
 std::string Normalised(std::string_view absolutePath) {
+    if (IsNormal(absolutePath))
+        return std::string(absolutePath);
     std::vector<std::string_view> parts;
     std::size_t at = 0;
     while (at <= absolutePath.size()) {
@@ -125,21 +146,8 @@ bool IsValidUtf8(std::string_view text) {
 } // namespace
 
 std::vector<std::string_view> SplitPlaylistLines(std::string_view text) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
     std::vector<std::string_view> lines;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", at);
-        if (end == std::string_view::npos)
-            end = text.size();
-        lines.push_back(text.substr(at, end - at));
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
-            text[end + 1] == '\n')
-            at = end + 2;
-        else
-            at = end + 1;
-    }
+    ForEachPlaylistLine(text, [&lines](std::string_view line) { lines.push_back(line); });
     return lines;
 }
 

@@ -35,12 +35,20 @@ std::optional<long> NumberAfter(std::string_view key, std::string_view name) {
 } // namespace
 
 TPlaylistRead ReadPls(std::string_view text, std::string_view folder) {
+    TPlaylistRead read;
+    read.Skipped = ForEachPlsEntry(
+        text, folder, [&read](TPlaylistEntry& entry) { read.Entries.push_back(std::move(entry)); });
+    return read;
+}
+
+int ForEachPlsEntry(std::string_view text, std::string_view folder,
+                    const TPlaylistEntrySink& sink) {
     std::map<long, TPlsSlot> numbered;
-    for (const std::string_view rawLine : SplitPlaylistLines(text)) {
+    ForEachPlaylistLine(text, [&numbered](std::string_view rawLine) {
         const std::string_view line = TrimBlanks(rawLine);
         const std::size_t equals = line.find('=');
         if (line.empty() || line.front() == ';' || line.front() == '[' || equals == line.npos)
-            continue;
+            return;
         const std::string_view key = TrimBlanks(line.substr(0, equals));
         const std::string_view value = TrimBlanks(line.substr(equals + 1));
         if (const std::optional<long> n = NumberAfter(key, "file")) {
@@ -52,17 +60,19 @@ TPlaylistRead ReadPls(std::string_view text, std::string_view folder) {
             std::from_chars(value.data(), value.data() + value.size(), seconds);
             numbered[*l].LengthSec = seconds >= 0 ? seconds : -1;
         }
-    }
-    TPlaylistRead read;
+    });
+    int skipped = 0;
     for (auto& [number, slot] : numbered) {
         if (!slot.File)
             continue; // a title or length without a file is no entry
-        if (std::optional<std::string> path = ResolvePlaylistEntry(*slot.File, folder))
-            read.Entries.push_back({std::move(slot.Title), std::move(*path), slot.LengthSec});
-        else
-            ++read.Skipped;
+        if (std::optional<std::string> path = ResolvePlaylistEntry(*slot.File, folder)) {
+            TPlaylistEntry entry{std::move(slot.Title), std::move(*path), slot.LengthSec};
+            sink(entry);
+        } else {
+            ++skipped;
+        }
     }
-    return read;
+    return skipped;
 }
 
 std::string PlsFileText(const TPlaylistPairs& entries) {
