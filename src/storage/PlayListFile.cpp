@@ -37,6 +37,9 @@
 
 namespace {
 
+// The bytes a one-line caption cannot hold (see OneLineText).
+constexpr std::string_view OneLineBreakers{"\r\n\x1A", 3};
+
 // Hands an entry read from a playlist file on: its caption and its path.
 using TEntryTaker = std::function<void(std::string&& caption, std::string&& path)>;
 // Reads a playlist file's entries, handing each to take in file order; how many of them named
@@ -55,8 +58,12 @@ public:
     // empty one to the display name that adding the file gave.
     enum class TCaptions { OneLine, AsGiven };
 
-    TPlayListRows(TFileListView& list, TLongWork& work, TCaptions captions)
-        : FList(list), FWork(work), FKeepWalking(work.KeepWalking()), FCaptions(captions) {}
+    // prepare, when given, makes each path read a path to look up, off this thread (see
+    // TKindLookups::TPrepare).
+    TPlayListRows(TFileListView& list, TLongWork& work, TCaptions captions,
+                  TKindLookups::TPrepare prepare = {})
+        : FList(list), FWork(work), FKeepWalking(work.KeepWalking()), FCaptions(captions),
+          FLookups(TKindLookups::DefaultThreads, MostAhead, std::move(prepare)) {}
     TPlayListRows(const TPlayListRows&) = delete;
     TPlayListRows& operator=(const TPlayListRows&) = delete;
 
@@ -118,6 +125,9 @@ private:
     // Small enough that the first rows come soon and the last chunk's look-ups are a short wait,
     // large enough that handing chunks on costs nothing beside their look-ups.
     static constexpr std::size_t ChunkSize = 1024;
+    // Chunks read ahead of the rows at most: a file read far faster than it is looked up or
+    // made into rows waits in memory no more than this.
+    static constexpr std::size_t MostAhead = 64;
 
     // Whether the user let the rows be made to the chunk's end.
     bool AddRows(TKindChunk& chunk) {
@@ -131,7 +141,9 @@ private:
     }
 
     TListItem* AddRow(std::string path, const std::string& caption, TEntryKind kind) {
-        if (FCaptions == TCaptions::OneLine)
+        // A caption already one line is the same either way, and set once.
+        if (FCaptions == TCaptions::OneLine ||
+            (!caption.empty() && caption.find_first_of(OneLineBreakers) == std::string::npos))
             return FList.AddFile(std::move(path), caption, kind, FKeepWalking);
         TListItem* row = FList.AddFile(std::move(path), kind, FKeepWalking);
         if (row && !caption.empty())
@@ -143,9 +155,7 @@ private:
     TLongWork& FWork;
     const TKeepWalking FKeepWalking;
     const TCaptions FCaptions;
-    // Chunks read ahead of the rows at most: a file read far faster than it is looked up or
-    // made into rows waits in memory no more than this.
-    TKindLookups FLookups{TKindLookups::DefaultThreads, 64};
+    TKindLookups FLookups;
     // Set once the rows are not wanted: the reader reads on without handing entries over.
     std::atomic<bool> FPassOver = false;
     bool FFailed = false;
@@ -196,13 +206,20 @@ void TKestrova::LoadIt(const std::string& path) {
             return 0;
         });
     } else {
-        TPlayListRows rows(*FileList, *work, TPlayListRows::TCaptions::AsGiven);
+        // The references are made paths on the look-ups' threads, beside the reading.
+        TPlayListRows rows(*FileList, *work, TPlayListRows::TCaptions::AsGiven,
+                           [kind, folder = FolderPart(path)](std::string& reference) {
+                               std::optional<std::string> entryPath =
+                                   ResolvePlaylistReference(kind, reference, folder);
+                               if (entryPath)
+                                   reference = std::move(*entryPath);
+                               return entryPath.has_value();
+                           });
         failed = !rows.Load([&path, kind](const TEntryTaker& take) {
             const std::string text = ReadFileIfExists(path).value_or(std::string());
-            return ForEachPlaylistEntry(kind, text, FolderPart(path),
-                                        [&take](TPlaylistEntry& entry) {
-                                            take(std::move(entry.Caption), std::move(entry.Path));
-                                        });
+            return ForEachPlaylistReference(kind, text, [&take](TPlaylistEntry& entry) {
+                take(std::move(entry.Caption), std::move(entry.Path));
+            });
         });
     }
     endUpdate.dismiss();

@@ -34,6 +34,20 @@ void ExpectReads(TPlaylistKind kind, const std::vector<TReadCase>& cases) {
                                  [&streamed](TPlaylistEntry& entry) { streamed.push_back(entry); });
         EXPECT_EQ(streamed, c.entries) << c.name << " (streamed)";
         EXPECT_EQ(skipped, c.skipped) << c.name << " (streamed)";
+        // References read here and made paths elsewhere, as a load does on other threads.
+        TEntries resolved;
+        int unresolved = 0;
+        const int failed = ForEachPlaylistReference(kind, c.text, [&](TPlaylistEntry& entry) {
+            std::optional<std::string> path = ResolvePlaylistReference(kind, entry.Path, Folder);
+            if (!path) {
+                ++unresolved;
+                return;
+            }
+            entry.Path = *path;
+            resolved.push_back(entry);
+        });
+        EXPECT_EQ(resolved, c.entries) << c.name << " (resolved apart)";
+        EXPECT_EQ(failed + unresolved, c.skipped) << c.name << " (resolved apart)";
     }
 }
 

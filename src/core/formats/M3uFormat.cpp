@@ -41,7 +41,13 @@ TPlaylistRead ReadM3u(std::string_view text, std::string_view folder) {
 
 int ForEachM3uEntry(std::string_view text, std::string_view folder,
                     const TPlaylistEntrySink& sink) {
-    int skipped = 0;
+    return ResolvedEach(
+        [text](const TPlaylistEntrySink& each) { return ForEachM3uReference(text, each); },
+        [folder](std::string_view reference) { return ResolvePlaylistEntry(reference, folder); },
+        sink);
+}
+
+int ForEachM3uReference(std::string_view text, const TPlaylistEntrySink& sink) {
     TPlaylistEntry entry;
     ForEachPlaylistLine(text, [&](std::string_view line) {
         const std::string_view trimmed = TrimBlanks(line);
@@ -53,17 +59,13 @@ int ForEachM3uEntry(std::string_view text, std::string_view folder,
                 ReadExtInf(comment.substr(ExtInf.size()), entry.Caption, entry.LengthSec);
             return;
         }
-        if (std::optional<std::string> path = ResolvePlaylistEntry(trimmed, folder)) {
-            entry.Path = std::move(*path);
-            sink(entry);
-        } else {
-            ++skipped;
-        }
+        entry.Path.assign(trimmed);
+        sink(entry);
         entry.Caption.clear();
         entry.Path.clear();
         entry.LengthSec = -1;
     });
-    return skipped;
+    return 0;
 }
 
 std::string M3uFileText(const TPlaylistPairs& entries, std::string_view folder) {

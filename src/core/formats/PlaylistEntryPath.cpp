@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/formats/PlaylistEntryPath.h"
 
+#include "core/formats/PlaylistEntries.h"
 #include "core/fs/FileUriPath.h"
 #include "core/fs/PathParts.h"
 
@@ -144,6 +145,22 @@ bool IsValidUtf8(std::string_view text) {
 }
 
 } // namespace
+
+int ResolvedEach(const std::function<int(const TPlaylistEntrySink&)>& read,
+                 const std::function<std::optional<std::string>(std::string_view)>& resolve,
+                 const TPlaylistEntrySink& sink) {
+    int unresolved = 0;
+    const int skipped = read([&](TPlaylistEntry& entry) {
+        std::optional<std::string> path = resolve(entry.Path);
+        if (!path) {
+            ++unresolved;
+            return;
+        }
+        entry.Path = std::move(*path);
+        sink(entry);
+    });
+    return skipped + unresolved;
+}
 
 std::vector<std::string_view> SplitPlaylistLines(std::string_view text) {
     std::vector<std::string_view> lines;

@@ -43,6 +43,13 @@ TPlaylistRead ReadPls(std::string_view text, std::string_view folder) {
 
 int ForEachPlsEntry(std::string_view text, std::string_view folder,
                     const TPlaylistEntrySink& sink) {
+    return ResolvedEach(
+        [text](const TPlaylistEntrySink& each) { return ForEachPlsReference(text, each); },
+        [folder](std::string_view reference) { return ResolvePlaylistEntry(reference, folder); },
+        sink);
+}
+
+int ForEachPlsReference(std::string_view text, const TPlaylistEntrySink& sink) {
     std::map<long, TPlsSlot> numbered;
     ForEachPlaylistLine(text, [&numbered](std::string_view rawLine) {
         const std::string_view line = TrimBlanks(rawLine);
@@ -61,18 +68,13 @@ int ForEachPlsEntry(std::string_view text, std::string_view folder,
             numbered[*l].LengthSec = seconds >= 0 ? seconds : -1;
         }
     });
-    int skipped = 0;
     for (auto& [number, slot] : numbered) {
         if (!slot.File)
             continue; // a title or length without a file is no entry
-        if (std::optional<std::string> path = ResolvePlaylistEntry(*slot.File, folder)) {
-            TPlaylistEntry entry{std::move(slot.Title), std::move(*path), slot.LengthSec};
-            sink(entry);
-        } else {
-            ++skipped;
-        }
+        TPlaylistEntry entry{std::move(slot.Title), std::move(*slot.File), slot.LengthSec};
+        sink(entry);
     }
-    return skipped;
+    return 0;
 }
 
 std::string PlsFileText(const TPlaylistPairs& entries) {

@@ -44,6 +44,13 @@ TPlaylistRead ReadXspf(std::string_view text, std::string_view folder) {
 
 int ForEachXspfEntry(std::string_view text, std::string_view folder,
                      const TPlaylistEntrySink& sink) {
+    return ResolvedEach(
+        [text](const TPlaylistEntrySink& each) { return ForEachXspfReference(text, each); },
+        [folder](std::string_view reference) { return ResolvePlaylistUri(reference, folder); },
+        sink);
+}
+
+int ForEachXspfReference(std::string_view text, const TPlaylistEntrySink& sink) {
     int skipped = 0;
     QXmlStreamReader xml(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     while (!xml.atEnd()) {
@@ -55,11 +62,8 @@ int ForEachXspfEntry(std::string_view text, std::string_view folder,
         ReadTrack(xml, location, title, lengthSec);
         if (xml.hasError())
             break;
-        std::optional<std::string> path;
-        if (location)
-            path = ResolvePlaylistUri(*location, folder);
-        if (path) {
-            TPlaylistEntry entry{std::move(title), std::move(*path), lengthSec};
+        if (location) {
+            TPlaylistEntry entry{std::move(title), std::move(*location), lengthSec};
             sink(entry);
         } else {
             ++skipped;

@@ -29,7 +29,8 @@ void TFolderWalkAhead::Stop() {
 }
 
 void TFolderWalkAhead::Walk() {
-    TFolderWalk walk;
+    // This thread is the read-ahead: the rows are made on another.
+    TFolderWalk walk(FInline ? TFolderWalk::TListings::ReadAhead : TFolderWalk::TListings::OnEntry);
     std::vector<TWalkMet> batch;
     batch.reserve(BatchSize);
     // Hands the batch over, waiting while enough wait; false once the owner stopped.
