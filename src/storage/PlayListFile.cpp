@@ -58,12 +58,9 @@ public:
     // empty one to the display name that adding the file gave.
     enum class TCaptions { OneLine, AsGiven };
 
-    // prepare, when given, makes each path read a path to look up, off this thread (see
-    // TKindLookups::TPrepare).
-    TPlayListRows(TFileListView& list, TLongWork& work, TCaptions captions,
-                  TKindLookups::TPrepare prepare = {})
+    TPlayListRows(TFileListView& list, TLongWork& work, TCaptions captions)
         : FList(list), FWork(work), FKeepWalking(work.KeepWalking()), FCaptions(captions),
-          FLookups(TKindLookups::DefaultThreads, MostAhead, std::move(prepare)) {}
+          FLookups(TKindLookups::DefaultThreads, MostAhead) {}
     TPlayListRows(const TPlayListRows&) = delete;
     TPlayListRows& operator=(const TPlayListRows&) = delete;
 
@@ -206,20 +203,13 @@ void TKestrova::LoadIt(const std::string& path) {
             return 0;
         });
     } else {
-        // The references are made paths on the look-ups' threads, beside the reading.
-        TPlayListRows rows(*FileList, *work, TPlayListRows::TCaptions::AsGiven,
-                           [kind, folder = FolderPart(path)](std::string& reference) {
-                               std::optional<std::string> entryPath =
-                                   ResolvePlaylistReference(kind, reference, folder);
-                               if (entryPath)
-                                   reference = std::move(*entryPath);
-                               return entryPath.has_value();
-                           });
+        TPlayListRows rows(*FileList, *work, TPlayListRows::TCaptions::AsGiven);
         failed = !rows.Load([&path, kind](const TEntryTaker& take) {
             const std::string text = ReadFileIfExists(path).value_or(std::string());
-            return ForEachPlaylistReference(kind, text, [&take](TPlaylistEntry& entry) {
-                take(std::move(entry.Caption), std::move(entry.Path));
-            });
+            return ForEachPlaylistEntry(kind, text, FolderPart(path),
+                                        [&take](TPlaylistEntry& entry) {
+                                            take(std::move(entry.Caption), std::move(entry.Path));
+                                        });
         });
     }
     endUpdate.dismiss();

@@ -34,20 +34,6 @@ void ExpectReads(TPlaylistKind kind, const std::vector<TReadCase>& cases) {
                                  [&streamed](TPlaylistEntry& entry) { streamed.push_back(entry); });
         EXPECT_EQ(streamed, c.entries) << c.name << " (streamed)";
         EXPECT_EQ(skipped, c.skipped) << c.name << " (streamed)";
-        // References read here and made paths elsewhere, as a load does on other threads.
-        TEntries resolved;
-        int unresolved = 0;
-        const int failed = ForEachPlaylistReference(kind, c.text, [&](TPlaylistEntry& entry) {
-            std::optional<std::string> path = ResolvePlaylistReference(kind, entry.Path, Folder);
-            if (!path) {
-                ++unresolved;
-                return;
-            }
-            entry.Path = *path;
-            resolved.push_back(entry);
-        });
-        EXPECT_EQ(resolved, c.entries) << c.name << " (resolved apart)";
-        EXPECT_EQ(failed + unresolved, c.skipped) << c.name << " (resolved apart)";
     }
 }
 
@@ -157,6 +143,14 @@ TEST(PlsFormat, ReadsKeysInAnyOrderAndCaseWhateverTheCountSays) {
             {"no count, no version, comments and blanks",
              "; made by hand\n[playlist]\n  File1 = spaced.wav  \nnot a key\n",
              {{"", "/lists/spaced.wav"}}},
+            {"numbers far beyond the lines, and zero, come in their order too",
+             "[playlist]\nFile900000=c.wav\nFile3=b.wav\nTitle900000=Far\nFile0=a.wav\n"
+             "File77=x.wav\nFile1200=y.wav\nTitle77=Near\n",
+             {{"", "/lists/a.wav"},
+              {"", "/lists/b.wav"},
+              {"Near", "/lists/x.wav"},
+              {"", "/lists/y.wav"},
+              {"Far", "/lists/c.wav"}}},
         });
 }
 

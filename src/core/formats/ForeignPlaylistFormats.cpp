@@ -2,7 +2,6 @@
 #include "core/formats/ForeignPlaylistFormats.h"
 
 #include "core/formats/M3uFormat.h"
-#include "core/formats/PlaylistEntryPath.h"
 #include "core/formats/PlsFormat.h"
 #include "core/formats/XspfFormat.h"
 #include "core/fs/PathParts.h"
@@ -83,28 +82,6 @@ int ForEachPlaylistEntry(TPlaylistKind kind, std::string_view text, std::string_
         break;
     }
     return 0;
-}
-
-int ForEachPlaylistReference(TPlaylistKind kind, std::string_view text,
-                             const TPlaylistEntrySink& sink) {
-    switch (kind) {
-    case TPlaylistKind::M3u:
-    case TPlaylistKind::M3u8:
-        return ForEachM3uReference(text, sink);
-    case TPlaylistKind::Pls:
-        return ForEachPlsReference(text, sink);
-    case TPlaylistKind::Xspf:
-        return ForEachXspfReference(text, sink);
-    case TPlaylistKind::Mpl:
-        break;
-    }
-    return 0;
-}
-
-std::optional<std::string> ResolvePlaylistReference(TPlaylistKind kind, std::string_view reference,
-                                                    std::string_view folder) {
-    return kind == TPlaylistKind::Xspf ? ResolvePlaylistUri(reference, folder)
-                                       : ResolvePlaylistEntry(reference, folder);
 }
 
 std::string PlaylistText(TPlaylistKind kind, const TPlaylistPairs& entries,

@@ -36,15 +36,6 @@ TPlaylistRead ReadPlaylistText(TPlaylistKind kind, std::string_view text, std::s
 int ForEachPlaylistEntry(TPlaylistKind kind, std::string_view text, std::string_view folder,
                          const TPlaylistEntrySink& sink);
 
-// The entries ForEachPlaylistEntry gives, each Path the reference as the file writes it, and
-// the count of what failed before any reference was resolved; ResolvePlaylistReference then
-// makes each the path ForEachPlaylistEntry gives, or fails it. A reader can so resolve
-// references elsewhere than where it reads them.
-int ForEachPlaylistReference(TPlaylistKind kind, std::string_view text,
-                             const TPlaylistEntrySink& sink);
-std::optional<std::string> ResolvePlaylistReference(TPlaylistKind kind, std::string_view reference,
-                                                    std::string_view folder);
-
 // The bytes of a playlist file in a format other than the program's own, for a playlist that
 // will lie in folder.
 std::string PlaylistText(TPlaylistKind kind, const TPlaylistPairs& entries,

@@ -88,17 +88,35 @@ std::string Normalised(std::string_view absolutePath) {
     return path.empty() ? std::string(1, PathDelim) : path;
 }
 
-// A path read from a playlist, taken from folder when relative.
-std::optional<std::string> ResolvePath(std::string path, std::string_view folder) {
-    if (path.empty() || path.find('\0') != std::string::npos)
+// A path read from a playlist, taken from folder when relative. The joined path is the normal
+// form of what the folder's normal form and the path give together, ".." taking parts off from
+// the left as it would there; nearly every one is normal already and costs one allocation.
+std::optional<std::string> ResolvePath(std::string_view reference, std::string_view folder) {
+    if (reference.empty() || reference.find('\0') != std::string_view::npos)
         return std::nullopt; // a NUL would cut the name short when the file is opened
-    std::replace(path.begin(), path.end(), '\\', PathDelim);
-    if (HasDriveLetter(path))
+    std::string own;
+    if (reference.find('\\') != std::string_view::npos) {
+        own.assign(reference);
+        std::replace(own.begin(), own.end(), '\\', PathDelim);
+        reference = own;
+    }
+    if (HasDriveLetter(reference))
         return std::nullopt;
-    if (path.front() == PathDelim)
-        return Normalised(path);
-    std::string base = AbsolutePlaylistPath(folder);
-    return Normalised(base + PathDelim + path);
+    if (reference.front() == PathDelim)
+        return Normalised(reference);
+    if (folder.empty() || folder.front() != PathDelim) {
+        const std::string base = AbsolutePlaylistPath(folder);
+        return Normalised(base + PathDelim + std::string(reference));
+    }
+    std::string joined;
+    joined.reserve(folder.size() + 1 + reference.size());
+    joined.append(folder);
+    if (joined.back() != PathDelim)
+        joined += PathDelim;
+    joined.append(reference);
+    if (IsNormal(joined))
+        return joined;
+    return Normalised(joined);
 }
 
 std::optional<std::string> ResolveFileUri(std::string_view uri) {
@@ -182,7 +200,7 @@ std::optional<std::string> ResolvePlaylistEntry(std::string_view reference,
             return std::nullopt; // streams and other places: the program plays files only
         return ResolveFileUri(reference);
     }
-    return ResolvePath(std::string(reference), folder);
+    return ResolvePath(reference, folder);
 }
 
 std::optional<std::string> ResolvePlaylistUri(std::string_view reference, std::string_view folder) {

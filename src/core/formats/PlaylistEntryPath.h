@@ -17,9 +17,10 @@ template <typename TLine> void ForEachPlaylistLine(std::string_view text, TLine&
         text.remove_prefix(3);
     std::size_t at = 0;
     while (at < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", at);
-        if (end == std::string_view::npos)
-            end = text.size();
+        // A plain look at each byte: find_first_of asks the set about each one.
+        std::size_t end = at;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
         line(text.substr(at, end - at));
         if (end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
             text[end + 1] == '\n')

@@ -4,8 +4,8 @@
 #include <system_error>
 #include <utility>
 
-TKindLookups::TKindLookups(std::size_t threads, std::size_t mostWaiting, TPrepare prepare)
-    : FMostWaiting(mostWaiting), FPrepare(std::move(prepare)), FThreadsWanted(threads) {}
+TKindLookups::TKindLookups(std::size_t threads, std::size_t mostWaiting)
+    : FMostWaiting(mostWaiting), FThreadsWanted(threads) {}
 
 TKindLookups::~TKindLookups() {
     Abandon();
@@ -13,12 +13,11 @@ TKindLookups::~TKindLookups() {
         thread.join();
 }
 
-void TKindLookups::LookUp(TKindChunk& chunk) const {
+void TKindLookups::LookUp(TKindChunk& chunk) {
     chunk.Kinds.clear();
     chunk.Kinds.reserve(chunk.Paths.size());
-    for (std::string& path : chunk.Paths)
-        chunk.Kinds.push_back(!FPrepare || FPrepare(path) ? FindEntryKind(path)
-                                                          : TEntryKind::Missing);
+    for (const std::string& path : chunk.Paths)
+        chunk.Kinds.push_back(FindEntryKind(path));
 }
 
 void TKindLookups::Put(TKindChunk chunk) {

@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -33,14 +32,9 @@ public:
     // kernel's caches busy, few enough not to crowd the rest of the machine.
     static constexpr std::size_t DefaultThreads = 4;
 
-    // Makes a path of what a chunk holds before it is looked up, on the look-up's thread; false:
-    // it names nothing (TEntryKind::Missing). Called from several threads at once.
-    using TPrepare = std::function<bool(std::string& path)>;
-
     // mostWaiting: how many chunks put and not taken Put lets wait before it waits itself (0:
-    // any number). prepare, when given, goes before every look-up.
-    explicit TKindLookups(std::size_t threads = DefaultThreads, std::size_t mostWaiting = 0,
-                          TPrepare prepare = {});
+    // any number).
+    explicit TKindLookups(std::size_t threads = DefaultThreads, std::size_t mostWaiting = 0);
     // Drops the chunks not begun and waits for those under way.
     ~TKindLookups();
     TKindLookups(const TKindLookups&) = delete;
@@ -71,10 +65,9 @@ private:
     };
 
     void Work();
-    void LookUp(TKindChunk& chunk) const;
+    static void LookUp(TKindChunk& chunk);
 
     std::size_t FMostWaiting;
-    const TPrepare FPrepare;
     std::size_t FThreadsWanted;
     // Started by Put, ended by the destructor.
     std::vector<std::thread> FThreads;
