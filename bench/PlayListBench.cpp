@@ -253,6 +253,79 @@ BENCHMARK(BM_LoadPlayList)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
+// Whether the kernel's caches of names, inodes and file bytes could be dropped (root only, and
+// only where the system lets a program do it): a cold start, as after boot.
+bool DropCaches() {
+    sync();
+    const int fd = open("/proc/sys/vm/drop_caches", O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool dropped = write(fd, "3", 1) == 1;
+    close(fd);
+    return dropped;
+}
+
+// The same load on a cold cache, each run and each floor after the caches were dropped, set
+// against the four-thread floor run cold in the same way. Skipped where caches cannot be
+// dropped. Arguments as for BM_LoadPlayList.
+void BM_LoadPlayListCold(benchmark::State& state) {
+    const int format = static_cast<int>(state.range(0));
+    const int count = static_cast<int>(state.range(1));
+    const TPlayList& list = PlayList(count);
+    const std::string& path = list.Paths[format];
+    const std::vector<std::string>& paths = list.Tree.Paths;
+    if (!DropCaches()) {
+        state.SkipWithError("the caches cannot be dropped here");
+        return;
+    }
+    TBenchWindow window;
+    window.Show();
+    window.Media.Lengths[paths.front()] = 1000;
+    std::vector<double> loads;
+    std::vector<double> floors;
+    std::vector<double> floors4;
+    std::vector<double> ratios4;
+    const double loadBefore = LoadAverage();
+    for (auto _ : state) {
+        state.PauseTiming();
+        DropCaches();
+        state.ResumeTiming();
+        const auto start = TClock::now();
+        window->LoadIt(path);
+        QCoreApplication::processEvents();
+        const double load = std::chrono::duration<double>(TClock::now() - start).count();
+        state.PauseTiming();
+        DropCaches();
+        auto floorStart = TClock::now();
+        benchmark::DoNotOptimize(ReadAndStatThreads(path, paths, 4));
+        const double floor4 = std::chrono::duration<double>(TClock::now() - floorStart).count();
+        DropCaches();
+        floorStart = TClock::now();
+        benchmark::DoNotOptimize(ReadAndStat(path, paths));
+        const double floor = std::chrono::duration<double>(TClock::now() - floorStart).count();
+        state.ResumeTiming();
+        loads.push_back(load);
+        floors.push_back(floor);
+        floors4.push_back(floor4);
+        ratios4.push_back(load / floor4);
+    }
+    state.counters["rows"] = window->FileList->Items()->Count();
+    state.counters["load_ms"] = Median(loads) * 1000;
+    state.counters["load_worst_ms"] = Worst(loads) * 1000;
+    state.counters["floor1_ms"] = Median(floors) * 1000;
+    state.counters["floor4_ms"] = Median(floors4) * 1000;
+    state.counters["floor4_worst_ms"] = Worst(floors4) * 1000;
+    // Goal: at most 1.5.
+    state.counters["vs_floor4"] = Median(loads) / Median(floors4);
+    state.counters["vs_floor4_worst"] = Worst(ratios4);
+    state.counters["vs_floor1"] = Median(loads) / Median(floors);
+    state.counters["loadavg"] = (loadBefore + LoadAverage()) / 2;
+}
+BENCHMARK(BM_LoadPlayListCold)
+    ->ArgsProduct({{0, 1, 2, 3}, {100000}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_SavePlayList(benchmark::State& state) {
     const TPlayList& list = PlayList(static_cast<int>(state.range(0)));
     TBenchWindow window;
