@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Adding a whole folder tree to a shown file list view against plain walks of the same tree:
-// 100,000 files in 1,000 folders, half of them with an accepted extension. The baselines are the
-// bare system calls any program must make: a walk that stats each entry relative to its folder
-// (openat + fstatat), and one that trusts the listing's entry type (readdir only). Each add
-// prints its time as a ratio to both, measured in the same process.
+// Adding a whole folder tree to a shown file list view against plain walks of the same tree: a
+// library of 100,000 and of 1,000,000 files (Artist/Album, ten files a folder, 70-byte paths),
+// half of them with an accepted extension. The baselines are the bare system calls any program
+// must make: a walk that stats each entry relative to its folder (openat + fstatat), and one that
+// trusts the listing's entry type (getdents only). Each add is followed by a run of each
+// baseline in the same process, and prints its time as a ratio to both, medians and worst.
 #include "BenchWindow.h"
+#include "LibraryTree.h"
 
 #include "core/fs/FolderWalk.h"
 #include "core/fs/ShellInfo.h"
@@ -21,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -31,25 +34,14 @@
 
 namespace {
 
-constexpr int FilesPerFolder = 100;
-
-// files files in folders of 100.
+// files files of a library tree, ten a folder, 70-byte paths; every other one with an
+// extension the built-in filter accepts.
 struct TTree {
-    explicit TTree(int files) : Files(files) {
-        const std::string root = Root();
-        for (int f = 0; f < files / FilesPerFolder; ++f) {
-            const std::string folder = root + "/album" + std::to_string(f);
-            mkdir(folder.c_str(), 0755);
-            for (int i = 0; i < FilesPerFolder; ++i) {
-                const char* extension = i % 2 ? ".mp3" : ".txt";
-                const std::string file = folder + "/track " + std::to_string(i) + extension;
-                close(open(file.c_str(), O_CREAT | O_WRONLY, 0644));
-            }
-        }
-    }
-    std::string Root() const { return Dir.path().toStdString(); }
+    explicit TTree(int files)
+        : Files(files), Library(files, [](int i) { return i % 2 ? ".mp3" : ".txt"; }) {}
+    std::string Root() const { return Library.Root(); }
     int Files;
-    QTemporaryDir Dir;
+    TLibraryTree Library;
 };
 
 const TTree& Tree(int files) {
@@ -199,8 +191,28 @@ void BM_FolderWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_FolderWalk)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The load average over the last minute, as the kernel tells it: how busy the machine was.
+double LoadAverage() {
+    double load = -1;
+    if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(file, "%lf", &load) != 1)
+            load = -1;
+        std::fclose(file);
+    }
+    return load;
+}
+
+double Seconds(Clock::duration time) {
+    return std::chrono::duration<double>(time).count();
+}
+
+double Worst(const std::vector<double>& runs) {
+    return runs.empty() ? 0 : *std::max_element(runs.begin(), runs.end());
+}
+
 // The add as the window makes it: into a view on screen (the offscreen platform), which takes
-// the model's notices and lays its rows out before the add counts as done.
+// the model's notices and lays its rows out before the add counts as done. Each add is followed
+// by one run of each baseline on the same tree, so all meet the same state of the machine.
 void BM_AddFolderTree(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     const std::string root = Tree(size).Root();
@@ -209,8 +221,12 @@ void BM_AddFolderTree(benchmark::State& state) {
                                  std::make_unique<std::vector<std::string>>(BuiltInFilterList())};
     TShellInfo shell;
     int rows = 0;
-    std::vector<Clock::duration> times;
-    std::vector<Clock::duration> viewTimes; // of the part the view takes after the add
+    std::vector<double> times;
+    std::vector<double> viewTimes; // of the part the view takes after the add
+    std::vector<double> readdirs;
+    std::vector<double> stats;
+    std::vector<double> ratios;
+    const double loadBefore = LoadAverage();
     for (auto _ : state) {
         state.PauseTiming();
         auto view = std::make_unique<TFileView>(shell, filter);
@@ -222,37 +238,51 @@ void BM_AddFolderTree(benchmark::State& state) {
         view->AddFile(root);
         const Clock::time_point added = Clock::now();
         QCoreApplication::processEvents();
-        times.push_back(Clock::now() - start);
-        viewTimes.push_back(Clock::now() - added);
+        const Clock::time_point end = Clock::now();
         state.PauseTiming();
+        times.push_back(Seconds(end - start));
+        viewTimes.push_back(Seconds(end - added));
         rows = view->Items()->Count();
         view.reset();
         QCoreApplication::processEvents();
+        Clock::time_point walkStart = Clock::now();
+        benchmark::DoNotOptimize(ReaddirWalk(AT_FDCWD, root.c_str()));
+        readdirs.push_back(Seconds(Clock::now() - walkStart));
+        walkStart = Clock::now();
+        benchmark::DoNotOptimize(StatWalk(AT_FDCWD, root.c_str()));
+        stats.push_back(Seconds(Clock::now() - walkStart));
+        ratios.push_back(times.back() / readdirs.back());
         state.ResumeTiming();
     }
-    const double seconds = MedianSeconds(std::move(times));
+    const double seconds = Median(times);
     state.counters["rows"] = rows;
-    state.counters["files/s"] =
-        benchmark::Counter(double(size), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["view_ms"] = MedianSeconds(std::move(viewTimes)) * 1e3;
-    // Goals: at least the stat walk's rate (>= 1.0), and within 2x the readdir walk's time.
-    state.counters["rate_vs_stat_walk"] = StatWalkSeconds[size] / seconds;
-    state.counters["time_vs_readdir_walk"] = seconds / ReaddirWalkSeconds[size];
+    state.counters["add_ms"] = seconds * 1e3;
+    state.counters["add_worst_ms"] = Worst(times) * 1e3;
+    state.counters["getdents_walk_ms"] = Median(readdirs) * 1e3;
+    state.counters["getdents_walk_worst_ms"] = Worst(readdirs) * 1e3;
+    state.counters["stat_walk_ms"] = Median(stats) * 1e3;
+    state.counters["view_ms"] = Median(viewTimes) * 1e3;
+    // Goal: at most 1.5, median and worst run by run.
+    state.counters["vs_getdents_walk"] = seconds / Median(readdirs);
+    state.counters["vs_getdents_walk_worst"] = Worst(ratios);
+    state.counters["rate_vs_stat_walk"] = Median(stats) / seconds;
     const double perFile = seconds / size;
     state.counters["us/file"] = perFile * 1e6;
     if (!filterOn && size == 100000)
         AddSecondsPerFile100k = perFile;
-    // Goal at 1,000,000: at most 1.2.
+    // Goal at 1,000,000: at most 1.1.
     if (!filterOn && size != 100000 && AddSecondsPerFile100k > 0)
         state.counters["per_file_vs_100k"] = perFile / AddSecondsPerFile100k;
+    state.counters["loadavg"] = (loadBefore + LoadAverage()) / 2;
 }
 // Arguments: the tree's size, and filtering on (half the files become rows) or off (every file
 // does).
 BENCHMARK(BM_AddFolderTree)
     ->Args({100000, 0})
     ->Args({100000, 1})
-    ->Args({1000000, 0})
+    ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddFolderTree)->Args({1000000, 0})->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

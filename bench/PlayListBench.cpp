@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Loading and saving playlists of 100,000 and 1,000,000 entries that name existing files, paths
-// of about 60 bytes, into the shown window. Loading is set against the least any loader must do,
-// in bare system calls: read() the file and lstat() each path once. Each load prints its time as
-// a ratio to that baseline, measured in the same process after each load, its cost per entry,
-// and at 1,000,000 the ratio of its cost per entry to the 100,000 one (linear: 1.0). The memory
-// the rows take is printed per entry, over the shown empty window.
+// Loading and saving playlists of 100,000 and 1,000,000 entries of a library tree (Artist/Album,
+// ten files a folder, 70-byte paths), in every format, into the shown window. Loading is set
+// against the least any loader must do, in bare system calls: read() the file and lstat() each
+// path once, on one thread and on four. Each load prints its time as a ratio to both, measured in
+// the same process after each load, medians and worst, and the load average. The memory the rows
+// take is printed per entry, over the shown empty window.
 #include "BenchWindow.h"
 
+#include "LibraryTree.h"
+
+#include "core/formats/ForeignPlaylistFormats.h"
 #include "core/formats/MplFormat.h"
 #include "core/fs/FileIo.h"
 #include "fileviews/FileListView.h"
@@ -21,35 +24,44 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <numeric>
+#include <thread>
 #include <vector>
 
 namespace {
 
 using TClock = std::chrono::steady_clock;
 
-// count entries in folders of 1,000 files, each path about 60 bytes long.
+// count entries of a library tree, and a playlist of them in each format, lying in the tree's
+// root folder (so an M3U names them relative to it).
 struct TPlayList {
-    explicit TPlayList(int count) {
-        std::vector<std::pair<std::string, std::string>> entries;
-        entries.reserve(static_cast<std::size_t>(count));
-        for (int f = 0; f < count / 1000; ++f) {
-            const std::string folder = Dir.path().toStdString() + "/disc" + std::to_string(f);
-            mkdir(folder.c_str(), 0755);
-            for (int i = 0; i < 1000; ++i) {
-                const std::string file = folder + "/" + std::to_string(i) + " Artist - Title.mp3";
-                close(open(file.c_str(), O_CREAT | O_WRONLY, 0644));
-                entries.emplace_back("Track " + std::to_string(i), file);
-            }
+    explicit TPlayList(int count) : Tree(count) {
+        TPlaylistPairs entries;
+        entries.reserve(Tree.Paths.size());
+        for (std::size_t i = 0; i < Tree.Paths.size(); ++i)
+            entries.emplace_back("Artist " + std::to_string(i / 100) + " - Title " +
+                                     std::to_string(i),
+                                 Tree.Paths[i]);
+        PathBytes = Tree.MeanPathBytes();
+        const std::string root = Tree.Root();
+        Paths[0] = root + "/big.mpl";
+        ReplaceFile(Paths[0], PlayListFileText(entries));
+        const TPlaylistKind kinds[] = {TPlaylistKind::M3u8, TPlaylistKind::Pls,
+                                       TPlaylistKind::Xspf};
+        const char* names[] = {"/big.m3u8", "/big.pls", "/big.xspf"};
+        for (int k = 0; k < 3; ++k) {
+            Paths[k + 1] = root + names[k];
+            ReplaceFile(Paths[k + 1], PlaylistText(kinds[k], entries, root));
         }
-        PathBytes = double(entries.empty() ? 0 : entries.back().second.size());
-        Path = Dir.path().toStdString() + "/big.mpl";
-        ReplaceFile(Path, PlayListFileText(entries));
     }
-    QTemporaryDir Dir;
-    std::string Path;
+    TLibraryTree Tree;
+    // Of the playlist in each format: .mpl, M3U8, PLS, XSPF.
+    std::string Paths[4];
     double PathBytes = 0;
 };
 
@@ -61,9 +73,8 @@ const TPlayList& PlayList(int count) {
     return *list;
 }
 
-// The baseline: the file's bytes by read(), and one lstat for the second line of each pair
-// after the header line.
-int ReadAndStat(const std::string& path) {
+// The file's bytes by read(), as any loader must have them.
+std::size_t ReadWhole(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return 0;
@@ -78,24 +89,41 @@ int ReadAndStat(const std::string& path) {
         got += static_cast<std::size_t>(n);
     }
     close(fd);
+    return got;
+}
+
+// One lstat for each of paths[first, last).
+int StatRange(const std::vector<std::string>& paths, std::size_t first, std::size_t last) {
     int found = 0;
-    std::size_t line = 0;
-    std::size_t at = 0;
-    while (at < got) {
-        const char* end = static_cast<const char*>(std::memchr(bytes.data() + at, '\n', got - at));
-        const std::size_t stop = end ? static_cast<std::size_t>(end - bytes.data()) : got;
-        if (line > 0 && line % 2 == 0) {
-            std::size_t last = stop;
-            if (last > at && bytes[last - 1] == '\r')
-                --last;
-            bytes[last] = '\0';
-            struct stat entry {};
-            found += lstat(bytes.data() + at, &entry) == 0;
-        }
-        ++line;
-        at = stop + 1;
+    for (std::size_t i = first; i < last; ++i) {
+        struct stat entry {};
+        found += lstat(paths[i].c_str(), &entry) == 0;
     }
     return found;
+}
+
+// The floors: the least any loader must do, in bare system calls: read() the playlist file and
+// lstat() each entry's path once, the paths already known (no parsing at all). The first on one
+// thread; the second with the look-ups shared by threads threads in contiguous parts.
+int ReadAndStat(const std::string& file, const std::vector<std::string>& paths) {
+    benchmark::DoNotOptimize(ReadWhole(file));
+    return StatRange(paths, 0, paths.size());
+}
+
+int ReadAndStatThreads(const std::string& file, const std::vector<std::string>& paths,
+                       std::size_t threads) {
+    benchmark::DoNotOptimize(ReadWhole(file));
+    std::vector<std::thread> pool;
+    std::vector<int> found(threads, 0);
+    const std::size_t part = (paths.size() + threads - 1) / threads;
+    for (std::size_t t = 0; t < threads; ++t)
+        pool.emplace_back([&, t] {
+            found[t] = StatRange(paths, std::min(paths.size(), t * part),
+                                 std::min(paths.size(), (t + 1) * part));
+        });
+    for (std::thread& thread : pool)
+        thread.join();
+    return std::accumulate(found.begin(), found.end(), 0);
 }
 
 // The processor time the process has spent, every thread of it, in user space and in the
@@ -113,17 +141,6 @@ struct TCpuTimes {
     double System = 0;
 };
 
-void BM_ReadAndStatEachPath(benchmark::State& state) {
-    const std::string& path = PlayList(static_cast<int>(state.range(0))).Path;
-    int found = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(found = ReadAndStat(path));
-    state.counters["found"] = found;
-    state.counters["entries/s"] =
-        benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
-}
-BENCHMARK(BM_ReadAndStatEachPath)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-
 // What the rows of a 1,000,000-entry load take over the empty window: run first, in a window
 // of its own, so nothing freed before can hide the growth.
 void BM_RowMemory(benchmark::State& state) {
@@ -132,7 +149,7 @@ void BM_RowMemory(benchmark::State& state) {
         TBenchWindow window;
         window.Show();
         const TMemory before = TMemory::Now();
-        window->LoadIt(list.Path);
+        window->LoadIt(list.Paths[0]);
         QCoreApplication::processEvents();
         const TMemory after = TMemory::Now();
         const double rows = window->FileList->Items()->Count();
@@ -144,71 +161,177 @@ void BM_RowMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_RowMemory)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-double LoadSecondsPerEntry100k = 0;
+// The load average over the last minute, as the kernel tells it: how busy the machine was.
+double LoadAverage() {
+    double load = -1;
+    if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(file, "%lf", &load) != 1)
+            load = -1;
+        std::fclose(file);
+    }
+    return load;
+}
 
-// Each load is followed by one run of the baseline on the same file, so both meet the same
-// state of the machine; the medians of the runs are set against each other.
+double Worst(const std::vector<double>& runs) {
+    return runs.empty() ? 0 : *std::max_element(runs.begin(), runs.end());
+}
+
+// Each load, from LoadIt to the first entry playing and the window's events handled, is
+// followed by one run of each floor on the same file, so all three meet the same state of the
+// machine; the medians of the runs are set against each other, and so are the worst of the
+// ratios run by run. Arguments: the format (0 .mpl, 1 M3U8, 2 PLS, 3 XSPF) and the entries.
 void BM_LoadPlayList(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    const std::string& path = PlayList(count).Path;
+    const int format = static_cast<int>(state.range(0));
+    const int count = static_cast<int>(state.range(1));
+    const TPlayList& list = PlayList(count);
+    const std::string& path = list.Paths[format];
+    const std::vector<std::string>& paths = list.Tree.Paths;
     TBenchWindow window;
     window.Show();
+    // The first entry opens on the fake device, as a real file would: the load ends playing it.
+    window.Media.Lengths[paths.front()] = 1000;
     std::vector<double> loads;
-    std::vector<double> plains;
+    std::vector<double> floors;
+    std::vector<double> floors4;
+    std::vector<double> ratios;
+    std::vector<double> ratios4;
     TCpuTimes loadCpu;
-    TCpuTimes plainCpu;
+    const double loadBefore = LoadAverage();
     for (auto _ : state) {
         const TCpuTimes cpu = TCpuTimes::Now();
         const auto start = TClock::now();
         window->LoadIt(path);
         QCoreApplication::processEvents();
-        loads.push_back(std::chrono::duration<double>(TClock::now() - start).count());
+        const double load = std::chrono::duration<double>(TClock::now() - start).count();
         const TCpuTimes loaded = TCpuTimes::Now();
         loadCpu.User += loaded.User - cpu.User;
         loadCpu.System += loaded.System - cpu.System;
         benchmark::DoNotOptimize(window->FileList->Items()->Count());
 
         state.PauseTiming();
-        const auto plainStart = TClock::now();
-        benchmark::DoNotOptimize(ReadAndStat(path));
-        plains.push_back(std::chrono::duration<double>(TClock::now() - plainStart).count());
-        const TCpuTimes read = TCpuTimes::Now();
-        plainCpu.User += read.User - loaded.User;
-        plainCpu.System += read.System - loaded.System;
+        auto floorStart = TClock::now();
+        benchmark::DoNotOptimize(ReadAndStat(path, paths));
+        const double floor = std::chrono::duration<double>(TClock::now() - floorStart).count();
+        floorStart = TClock::now();
+        benchmark::DoNotOptimize(ReadAndStatThreads(path, paths, 4));
+        const double floor4 = std::chrono::duration<double>(TClock::now() - floorStart).count();
         state.ResumeTiming();
+        loads.push_back(load);
+        floors.push_back(floor);
+        floors4.push_back(floor4);
+        ratios.push_back(load / floor);
+        ratios4.push_back(load / floor4);
     }
-    const double load = Median(loads);
-    const double plain = Median(plains);
-    const double perEntry = load / count;
-    if (count == 100000)
-        LoadSecondsPerEntry100k = perEntry;
     const double runs = double(loads.size()) * count;
     state.counters["rows"] = window->FileList->Items()->Count();
-    state.counters["load_ms"] = load * 1000;
-    state.counters["plain_ms"] = plain * 1000;
-    // Goal: at most 1.3.
-    state.counters["vs_read_lstat"] = load / plain;
-    state.counters["us/entry"] = perEntry * 1e6;
-    // Where each side's processor time goes, per entry: the baseline's is nearly all kernel.
-    // The load's may exceed its time, as its look-ups run beside the rest on a thread of their
-    // own.
+    // The first entry is what plays: 1.
+    state.counters["first_playing"] = window.Media.OpenPath() == paths.front() ? 1 : 0;
+    state.counters["load_ms"] = Median(loads) * 1000;
+    state.counters["load_worst_ms"] = Worst(loads) * 1000;
+    state.counters["floor1_ms"] = Median(floors) * 1000;
+    state.counters["floor1_worst_ms"] = Worst(floors) * 1000;
+    state.counters["floor4_ms"] = Median(floors4) * 1000;
+    state.counters["floor4_worst_ms"] = Worst(floors4) * 1000;
+    // Goals: at most 1.0 and at most 2.0, median and worst.
+    state.counters["vs_floor1"] = Median(loads) / Median(floors);
+    state.counters["vs_floor1_worst"] = Worst(ratios);
+    state.counters["vs_floor4"] = Median(loads) / Median(floors4);
+    state.counters["vs_floor4_worst"] = Worst(ratios4);
+    state.counters["us/entry"] = Median(loads) / count * 1e6;
+    // The load's processor time per entry: more than its time, as its look-ups run on threads
+    // beside the rest.
     state.counters["load_user_us"] = loadCpu.User / runs * 1e6;
     state.counters["load_sys_us"] = loadCpu.System / runs * 1e6;
-    state.counters["plain_user_us"] = plainCpu.User / runs * 1e6;
-    state.counters["plain_sys_us"] = plainCpu.System / runs * 1e6;
-    // Goal at 1,000,000: at most 1.2.
-    if (count != 100000 && LoadSecondsPerEntry100k > 0)
-        state.counters["per_entry_vs_100k"] = perEntry / LoadSecondsPerEntry100k;
+    state.counters["loadavg"] = (loadBefore + LoadAverage()) / 2;
 }
-BENCHMARK(BM_LoadPlayList)->Arg(100000)->Iterations(7)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadPlayList)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPlayList)
+    ->ArgsProduct({{0, 1, 2, 3}, {100000}})
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPlayList)
+    ->ArgsProduct({{0, 1, 2, 3}, {1000000}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// Whether the kernel's caches of names, inodes and file bytes could be dropped (root only, and
+// only where the system lets a program do it): a cold start, as after boot.
+bool DropCaches() {
+    sync();
+    const int fd = open("/proc/sys/vm/drop_caches", O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool dropped = write(fd, "3", 1) == 1;
+    close(fd);
+    return dropped;
+}
+
+// The same load on a cold cache, each run and each floor after the caches were dropped, set
+// against the four-thread floor run cold in the same way. Skipped where caches cannot be
+// dropped. Arguments as for BM_LoadPlayList.
+void BM_LoadPlayListCold(benchmark::State& state) {
+    const int format = static_cast<int>(state.range(0));
+    const int count = static_cast<int>(state.range(1));
+    const TPlayList& list = PlayList(count);
+    const std::string& path = list.Paths[format];
+    const std::vector<std::string>& paths = list.Tree.Paths;
+    if (!DropCaches()) {
+        state.SkipWithError("the caches cannot be dropped here");
+        return;
+    }
+    TBenchWindow window;
+    window.Show();
+    window.Media.Lengths[paths.front()] = 1000;
+    std::vector<double> loads;
+    std::vector<double> floors;
+    std::vector<double> floors4;
+    std::vector<double> ratios4;
+    const double loadBefore = LoadAverage();
+    for (auto _ : state) {
+        state.PauseTiming();
+        DropCaches();
+        state.ResumeTiming();
+        const auto start = TClock::now();
+        window->LoadIt(path);
+        QCoreApplication::processEvents();
+        const double load = std::chrono::duration<double>(TClock::now() - start).count();
+        state.PauseTiming();
+        DropCaches();
+        auto floorStart = TClock::now();
+        benchmark::DoNotOptimize(ReadAndStatThreads(path, paths, 4));
+        const double floor4 = std::chrono::duration<double>(TClock::now() - floorStart).count();
+        DropCaches();
+        floorStart = TClock::now();
+        benchmark::DoNotOptimize(ReadAndStat(path, paths));
+        const double floor = std::chrono::duration<double>(TClock::now() - floorStart).count();
+        state.ResumeTiming();
+        loads.push_back(load);
+        floors.push_back(floor);
+        floors4.push_back(floor4);
+        ratios4.push_back(load / floor4);
+    }
+    state.counters["rows"] = window->FileList->Items()->Count();
+    state.counters["load_ms"] = Median(loads) * 1000;
+    state.counters["load_worst_ms"] = Worst(loads) * 1000;
+    state.counters["floor1_ms"] = Median(floors) * 1000;
+    state.counters["floor4_ms"] = Median(floors4) * 1000;
+    state.counters["floor4_worst_ms"] = Worst(floors4) * 1000;
+    // Goal: at most 1.5.
+    state.counters["vs_floor4"] = Median(loads) / Median(floors4);
+    state.counters["vs_floor4_worst"] = Worst(ratios4);
+    state.counters["vs_floor1"] = Median(loads) / Median(floors);
+    state.counters["loadavg"] = (loadBefore + LoadAverage()) / 2;
+}
+BENCHMARK(BM_LoadPlayListCold)
+    ->ArgsProduct({{0, 1, 2, 3}, {100000}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SavePlayList(benchmark::State& state) {
     const TPlayList& list = PlayList(static_cast<int>(state.range(0)));
     TBenchWindow window;
     window.Show();
-    window->LoadIt(list.Path);
-    const std::string target = list.Dir.path().toStdString() + "/saved.mpl";
+    window->LoadIt(list.Paths[0]);
+    const std::string target = list.Tree.Root() + "/saved.mpl";
     for (auto _ : state) {
         window.Dialogs.FileNames.push_back(target);
         window->SavePlayList();

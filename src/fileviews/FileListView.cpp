@@ -3,6 +3,7 @@
 
 #include "core/fs/FileUriPath.h"
 #include "core/fs/FindFile.h"
+#include "core/fs/FolderWalkAhead.h"
 #include "core/fs/ShellInfo.h"
 #include "core/text/OneLineText.h"
 #include "platform/desktop/ShellIcons.h"
@@ -72,6 +73,11 @@ TListItem* TFileListView::AddFile(std::string path, std::string_view caption, TE
     return AddEntry(std::move(path), kind, caption, keepWalking);
 }
 
+TListItem* TFileListView::AddFile(std::string path, TEntryKind kind,
+                                  const TKeepWalking& keepWalking) {
+    return AddEntry(std::move(path), kind, std::nullopt, keepWalking);
+}
+
 TListItem* TFileListView::AddEntry(std::string path, TEntryKind kind,
                                    std::optional<std::string_view> caption,
                                    const TKeepWalking& keepWalking) {
@@ -97,30 +103,44 @@ TListItem* TFileListView::AddEntry(std::string path, TEntryKind kind,
 }
 
 // The walk's entries are taken as they come, without a look-up of each path: the listing has
-// said what they are. Its rows are one bulk change, told to the views and listeners once.
+// said what they are. The walk runs ahead on a thread of its own, so its system calls overlap
+// the making of the rows; a stop ends it where this add stopped, as if it had stopped there
+// itself. Its rows are one bulk change, told to the views and listeners once.
 TListItem* TFileListView::AddFolder(const std::string& path, const TKeepWalking& keepWalking) {
     Items()->BeginUpdate();
     const auto endUpdate = qScopeGuard([this] { Items()->EndUpdate(); });
-    TFolderWalk walk;
+    TFolderWalkAhead walk(path);
     std::size_t met = 0;
-    const TWalkEnd end = walk.Run(path, [&](const std::string& found, TWalkEntry kind) {
-        if (kind == TWalkEntry::File) {
-            if (AcceptsFile(found))
-                AddRow(found, false);
-            else
-                LeftOutByFilter(found);
-        } else if (kind == TWalkEntry::UnlistableFolder) {
-            AddRow(found, true);
+    std::vector<TWalkMet> batch;
+    while (walk.Next(batch)) {
+        for (TWalkMet& found : batch) {
+            if (found.Entry == TWalkEntry::File) {
+                if (AcceptsFile(found.Path))
+                    AddRow(std::move(found.Path), false);
+                else
+                    LeftOutByFilter(found.Path);
+            } else if (found.Entry == TWalkEntry::UnlistableFolder) {
+                AddRow(std::move(found.Path), true);
+            }
+            ++met;
+            if (keepWalking && !keepWalking(met)) {
+                walk.Stop();
+                FSkipped += found.SkipsSoFar;
+                return nullptr;
+            }
         }
-        ++met;
-        return !keepWalking || keepWalking(met) ? TWalkStep::Continue : TWalkStep::Stop;
-    });
+    }
     FSkipped += walk.Skips();
-    return end == TWalkEnd::Unlistable ? AddRow(path, true) : nullptr;
+    return walk.End() == TWalkEnd::Unlistable ? AddRow(path, true) : nullptr;
 }
 
 TListItem* TFileListView::AddRow(const std::string& path, bool folder) {
     return AddRow(path, folder, OneLineText(TShellInfo::DisplayName(path)));
+}
+
+TListItem* TFileListView::AddRow(std::string&& path, bool folder) {
+    std::string caption = OneLineText(TShellInfo::DisplayName(path));
+    return AddRow(std::move(path), folder, std::move(caption));
 }
 
 TListItem* TFileListView::AddRow(std::string path, bool folder, std::string caption) {

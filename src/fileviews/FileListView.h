@@ -53,6 +53,9 @@ public:
     // once, as a playlist's entries want, and its path is moved in.
     TListItem* AddFile(std::string path, std::string_view caption, TEntryKind kind,
                        const TKeepWalking& keepWalking = {});
+    // What this view's AddFile(path, keepWalking) does when FindEntryKind(path) has just given
+    // kind, the path moved in.
+    TListItem* AddFile(std::string path, TEntryKind kind, const TKeepWalking& keepWalking = {});
 
     // What the folder walks of AddFile left out since the last ClearSkipped, by reason.
     const TWalkSkips& Skipped() const { return FSkipped; }
@@ -70,6 +73,8 @@ public:
 protected:
     // Step 4 of adding a file: a row with the path, its display name and its icon.
     TListItem* AddRow(const std::string& path, bool folder);
+    // The same with the path moved in.
+    TListItem* AddRow(std::string&& path, bool folder);
     // Whether the file-type filter, as it is now, lets the file at path become a row.
     bool AcceptsFile(const std::string& path) const { return FFilter.Accepts(path); }
     // Counts a file the filter refused in FilterLeftOut.

@@ -7,6 +7,7 @@
 #include "core/formats/MplFormat.h"
 #include "core/formats/OwnSettings.h"
 #include "core/fs/FileIo.h"
+#include "core/fs/KindLookups.h"
 #include "core/fs/StateMove.h"
 #include "core/media/TMediaPlayer.h"
 #include "core/rows/PlaylistUndo.h"
@@ -22,124 +23,139 @@
 #include <QAction>
 #include <QScopeGuard>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <future>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// Adds the entries read from another player's playlist file; an entry keeps the display name
-// adding gave it unless the file offered a caption. Whether every entry gave a row.
-bool AddEntries(TFileListView& list, const TPlaylistRead& read, TLongWork& work) {
-    bool all = read.Skipped == 0;
-    const TKeepWalking keepWalking = work.KeepWalking();
-    for (const TPlaylistEntry& entry : read.Entries) {
-        if (!work.Step())
-            break;
-        TListItem* row = list.AddFile(entry.Path, keepWalking);
-        if (row && !entry.Caption.empty())
-            row->SetCaption(entry.Caption);
-        all = all && row;
-    }
-    return all;
-}
+// The bytes a one-line caption cannot hold (see OneLineText).
+constexpr std::string_view OneLineBreakers{"\r\n\x1A", 3};
 
-// The entries of a playlist file become rows in batches: a helper thread looks up the kinds of
-// one batch's paths while this thread reads the next and makes the rows of the one before. The
-// look-ups, nearly all of a load's time, then overlap the rest; rows still come in file order,
-// each from the kind its path had just before, as they would one by one.
+// Hands an entry read from a playlist file on: its caption and its path.
+using TEntryTaker = std::function<void(std::string&& caption, std::string&& path)>;
+// Reads a playlist file's entries, handing each to take in file order; how many of them named
+// nothing the program can play. Runs on a thread of the load's own.
+using TEntryReader = std::function<int(const TEntryTaker& take)>;
+
+// The entries of a playlist file become rows in chunks: a thread of the load's own reads them
+// and gives them, a chunk at a time, to a few threads that look up their paths' kinds, while
+// this thread makes the rows of the chunks looked up. The look-ups, nearly all of a load's time,
+// then overlap one another and the rest; rows still come in file order, each from the kind its
+// path had when it was looked up, as they would one by one.
 class TPlayListRows {
 public:
-    TPlayListRows(TFileListView& list, TLongWork& work)
-        : FList(list), FWork(work), FKeepWalking(work.KeepWalking()) {}
+    // How an entry's caption makes its row's: the program's own files give every row its
+    // caption as one line; other players' give a file's row the caption as it is, and leave an
+    // empty one to the display name that adding the file gave.
+    enum class TCaptions { OneLine, AsGiven };
+
+    TPlayListRows(TFileListView& list, TLongWork& work, TCaptions captions)
+        : FList(list), FWork(work), FKeepWalking(work.KeepWalking()), FCaptions(captions),
+          FLookups(TKindLookups::DefaultThreads, MostAhead) {}
     TPlayListRows(const TPlayListRows&) = delete;
     TPlayListRows& operator=(const TPlayListRows&) = delete;
-    // Waits for the helper: its batch must not go while it is read.
-    ~TPlayListRows() {
-        if (FLooking && FLooking->Kinds.valid())
-            FLooking->Kinds.wait();
-    }
 
-    // Takes an entry read from the file; its row follows later, or at Finish.
-    void Take(const std::string& caption, const std::string& path) {
-        if (!FFilling)
-            FFilling = std::make_unique<TBatch>();
-        FFilling->Captions.push_back(caption);
-        FFilling->Paths.push_back(path);
-        if (FFilling->Paths.size() == BatchSize)
-            Rotate();
-    }
-    // Makes the rows of every entry taken; whether each gave one. After a row that could not be
-    // made for an error, nothing more is made.
-    bool Finish() {
-        if (!FInterrupted) {
-            Rotate();
-            Rotate();
+    // Makes rows of what read gives; whether every entry gave one. Stopped by the user, what
+    // was read so far is kept, nothing more is looked up, and the file is still read to its end.
+    // An error raised by read is raised here once the entries read before it have their rows;
+    // after a row that could not be made for an error, nothing more is made.
+    bool Load(const TEntryReader& read) {
+        std::exception_ptr error;
+        int unplayable = 0;
+        const auto reading = [this, &read, &error, &unplayable] {
+            TKindChunk chunk;
+            try {
+                unplayable = read([this, &chunk](std::string&& caption, std::string&& path) {
+                    if (FPassOver)
+                        return;
+                    chunk.Captions.push_back(std::move(caption));
+                    chunk.Paths.push_back(std::move(path));
+                    if (chunk.Paths.size() == ChunkSize)
+                        FLookups.Put(std::exchange(chunk, TKindChunk()));
+                });
+                if (!chunk.Paths.empty())
+                    FLookups.Put(std::move(chunk));
+            } catch (...) {
+                error = std::current_exception();
+            }
+            FLookups.Close();
+        };
+        std::thread reader;
+        try {
+            reader = std::thread(reading);
+        } catch (const std::system_error&) {
+            // No thread to read with: the file is read here, the rows made after.
+            FLookups.SetUnbounded();
+            reading();
         }
-        return !FFailed;
+        const auto endReading = qScopeGuard([this, &reader] {
+            FPassOver = true;
+            FLookups.Abandon();
+            if (reader.joinable())
+                reader.join();
+        });
+        while (std::optional<TKindChunk> chunk = FLookups.Take()) {
+            if (!AddRows(*chunk)) {
+                // Stopped by the user: the rest is passed over and nothing more is looked up.
+                FPassOver = true;
+                FLookups.Abandon();
+                break;
+            }
+        }
+        if (reader.joinable())
+            reader.join();
+        if (error)
+            std::rethrow_exception(error);
+        return !FFailed && unplayable == 0;
     }
 
 private:
-    static constexpr std::size_t BatchSize = 2048;
-    struct TBatch {
-        std::vector<std::string> Captions;
-        std::vector<std::string> Paths;
-        std::future<std::vector<TEntryKind>> Kinds;
-    };
+    // Small enough that the first rows come soon and the last chunk's look-ups are a short wait,
+    // large enough that handing chunks on costs nothing beside their look-ups.
+    static constexpr std::size_t ChunkSize = 1024;
+    // Chunks read ahead of the rows at most: a file read far faster than it is looked up or
+    // made into rows waits in memory no more than this.
+    static constexpr std::size_t MostAhead = 64;
 
-    // The batch being filled goes to the helper; the one it had is made into rows meanwhile.
-    void Rotate() {
-        std::unique_ptr<TBatch> done = std::move(FLooking);
-        FLooking = std::move(FFilling);
-        // Stopped by the user: nothing more is looked up, what was read so far is kept.
-        if (FLooking && !FStopped) {
-            const std::vector<std::string>* paths = &FLooking->Paths;
-            try {
-                FLooking->Kinds = std::async(std::launch::async, [paths] {
-                    std::vector<TEntryKind> kinds;
-                    kinds.reserve(paths->size());
-                    for (const std::string& path : *paths)
-                        kinds.push_back(FindEntryKind(path));
-                    return kinds;
-                });
-            } catch (const std::system_error&) {
-                // No thread to be had: the batch's paths are looked up as its rows are made.
-            }
-        }
-        if (!done)
-            return;
-        FInterrupted = true;
-        AddRows(*done);
-        FInterrupted = false;
-    }
-
-    void AddRows(TBatch& batch) {
-        const std::vector<TEntryKind> kinds =
-            batch.Kinds.valid() ? batch.Kinds.get() : std::vector<TEntryKind>();
-        for (std::size_t i = 0; i < batch.Paths.size(); ++i) {
-            // Stopped by the user: the rest is passed over.
-            if (!FWork.Step()) {
-                FStopped = true;
-                continue;
-            }
-            const TEntryKind kind = i < kinds.size() ? kinds[i] : FindEntryKind(batch.Paths[i]);
-            if (!FList.AddFile(std::move(batch.Paths[i]), batch.Captions[i], kind, FKeepWalking))
+    // Whether the user let the rows be made to the chunk's end.
+    bool AddRows(TKindChunk& chunk) {
+        for (std::size_t i = 0; i < chunk.Paths.size(); ++i) {
+            if (!FWork.Step())
+                return false;
+            if (!AddRow(std::move(chunk.Paths[i]), chunk.Captions[i], chunk.Kinds[i]))
                 FFailed = true;
         }
+        return true;
+    }
+
+    TListItem* AddRow(std::string path, const std::string& caption, TEntryKind kind) {
+        // A caption already one line is the same either way, and set once.
+        if (FCaptions == TCaptions::OneLine ||
+            (!caption.empty() && caption.find_first_of(OneLineBreakers) == std::string::npos))
+            return FList.AddFile(std::move(path), caption, kind, FKeepWalking);
+        TListItem* row = FList.AddFile(std::move(path), kind, FKeepWalking);
+        if (row && !caption.empty())
+            row->SetCaption(caption);
+        return row;
     }
 
     TFileListView& FList;
     TLongWork& FWork;
     const TKeepWalking FKeepWalking;
-    std::unique_ptr<TBatch> FFilling;
-    std::unique_ptr<TBatch> FLooking;
-    bool FStopped = false;
+    const TCaptions FCaptions;
+    TKindLookups FLookups;
+    // Set once the rows are not wanted: the reader reads on without handing entries over.
+    std::atomic<bool> FPassOver = false;
     bool FFailed = false;
-    // Set while rows are made: an error raised then leaves the rest without rows.
-    bool FInterrupted = false;
 };
 
 } // namespace
@@ -176,24 +192,25 @@ void TKestrova::LoadIt(const std::string& path) {
     std::unique_ptr<TLongWork> work = StartLongWork(tr("Loading"), startFirst);
     const TPlaylistKind kind = PlaylistKindToRead(path);
     if (kind == TPlaylistKind::Mpl) {
-        TLineReader reader = TLineReader::FromFile(path);
-        TPlayListRows rows(*FileList, *work);
-        try {
-            ForEachPlayListEntry(reader,
-                                 [&rows](const std::string& caption, const std::string& entryPath) {
-                                     rows.Take(caption, entryPath);
+        // Opened here, so that a file that cannot be opened says so before anything is read.
+        auto reader = std::make_shared<TLineReader>(TLineReader::FromFile(path));
+        TPlayListRows rows(*FileList, *work, TPlayListRows::TCaptions::OneLine);
+        failed = !rows.Load([reader](const TEntryTaker& take) {
+            ForEachPlayListEntry(*reader,
+                                 [&take](const std::string& caption, const std::string& entryPath) {
+                                     take(std::string(caption), std::string(entryPath));
                                  });
-        } catch (...) {
-            // A read error is raised once the entries read before it have their rows.
-            rows.Finish();
-            throw;
-        }
-        failed = !rows.Finish();
+            return 0;
+        });
     } else {
-        failed = !AddEntries(*FileList,
-                             ReadPlaylistText(kind, ReadFileIfExists(path).value_or(std::string()),
-                                              FolderPart(path)),
-                             *work);
+        TPlayListRows rows(*FileList, *work, TPlayListRows::TCaptions::AsGiven);
+        failed = !rows.Load([&path, kind](const TEntryTaker& take) {
+            const std::string text = ReadFileIfExists(path).value_or(std::string());
+            return ForEachPlaylistEntry(kind, text, FolderPart(path),
+                                        [&take](TPlaylistEntry& entry) {
+                                            take(std::move(entry.Caption), std::move(entry.Path));
+                                        });
+        });
     }
     endUpdate.dismiss();
     FileList->Items()->EndUpdate();

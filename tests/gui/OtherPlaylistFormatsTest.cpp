@@ -2,9 +2,11 @@
 #include "support/PlaylistFixture.h"
 
 #include "core/fs/FileIo.h"
+#include "core/fs/PathParts.h"
 #include "platform/widgets/ToolbarButton97.h"
 
 #include <QAction>
+#include <QKeyEvent>
 
 namespace {
 
@@ -70,6 +72,80 @@ TEST_F(OtherPlaylistFormats, AFileThatIsAllRightLoadsSilentlyAndAMissingOneAsFor
     EXPECT_EQ(Items().Count(), 0);
     EXPECT_TRUE(Dialogs.Boxes.empty());
     EXPECT_EQ(Window->PlayListFile, Disk.Path("fine.m3u"));
+}
+
+// Thousands of entries in each format, so rows are made well past the first chunks read: the
+// file's order, each caption as the file gives it (a line break in an XSPF title included), the
+// display name where none is given, a folder's files in its place and one message for the
+// entries that gave no row.
+TEST_F(OtherPlaylistFormats, ALongListKeepsItsOrderCaptionsAndFailuresInEveryFormat) {
+    std::vector<std::string> songs;
+    for (int i = 0; i < 7; ++i)
+        songs.push_back(Playable("s" + std::to_string(i) + ".mp3"));
+    const std::string inFolder = Playable("folder/c.wav");
+    std::vector<std::pair<std::string, std::string>> entries; // caption, path as written
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (int i = 0; i < 6000; ++i) {
+        std::string caption = i % 5 == 4 ? std::string() : "E" + std::to_string(i);
+        if (i == 3000) {
+            entries.emplace_back(caption, Disk.Path("folder"));
+            expected.emplace_back("c.wav", inFolder);
+        } else if (i % 1000 == 999) {
+            entries.emplace_back(caption, Disk.Path("gone") + std::to_string(i) + ".mp3");
+        } else {
+            const std::string& song = songs[std::size_t(i % 7)];
+            entries.emplace_back(caption, song);
+            expected.emplace_back(caption.empty() ? NamePart(song) : caption, song);
+        }
+    }
+    std::string m3u = "#EXTM3U\n";
+    std::string pls = "[playlist]\n";
+    std::string xspf = "<playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\"><trackList>";
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& [caption, path] = entries[i];
+        const std::string n = std::to_string(i + 1);
+        m3u += (caption.empty() ? "" : "#EXTINF:-1," + caption + "\n") + path + "\n";
+        pls += "File" + n + "=" + path + "\n" +
+               (caption.empty() ? "" : "Title" + n + "=" + caption + "\n");
+        const std::string title = i == 1 ? "Two\nlines" : caption;
+        xspf += "<track><location>file://" + path + "</location>" +
+                (title.empty() ? "" : "<title>" + title + "</title>") + "</track>";
+    }
+    xspf += "</trackList></playlist>";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {{"long.m3u", m3u}, {"long.pls", pls}, {"long.xspf", xspf}};
+    for (const auto& c : cases) {
+        Dialogs.Boxes.clear();
+        Load(Disk.File(c.name, c.text));
+        auto want = expected;
+        if (std::string(c.name) == "long.xspf")
+            want[1].first = "Two\nlines";
+        EXPECT_EQ(Rows(), want) << c.name;
+        ASSERT_EQ(Dialogs.Boxes.size(), 1u) << c.name;
+        EXPECT_EQ(Dialogs.Boxes[0].Caption, "Error");
+        EXPECT_EQ(Playing(), "E0") << c.name;
+    }
+}
+
+// A long load of another player's file stops at Escape as the program's own does, with what
+// was read kept and started.
+TEST_F(OtherPlaylistFormats, ALongLoadStopsAtEscapeKeepingWhatWasRead) {
+    const std::string song = Playable("song.wav");
+    std::string text = "#EXTM3U\n";
+    for (int i = 0; i < 200000; ++i)
+        text += "#EXTINF:-1,S" + std::to_string(i) + "\n" + song + "\n";
+    const std::string list = Disk.File("long.m3u8", text);
+    std::int64_t now = 0;
+    Window->LongWorkClock = [&now] { return ++now; };
+    QCoreApplication::postEvent(Window.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+    Load(list);
+    const int kept = Items().Count();
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 200000) << "stopped before the end";
+    EXPECT_TRUE(Dialogs.Boxes.empty()) << "a stop is no failure";
+    EXPECT_EQ(Playing(), "S0");
 }
 
 TEST_F(OtherPlaylistFormats, TheTypeOrTheExtensionPicksTheWriterAndMplStaysTheDefault) {

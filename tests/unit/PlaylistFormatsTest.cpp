@@ -21,11 +21,19 @@ struct TReadCase {
     int skipped = 0;
 };
 
+// Each case read whole, and read entry by entry as a load streams it: the same entries, in the
+// same order, and the same count of failures.
 void ExpectReads(TPlaylistKind kind, const std::vector<TReadCase>& cases) {
     for (const TReadCase& c : cases) {
         const TPlaylistRead read = ReadPlaylistText(kind, c.text, Folder);
         EXPECT_EQ(read.Entries, c.entries) << c.name;
         EXPECT_EQ(read.Skipped, c.skipped) << c.name;
+        TEntries streamed;
+        const int skipped =
+            ForEachPlaylistEntry(kind, c.text, Folder,
+                                 [&streamed](TPlaylistEntry& entry) { streamed.push_back(entry); });
+        EXPECT_EQ(streamed, c.entries) << c.name << " (streamed)";
+        EXPECT_EQ(skipped, c.skipped) << c.name << " (streamed)";
     }
 }
 
@@ -135,6 +143,14 @@ TEST(PlsFormat, ReadsKeysInAnyOrderAndCaseWhateverTheCountSays) {
             {"no count, no version, comments and blanks",
              "; made by hand\n[playlist]\n  File1 = spaced.wav  \nnot a key\n",
              {{"", "/lists/spaced.wav"}}},
+            {"numbers far beyond the lines, and zero, come in their order too",
+             "[playlist]\nFile900000=c.wav\nFile3=b.wav\nTitle900000=Far\nFile0=a.wav\n"
+             "File77=x.wav\nFile1200=y.wav\nTitle77=Near\n",
+             {{"", "/lists/a.wav"},
+              {"", "/lists/b.wav"},
+              {"Near", "/lists/x.wav"},
+              {"", "/lists/y.wav"},
+              {"Far", "/lists/c.wav"}}},
         });
 }
 

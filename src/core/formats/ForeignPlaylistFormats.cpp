@@ -68,6 +68,22 @@ TPlaylistRead ReadPlaylistText(TPlaylistKind kind, std::string_view text, std::s
     return {};
 }
 
+int ForEachPlaylistEntry(TPlaylistKind kind, std::string_view text, std::string_view folder,
+                         const TPlaylistEntrySink& sink) {
+    switch (kind) {
+    case TPlaylistKind::M3u:
+    case TPlaylistKind::M3u8:
+        return ForEachM3uEntry(text, folder, sink);
+    case TPlaylistKind::Pls:
+        return ForEachPlsEntry(text, folder, sink);
+    case TPlaylistKind::Xspf:
+        return ForEachXspfEntry(text, folder, sink);
+    case TPlaylistKind::Mpl:
+        break;
+    }
+    return 0;
+}
+
 std::string PlaylistText(TPlaylistKind kind, const TPlaylistPairs& entries,
                          std::string_view folder) {
     switch (kind) {

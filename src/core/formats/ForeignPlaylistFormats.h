@@ -31,6 +31,11 @@ TPlaylistKind PlaylistKindToSave(std::string_view path, std::optional<TPlaylistK
 // playlist that lies in folder.
 TPlaylistRead ReadPlaylistText(TPlaylistKind kind, std::string_view text, std::string_view folder);
 
+// The entries ReadPlaylistText(kind, text, folder) gives, handed to sink one by one as they are
+// read; how many failed (its Skipped).
+int ForEachPlaylistEntry(TPlaylistKind kind, std::string_view text, std::string_view folder,
+                         const TPlaylistEntrySink& sink);
+
 // The bytes of a playlist file in a format other than the program's own, for a playlist that
 // will lie in folder.
 std::string PlaylistText(TPlaylistKind kind, const TPlaylistPairs& entries,

@@ -34,26 +34,38 @@ std::optional<std::string> BelowFolder(const std::string& path, const std::strin
 
 TPlaylistRead ReadM3u(std::string_view text, std::string_view folder) {
     TPlaylistRead read;
-    std::string caption;
-    int lengthSec = -1;
-    for (const std::string_view line : SplitPlaylistLines(text)) {
+    read.Skipped = ForEachM3uEntry(
+        text, folder, [&read](TPlaylistEntry& entry) { read.Entries.push_back(std::move(entry)); });
+    return read;
+}
+
+int ForEachM3uEntry(std::string_view text, std::string_view folder,
+                    const TPlaylistEntrySink& sink) {
+    return ResolvedEach(
+        [text](const TPlaylistEntrySink& each) { return ForEachM3uReference(text, each); },
+        [folder](std::string_view reference) { return ResolvePlaylistEntry(reference, folder); },
+        sink);
+}
+
+int ForEachM3uReference(std::string_view text, const TPlaylistEntrySink& sink) {
+    TPlaylistEntry entry;
+    ForEachPlaylistLine(text, [&](std::string_view line) {
         const std::string_view trimmed = TrimBlanks(line);
         if (trimmed.empty())
-            continue;
+            return;
         if (trimmed.front() == '#') {
             const std::string_view comment = line.substr(line.find('#'));
             if (comment.substr(0, ExtInf.size()) == ExtInf)
-                ReadExtInf(comment.substr(ExtInf.size()), caption, lengthSec);
-            continue;
+                ReadExtInf(comment.substr(ExtInf.size()), entry.Caption, entry.LengthSec);
+            return;
         }
-        if (std::optional<std::string> path = ResolvePlaylistEntry(trimmed, folder))
-            read.Entries.push_back({std::move(caption), std::move(*path), lengthSec});
-        else
-            ++read.Skipped;
-        caption.clear();
-        lengthSec = -1;
-    }
-    return read;
+        entry.Path.assign(trimmed);
+        sink(entry);
+        entry.Caption.clear();
+        entry.Path.clear();
+        entry.LengthSec = -1;
+    });
+    return 0;
 }
 
 std::string M3uFileText(const TPlaylistPairs& entries, std::string_view folder) {

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,6 +26,17 @@ struct TPlaylistRead {
     // failed to load.
     int Skipped = 0;
 };
+
+// Takes each entry a reader reads, in the file's order, as soon as it is read; the entry's
+// texts are the sink's to move from.
+using TPlaylistEntrySink = std::function<void(TPlaylistEntry& entry)>;
+
+// The entries a reader hands to sink, each with its reference resolved by resolve (nothing:
+// the reference names no local file, and counts in the result); how many references named none.
+// The reader reads the text by the sink it is given; its own count comes on top.
+int ResolvedEach(const std::function<int(const TPlaylistEntrySink&)>& read,
+                 const std::function<std::optional<std::string>(std::string_view)>& resolve,
+                 const TPlaylistEntrySink& sink);
 
 // What the writers take: the playlist's (caption, path) pairs in row order.
 using TPlaylistPairs = std::vector<std::pair<std::string, std::string>>;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/formats/PlaylistEntryPath.h"
 
+#include "core/formats/PlaylistEntries.h"
 #include "core/fs/FileUriPath.h"
 #include "core/fs/PathParts.h"
 
@@ -41,8 +42,29 @@ bool HasDriveLetter(std::string_view path) {
     return path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':';
 }
 
+// Whether an absolute path has no empty, "." or ".." part to resolve: nearly every path a
+// playlist names, which is then its own normal form.
+bool IsNormal(std::string_view absolutePath) {
+    if (absolutePath.size() < 2 || absolutePath.front() != PathDelim ||
+        absolutePath.back() == PathDelim)
+        return absolutePath.size() == 1 && absolutePath.front() == PathDelim;
+    for (std::size_t at = 0; at < absolutePath.size(); ++at) {
+        if (absolutePath[at] != PathDelim)
+            continue;
+        // The part after this delimiter: empty, "." or ".." needs resolving.
+        const std::string_view rest = absolutePath.substr(at + 1);
+        const std::size_t length = std::min(rest.find(PathDelim), rest.size());
+        if (length == 0 ||
+            (length <= 2 && rest.substr(0, length) == std::string_view("..", length)))
+            return false;
+    }
+    return true;
+}
+
 // An absolute path with empty, "." and ".." parts resolved; ".." never climbs above the root.
 std::string Normalised(std::string_view absolutePath) {
+    if (IsNormal(absolutePath))
+        return std::string(absolutePath);
     std::vector<std::string_view> parts;
     std::size_t at = 0;
     while (at <= absolutePath.size()) {
@@ -66,17 +88,35 @@ std::string Normalised(std::string_view absolutePath) {
     return path.empty() ? std::string(1, PathDelim) : path;
 }
 
-// A path read from a playlist, taken from folder when relative.
-std::optional<std::string> ResolvePath(std::string path, std::string_view folder) {
-    if (path.empty() || path.find('\0') != std::string::npos)
+// A path read from a playlist, taken from folder when relative. The joined path is the normal
+// form of what the folder's normal form and the path give together, ".." taking parts off from
+// the left as it would there; nearly every one is normal already and costs one allocation.
+std::optional<std::string> ResolvePath(std::string_view reference, std::string_view folder) {
+    if (reference.empty() || reference.find('\0') != std::string_view::npos)
         return std::nullopt; // a NUL would cut the name short when the file is opened
-    std::replace(path.begin(), path.end(), '\\', PathDelim);
-    if (HasDriveLetter(path))
+    std::string own;
+    if (reference.find('\\') != std::string_view::npos) {
+        own.assign(reference);
+        std::replace(own.begin(), own.end(), '\\', PathDelim);
+        reference = own;
+    }
+    if (HasDriveLetter(reference))
         return std::nullopt;
-    if (path.front() == PathDelim)
-        return Normalised(path);
-    std::string base = AbsolutePlaylistPath(folder);
-    return Normalised(base + PathDelim + path);
+    if (reference.front() == PathDelim)
+        return Normalised(reference);
+    if (folder.empty() || folder.front() != PathDelim) {
+        const std::string base = AbsolutePlaylistPath(folder);
+        return Normalised(base + PathDelim + std::string(reference));
+    }
+    std::string joined;
+    joined.reserve(folder.size() + 1 + reference.size());
+    joined.append(folder);
+    if (joined.back() != PathDelim)
+        joined += PathDelim;
+    joined.append(reference);
+    if (IsNormal(joined))
+        return joined;
+    return Normalised(joined);
 }
 
 std::optional<std::string> ResolveFileUri(std::string_view uri) {
@@ -124,22 +164,25 @@ bool IsValidUtf8(std::string_view text) {
 
 } // namespace
 
+int ResolvedEach(const std::function<int(const TPlaylistEntrySink&)>& read,
+                 const std::function<std::optional<std::string>(std::string_view)>& resolve,
+                 const TPlaylistEntrySink& sink) {
+    int unresolved = 0;
+    const int skipped = read([&](TPlaylistEntry& entry) {
+        std::optional<std::string> path = resolve(entry.Path);
+        if (!path) {
+            ++unresolved;
+            return;
+        }
+        entry.Path = std::move(*path);
+        sink(entry);
+    });
+    return skipped + unresolved;
+}
+
 std::vector<std::string_view> SplitPlaylistLines(std::string_view text) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
     std::vector<std::string_view> lines;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", at);
-        if (end == std::string_view::npos)
-            end = text.size();
-        lines.push_back(text.substr(at, end - at));
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
-            text[end + 1] == '\n')
-            at = end + 2;
-        else
-            at = end + 1;
-    }
+    ForEachPlaylistLine(text, [&lines](std::string_view line) { lines.push_back(line); });
     return lines;
 }
 
@@ -157,7 +200,7 @@ std::optional<std::string> ResolvePlaylistEntry(std::string_view reference,
             return std::nullopt; // streams and other places: the program plays files only
         return ResolveFileUri(reference);
     }
-    return ResolvePath(std::string(reference), folder);
+    return ResolvePath(reference, folder);
 }
 
 std::optional<std::string> ResolvePlaylistUri(std::string_view reference, std::string_view folder) {

@@ -11,6 +11,24 @@
 // The lines of text, a UTF-8 byte-order mark before the first one dropped; a line ends at LF,
 // CR LF or CR. No line holds a CR or an LF; an empty last line is not given.
 std::vector<std::string_view> SplitPlaylistLines(std::string_view text);
+// The same lines handed to line one by one, without a list of them.
+template <typename TLine> void ForEachPlaylistLine(std::string_view text, TLine&& line) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        // A plain look at each byte: find_first_of asks the set about each one.
+        std::size_t end = at;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        line(text.substr(at, end - at));
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
+            text[end + 1] == '\n')
+            at = end + 2;
+        else
+            at = end + 1;
+    }
+}
 
 // text without the spaces and tabs at both ends.
 std::string_view TrimBlanks(std::string_view text);

@@ -5,8 +5,10 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <charconv>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -20,10 +22,13 @@ struct TPlsSlot {
 std::optional<long> NumberAfter(std::string_view key, std::string_view name) {
     if (key.size() <= name.size())
         return std::nullopt;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (QChar::toLower(static_cast<unsigned char>(key[i])) !=
-            static_cast<unsigned char>(name[i]))
+    // No byte beyond ASCII folds to an ASCII letter, so ASCII's own folding decides.
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(key[i]);
+        const auto folded = byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte;
+        if (folded != static_cast<unsigned char>(name[i]))
             return std::nullopt;
+    }
     const std::string_view digits = key.substr(name.size());
     long number = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
@@ -35,34 +40,64 @@ std::optional<long> NumberAfter(std::string_view key, std::string_view name) {
 } // namespace
 
 TPlaylistRead ReadPls(std::string_view text, std::string_view folder) {
-    std::map<long, TPlsSlot> numbered;
-    for (const std::string_view rawLine : SplitPlaylistLines(text)) {
+    TPlaylistRead read;
+    read.Skipped = ForEachPlsEntry(
+        text, folder, [&read](TPlaylistEntry& entry) { read.Entries.push_back(std::move(entry)); });
+    return read;
+}
+
+int ForEachPlsEntry(std::string_view text, std::string_view folder,
+                    const TPlaylistEntrySink& sink) {
+    return ResolvedEach(
+        [text](const TPlaylistEntrySink& each) { return ForEachPlsReference(text, each); },
+        [folder](std::string_view reference) { return ResolvePlaylistEntry(reference, folder); },
+        sink);
+}
+
+int ForEachPlsReference(std::string_view text, const TPlaylistEntrySink& sink) {
+    // Numbers below the count of lines, as nearly all are, index slots of their own; the rest,
+    // all greater, are kept in order apart. Either way the entries come by their numbers.
+    const std::size_t lines =
+        1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') +
+                                     std::count(text.begin(), text.end(), '\r'));
+    std::vector<TPlsSlot> dense;
+    std::map<long, TPlsSlot> sparse;
+    const auto slot = [&](long number) -> TPlsSlot& {
+        const auto at = static_cast<std::size_t>(number);
+        if (at >= lines)
+            return sparse[number];
+        if (at >= dense.size())
+            dense.resize(std::max(at + 1, std::min(lines, dense.size() * 2)));
+        return dense[at];
+    };
+    ForEachPlaylistLine(text, [&slot](std::string_view rawLine) {
         const std::string_view line = TrimBlanks(rawLine);
         const std::size_t equals = line.find('=');
         if (line.empty() || line.front() == ';' || line.front() == '[' || equals == line.npos)
-            continue;
+            return;
         const std::string_view key = TrimBlanks(line.substr(0, equals));
         const std::string_view value = TrimBlanks(line.substr(equals + 1));
         if (const std::optional<long> n = NumberAfter(key, "file")) {
-            numbered[*n].File = std::string(value);
+            slot(*n).File = std::string(value);
         } else if (const std::optional<long> t = NumberAfter(key, "title")) {
-            numbered[*t].Title = std::string(value);
+            slot(*t).Title = std::string(value);
         } else if (const std::optional<long> l = NumberAfter(key, "length")) {
             int seconds = -1;
             std::from_chars(value.data(), value.data() + value.size(), seconds);
-            numbered[*l].LengthSec = seconds >= 0 ? seconds : -1;
+            slot(*l).LengthSec = seconds >= 0 ? seconds : -1;
         }
-    }
-    TPlaylistRead read;
-    for (auto& [number, slot] : numbered) {
-        if (!slot.File)
-            continue; // a title or length without a file is no entry
-        if (std::optional<std::string> path = ResolvePlaylistEntry(*slot.File, folder))
-            read.Entries.push_back({std::move(slot.Title), std::move(*path), slot.LengthSec});
-        else
-            ++read.Skipped;
-    }
-    return read;
+    });
+    const auto give = [&sink](TPlsSlot& found) {
+        if (!found.File)
+            return; // a title or length without a file is no entry
+        TPlaylistEntry entry{std::move(found.Title), std::move(*found.File), found.LengthSec};
+        sink(entry);
+    };
+    for (TPlsSlot& found : dense)
+        give(found);
+    for (auto& [number, found] : sparse)
+        give(found);
+    return 0;
 }
 
 std::string PlsFileText(const TPlaylistPairs& entries) {

@@ -37,6 +37,21 @@ void ReadTrack(QXmlStreamReader& xml, std::optional<std::string>& location, std:
 
 TPlaylistRead ReadXspf(std::string_view text, std::string_view folder) {
     TPlaylistRead read;
+    read.Skipped = ForEachXspfEntry(
+        text, folder, [&read](TPlaylistEntry& entry) { read.Entries.push_back(std::move(entry)); });
+    return read;
+}
+
+int ForEachXspfEntry(std::string_view text, std::string_view folder,
+                     const TPlaylistEntrySink& sink) {
+    return ResolvedEach(
+        [text](const TPlaylistEntrySink& each) { return ForEachXspfReference(text, each); },
+        [folder](std::string_view reference) { return ResolvePlaylistUri(reference, folder); },
+        sink);
+}
+
+int ForEachXspfReference(std::string_view text, const TPlaylistEntrySink& sink) {
+    int skipped = 0;
     QXmlStreamReader xml(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"track")
@@ -47,18 +62,17 @@ TPlaylistRead ReadXspf(std::string_view text, std::string_view folder) {
         ReadTrack(xml, location, title, lengthSec);
         if (xml.hasError())
             break;
-        std::optional<std::string> path;
-        if (location)
-            path = ResolvePlaylistUri(*location, folder);
-        if (path)
-            read.Entries.push_back({std::move(title), std::move(*path), lengthSec});
-        else
-            ++read.Skipped;
+        if (location) {
+            TPlaylistEntry entry{std::move(title), std::move(*location), lengthSec};
+            sink(entry);
+        } else {
+            ++skipped;
+        }
     }
     // A damaged file may have held more tracks; an empty one held none.
     if (xml.hasError() && !TrimBlanks(text).empty())
-        ++read.Skipped;
-    return read;
+        ++skipped;
+    return skipped;
 }
 
 std::string XspfFileText(const TPlaylistPairs& entries) {

@@ -104,7 +104,7 @@ bool IsPseudoFileSystem(int fd, dev_t device) {
 
 class TFolderWalk::TState {
 public:
-    explicit TState(TWalkSkips& skips) : FSkips(skips) {}
+    TState(TWalkSkips& skips, bool readAhead) : FSkips(skips), FReadAheadOn(readAhead) {}
 
     TWalkEnd Run(const std::string& folder, const TWalkVisitor& visit) {
         const int fd = OpenFolder(folder, FolderOpenFlags);
@@ -260,7 +260,8 @@ private:
                 Leave();
                 continue;
             }
-            AskAhead(top);
+            if (FReadAheadOn)
+                AskAhead(top);
             const std::size_t index = top.Next++;
             const TListedEntry entry = FEntries[index];
             FPath.resize(top.PrefixLength);
@@ -413,6 +414,7 @@ private:
     }
 
     TWalkSkips& FSkips;
+    const bool FReadAheadOn;
     std::string FPath; // the path of the entry being visited
     std::vector<TLevel> FLevels;
     std::vector<TListedEntry> FEntries;
@@ -426,7 +428,8 @@ private:
     std::vector<std::pair<dev_t, bool>> FPseudo; // whether each device met is a pseudo file system
 };
 
-TFolderWalk::TFolderWalk() : FState(std::make_unique<TState>(FSkips)) {}
+TFolderWalk::TFolderWalk(TListings listings)
+    : FState(std::make_unique<TState>(FSkips, listings == TListings::ReadAhead)) {}
 
 TFolderWalk::~TFolderWalk() = default;
 

@@ -69,7 +69,12 @@ using TWalkVisitor = std::function<TWalkStep(const std::string& path, TWalkEntry
 // again from its own visitor: one Run at a time.
 class TFolderWalk {
 public:
-    TFolderWalk();
+    // How the listings are read: ahead on a thread of the walk's own, or each as its folder is
+    // entered (for a walk that runs beside its visitor's work already, where the hand-over
+    // would cost more than it saves).
+    enum class TListings { ReadAhead, OnEntry };
+
+    explicit TFolderWalk(TListings listings = TListings::ReadAhead);
     ~TFolderWalk();
     TFolderWalk(const TFolderWalk&) = delete;
     TFolderWalk& operator=(const TFolderWalk&) = delete;
