@@ -139,6 +139,70 @@ TEST_F(Gapless, ASeekWhileTheNextIsQueuedStaysWhereItWasSent) {
     EXPECT_EQ(Notices, (std::vector<TMPNotifyValues>{nvAborted, nvSuccessful}));
 }
 
+// After a seek, wherever it lands, the entry still runs on into the hinted one without an
+// open between them: the samples from the seek's point on, then the next file's, end to end.
+TEST_F(Gapless, AfterASeekTheEntryStillRunsOnIntoTheNext) {
+    const std::string first = Tone("a.wav", 3000);
+    const std::string second = Tone("b.wav", 1200);
+    struct TCase {
+        const char* Name;
+        int SeekMs;
+    };
+    for (const TCase& c : {TCase{"far from the end", 500}, TCase{"in the last 1.5 s", 2000},
+                           TCase{"in the last second", 2400}, TCase{"just before the end", 2900}}) {
+        Notices.clear();
+        OnNotice = [&](TMPNotifyValues value) {
+            if (value != nvSuccessful || Notices.size() > 1)
+                return;
+            Playlist->Open(second);
+            Playlist->SetNextHint({});
+            Playlist->Play();
+        };
+        Playlist->Open(first);
+        Playlist->SetNextHint(second);
+        Playlist->Seek(c.SeekMs);
+        Playlist->Play();
+        ASSERT_TRUE(WaitForNotices(2, 8000)) << c.Name;
+        OnNotice = nullptr;
+        Playlist->Close();
+        EXPECT_EQ(Notices, std::vector<TMPNotifyValues>(2, nvSuccessful)) << c.Name;
+        const std::string played = ReadBytes(Output);
+        const std::string expected =
+            Pcm(first).substr(static_cast<std::size_t>(c.SeekMs) * Rate / 1000 * 2) + Pcm(second);
+        EXPECT_EQ(played.size() / 2, expected.size() / 2) << c.Name << ": samples at the sink";
+        EXPECT_TRUE(played == expected) << c.Name << ": the samples run on from the seek";
+    }
+}
+
+// A seek close to the end while the entry plays, as a slider dragged there does: played on
+// from there, the entry still runs on into the hinted one.
+TEST_F(Gapless, ASeekCloseToTheEndWhilePlayingStillRunsOnIntoTheNext) {
+    const std::string first = Tone("a.wav", 3000);
+    const std::string second = Tone("b.wav", 1200);
+    OnNotice = [&](TMPNotifyValues value) {
+        if (value != nvSuccessful || Notices.size() > 2)
+            return;
+        Playlist->Open(second);
+        Playlist->SetNextHint({});
+        Playlist->Play();
+    };
+    Playlist->Open(first);
+    Playlist->SetNextHint(second);
+    Playlist->Play();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Playlist->Position() > 300; }, 5000));
+    Playlist->Seek(2600);
+    Playlist->Play();
+    ASSERT_TRUE(WaitForNotices(3, 8000));
+    OnNotice = nullptr;
+    Playlist->Close();
+    EXPECT_EQ(Notices, (std::vector<TMPNotifyValues>{nvAborted, nvSuccessful, nvSuccessful}));
+    const std::string played = ReadBytes(Output);
+    const std::string tail = Pcm(first).substr(2600 * Rate / 1000 * 2) + Pcm(second);
+    ASSERT_GE(played.size(), tail.size());
+    EXPECT_TRUE(played.compare(played.size() - tail.size(), tail.size(), tail) == 0)
+        << "the entry's last 400 ms, then the next file's samples";
+}
+
 // The hand-over is told when the next file's first sample is rendered, not when its start
 // passes the last samples of the playing one on their way to the sink: a low rate makes each
 // buffer long, so a notice sent as the last one is taken would come that much early.

@@ -21,10 +21,6 @@ namespace {
 constexpr std::chrono::milliseconds OpenWait{GstMediaDevice::OpenWaitMs};
 // Waits a stopped or seeking medium may take to settle before the call returns regardless.
 constexpr GstClockTime SettleWait = 2 * GST_SECOND;
-// playbin asks for the next file about a second before the end; a seek closer to the end than
-// this leaves the end to come the ordinary way, since a seek after the next file was queued
-// is refused or stalls the pipeline.
-constexpr int NearEndMs = 1500;
 // Right after a change of file the position can still be the previous file's.
 constexpr int StalePositionMs = 500;
 constexpr int WatchdogTickMs = 250;
@@ -450,17 +446,21 @@ void GstMediaDevice::Seek(int ms) {
     impl.AtEnd = impl.LengthMs > 0 && ms >= impl.LengthMs;
     impl.SeekedToEnd = impl.AtEnd;
     {
-        // Before the seek: one close to the end makes playbin ask for the next file at once.
         std::lock_guard lock(impl.HintLock);
-        impl.QueueAllowed =
-            impl.GaplessOn && (impl.LengthMs <= 0 || ms < impl.LengthMs - NearEndMs);
+        impl.QueueAllowed = impl.GaplessOn;
     }
+    // A seek close to the end makes playbin ask for the next file at once, while the seek is
+    // still under way: the ask waits until the seek is done, and then for the hint of this
+    // turn, as after an open, so the entry still runs on into the next without a gap.
+    if (impl.GaplessOn)
+        impl.Bin->SetHintPending(true, OpenWait);
     impl.Pause();
     // Nothing is ever played from the very end, and a flushing seek there may bring neither an
     // end of stream nor a pipeline that seeks again: the medium only counts as at its end.
     if (!impl.AtEnd)
         impl.SeekTo(MsToClock(ms));
     gst_element_get_state(impl.Bin->Element(), nullptr, nullptr, SettleWait);
+    impl.ExpectHint();
 }
 
 TMPModes GstMediaDevice::Mode() const {
