@@ -76,9 +76,19 @@ late=$(($(now_ms) - first_at - 2000))
 echo "the second entry started ${late} ms after the first one's end"
 [ "$late" -lt 600 ] || fail "the second entry started ${late} ms late"
 [ "$late" -gt -300 ] || fail "the second entry started $((-late)) ms early"
-# Escape stops the add, keeping what was done, so the exit need not wait for all of it.
+# Escape stops the add, keeping what was done, so the exit need not wait for all of it. Keys that
+# come while the add still runs are dropped, and a busy machine can deliver Escape and a Ctrl+X
+# sent right after it in one go, so Ctrl+X is pressed until one lands after the add's end.
 xdotool key Escape
-exit_with_ctrl_x
+for _ in $(seq 10); do
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    xdotool key --clearmodifiers ctrl+x
+    wait_for 5 is_gone "$player" && break
+done
+wait_for 50 is_gone "$player" || fail "Ctrl+X did not end the program within 10 s of Escape"
+code=0
+wait "$player" || code=$?
+[ "$code" -eq 0 ] || fail "exit code $code after Ctrl+X"
 header=$(head -n1 "$session" | tr -d '\r')
 entries=$(sed -n 's/.* entries=\([0-9]*\) .*/\1/p' <<<"$header")
 [ "${entries:-0}" -gt 2 ] || fail "the add added nothing: $header"
