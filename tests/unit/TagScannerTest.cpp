@@ -168,3 +168,40 @@ TEST(TagReader, ReadsTheInfoListOfAWavFileWrittenByHand) {
           tree.Path("missing.ogg"), tree.Folder("folder.wav")})
         EXPECT_FALSE(ReadTags(unreadable)) << unreadable;
 }
+
+// A worker takes a handful of jobs at once; what it took and did not begin yet still follows the
+// queue's rules: a new queue drops it, a job put first goes before it, and nothing is read twice.
+TEST(TagScanner, JobsTakenButNotBegunFollowAReplacedQueueOrAnUrgentJob) {
+    struct TCase {
+        const char* Name;
+        bool Replace;
+    };
+    for (const TCase& c : {TCase{"replaced", true}, TCase{"put first", false}}) {
+        TTempTree tree;
+        TCountingReader reader;
+        reader.Hold = true;
+        TTagScanner scanner(reader.Function(), nullptr, 1);
+        std::vector<TTagJob> jobs;
+        for (int i = 0; i < 30; ++i)
+            jobs.push_back({static_cast<std::uint64_t>(i), tree.File(std::to_string(i), "x")});
+        const TTagJob other{100, tree.File("other", "x")};
+        scanner.Scan(jobs);
+        QElapsedTimer clock;
+        clock.start();
+        while (reader.Entered == 0 && clock.elapsed() < 10'000)
+            QThread::msleep(1);
+        ASSERT_EQ(reader.Entered, 1) << c.Name;
+        if (c.Replace)
+            scanner.Scan({other});
+        else
+            scanner.ScanFirst(other);
+        reader.Hold = false;
+        const auto results = Drain(scanner);
+        std::vector<std::string> expected{jobs[0].Path, other.Path};
+        if (!c.Replace)
+            for (std::size_t i = 1; i < jobs.size(); ++i)
+                expected.push_back(jobs[i].Path);
+        EXPECT_EQ(reader.Read, expected) << c.Name;
+        EXPECT_EQ(results.size(), expected.size()) << c.Name;
+    }
+}

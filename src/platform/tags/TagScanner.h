@@ -44,8 +44,8 @@ public:
     // Waits for the reads under way (not the queue) and saves the cache.
     ~TTagScanner() override;
 
-    // How many workers suit this machine: all its cores but one, never more than four: past
-    // that the file system's look-ups, not the reading, set the pace.
+    // How many workers suit this machine: all its cores but one (at most 16). They read at a low
+    // priority, so a core the window or the sound wants is theirs at once.
     static int DefaultWorkers();
     int Workers() const { return static_cast<int>(FThreads.size()); }
 
@@ -68,15 +68,22 @@ Q_SIGNALS:
 
 private:
     void Work();
-    void Finished(TTagResult result);
+    // Hands a worker's finished results over, with the lock held.
+    void FinishedLocked(std::vector<TTagResult>& results);
 
     const TTagReadFunction FRead;
     const std::shared_ptr<TTagCache> FCache;
     mutable std::mutex FMutex;
     std::condition_variable FWake;
     std::deque<TTagJob> FQueue;
-    std::vector<TTagResult> FResults;
+    std::deque<TTagResult> FResults;
     int FBusy = 0;
+    // The job at the front of the queue was put there by ScanFirst.
+    bool FFrontUrgent = false;
+    // Grow when the queue is replaced or dropped (FReplaced), or a job is put first (FChanged
+    // too): a worker stops going through the jobs it took.
+    std::uint64_t FReplaced = 0;
+    std::atomic<std::uint64_t> FChanged = 0;
     bool FSignalled = false;
     bool FStopping = false;
     // The queue ran dry with the cache held: it is let go of unless jobs come soon.
