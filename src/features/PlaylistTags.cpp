@@ -47,13 +47,17 @@ constexpr int PathsWidth = 500;
 // milliseconds, so the window never waits a frame for the tags.
 constexpr qint64 TurnBudget = 4;
 // Results taken in between looks at the clock.
-constexpr std::size_t TakeSlice = 128;
+constexpr std::size_t TakeSlice = 512;
+// While tags stream in, the tag columns are repainted at most this often, in milliseconds; the
+// rows in view are read first, so their tags are painted by the first batch's repaint.
+constexpr qint64 RepaintInterval = 100;
 
 } // namespace
 
 TPlaylistTags::TPlaylistTags(TFileView& view, TOwnSettings& settings, QMenu& viewMenu,
                              std::string cacheFile, TTagReadFunction read, int workers)
-    : FView(view), FSettings(settings), FPlanTimer(new QTimer(this)), FTakeTimer(new QTimer(this)) {
+    : FView(view), FSettings(settings), FPlanTimer(new QTimer(this)), FTakeTimer(new QTimer(this)),
+      FRepaintTimer(new QTimer(this)) {
     if (!cacheFile.empty())
         FCache = std::make_shared<TTagCache>(std::move(cacheFile));
     FScanner = std::make_unique<TTagScanner>(std::move(read), FCache,
@@ -87,6 +91,8 @@ TPlaylistTags::TPlaylistTags(TFileView& view, TOwnSettings& settings, QMenu& vie
     FTakeTimer->setSingleShot(true);
     FTakeTimer->setInterval(0);
     On(FTakeTimer, &QTimer::timeout, this, &TPlaylistTags::TakeResults);
+    FRepaintTimer->setSingleShot(true);
+    On(FRepaintTimer, &QTimer::timeout, this, &TPlaylistTags::Repaint);
     On(FScanner.get(), &TTagScanner::ResultsWaiting, this, &TPlaylistTags::TakeResults);
     TListItems& rows = *FView.Items();
     On(&rows, &TListItems::OnChange, this, &TPlaylistTags::PlanScan);
@@ -114,11 +120,11 @@ std::optional<TTagText> TPlaylistTags::TextOf(const TListItem& row) const {
 }
 
 bool TPlaylistTags::LengthsComplete() const {
-    return !FPlanning && FPending.empty();
+    return !FPlanning && FPending.Size() == 0;
 }
 
 bool TPlaylistTags::Idle() const {
-    return !FPlanning && FPending.empty() && FScanner->Idle();
+    return !FPlanning && FPending.Size() == 0 && FScanner->Idle();
 }
 
 QAction& TPlaylistTags::ColumnItem(TTagField field) const {
@@ -128,7 +134,7 @@ QAction& TPlaylistTags::ColumnItem(TTagField field) const {
 void TPlaylistTags::PlayingRow(const TListItem* row) {
     if (!row)
         return;
-    FPending[row->Serial()] = row;
+    FPending.Put(row->Serial()) = row;
     FScanner->ScanFirst({row->Serial(), row->SubItem(0)});
 }
 
@@ -221,7 +227,7 @@ void TPlaylistTags::SortByColumn(int column) {
 void TPlaylistTags::PlanScan() {
     // A new plan replaces the queue: every row whose tags are not known is planned again, in
     // the order of the rows in view now.
-    FPending.clear();
+    FPending.Clear();
     FPlanning = true;
     FPlanReplaces = true;
     FPlanStep = 0;
@@ -252,8 +258,12 @@ void TPlaylistTags::ContinuePlan() {
         const std::int64_t index = step % 2 ? FPlanFirst + (step + 1) / 2 : FPlanFirst - step / 2;
         if (index >= 0 && index < count) {
             const TListItem* row = rows.Item(static_cast<int>(index));
-            if (!FStore.Find(row) && FPending.emplace(row->Serial(), row).second)
-                jobs.push_back({row->Serial(), row->SubItem(0)});
+            bool made = false;
+            if (!FStore.Find(row)) {
+                FPending.Put(row->Serial(), &made) = row;
+                if (made)
+                    jobs.push_back({row->Serial(), row->SubItem(0)});
+            }
         }
         if ((FPlanStep & 1023) == 0 && clock.elapsed() >= TurnBudget)
             break;
@@ -268,7 +278,7 @@ void TPlaylistTags::ContinuePlan() {
         return;
     }
     FPlanning = false;
-    if (FPending.empty())
+    if (FPending.Size() == 0)
         Q_EMIT TagsArrived();
 }
 
@@ -279,19 +289,23 @@ void TPlaylistTags::TakeResults() {
     bool more = false;
     for (;;) {
         std::vector<TTagResult> results = FScanner->Take(TakeSlice);
+        FStore.Reserve(FStore.Size() + results.size());
         for (TTagResult& result : results) {
-            const auto pending = FPending.find(result.Id);
-            if (pending == FPending.end())
+            const TListItem* const* pending = FPending.Find(result.Id);
+            if (!pending)
                 continue;
-            const TListItem* row = pending->second;
-            FPending.erase(pending);
+            const TListItem* row = *pending;
+            FPending.Take(result.Id);
             if (const TTagRecord* old = FStore.Find(row)) {
                 FTotalMs -= old->LengthMs;
             }
             // An unreadable file is known to have nothing, so it is not read again and again.
-            const TTagText tags = result.Tags ? std::move(*result.Tags) : TTagText();
-            FStore.Set(row, tags);
-            FTotalMs += tags.LengthMs;
+            if (result.Tags) {
+                FStore.Set(row, *result.Tags);
+                FTotalMs += result.Tags->LengthMs;
+            } else {
+                FStore.Set(row, TTagText());
+            }
             changed = true;
         }
         if (results.size() < TakeSlice)
@@ -303,18 +317,32 @@ void TPlaylistTags::TakeResults() {
     }
     if (more)
         FTakeTimer->start();
+    const bool done = FPending.Size() == 0 && !FPlanning;
     // A finished scan keeps nothing for the rows it waited for.
-    if (FPending.empty() && !FPlanning)
-        std::unordered_map<std::uint64_t, const TListItem*>().swap(FPending);
+    if (done)
+        FPending.Clear();
+    FRepaintDue = FRepaintDue || changed;
+    if (FRepaintDue) {
+        if (done || !FRepainted.isValid() || FRepainted.elapsed() >= RepaintInterval)
+            Repaint();
+        else if (!FRepaintTimer->isActive())
+            FRepaintTimer->start(static_cast<int>(RepaintInterval - FRepainted.elapsed()));
+    }
     if (!changed)
         return;
-    if (!FShown.empty())
-        FView.CurrentView()->viewport()->update();
     Q_EMIT TagsArrived();
 }
 
+void TPlaylistTags::Repaint() {
+    FRepaintTimer->stop();
+    FRepaintDue = false;
+    FRepainted.start();
+    if (!FShown.empty())
+        FView.CurrentView()->viewport()->update();
+}
+
 void TPlaylistTags::Forget(const TListItem* row) {
-    FPending.erase(row->Serial());
+    FPending.Take(row->Serial());
     if (const TTagRecord* old = FStore.Find(row)) {
         FTotalMs -= old->LengthMs;
         FStore.Forget(row);

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "core/media/MediaDevice.h"
+#include "core/tags/FlatKeyMap.h"
 #include "core/tags/TagRecord.h"
 #include "platform/tags/TagReader.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <array>
@@ -82,6 +84,8 @@ private:
     void PlanScan();
     void ContinuePlan();
     void TakeResults();
+    // Repaints the tag columns for the tags that came since the last time.
+    void Repaint();
     void Forget(const TListItem* row);
 
     TFileView& FView;
@@ -92,9 +96,14 @@ private:
     std::array<QAction*, TagFieldCount> FItems{};
     std::vector<TTagField> FShown;
     // Rows handed to the scanner, by serial, until their result comes.
-    std::unordered_map<std::uint64_t, const TListItem*> FPending;
+    TFlatKeyMap<const TListItem*> FPending;
     QTimer* FPlanTimer;
     QTimer* FTakeTimer;
+    // When the tag columns were last repainted for tags that came; while many come, the view is
+    // repainted a few times a second, not at every batch.
+    QElapsedTimer FRepainted;
+    QTimer* FRepaintTimer;
+    bool FRepaintDue = false;
     // Where the plan under way is: the row it starts from and how many steps it has made.
     int FPlanFirst = 0;
     std::int64_t FPlanStep = 0;
