@@ -205,3 +205,34 @@ TEST(TagScanner, JobsTakenButNotBegunFollowAReplacedQueueOrAnUrgentJob) {
         EXPECT_EQ(results.size(), expected.size()) << c.Name;
     }
 }
+
+// Results given back are used again for later ones: every later result is still exactly its own
+// job's, none lost and none twice.
+TEST(TagScanner, ResultsGivenBackLeaveLaterResultsWhole) {
+    TTempTree tree;
+    TCountingReader reader;
+    TTagScanner scanner(reader.Function(), nullptr, 3);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<TTagJob> jobs;
+        for (int i = 0; i < 300; ++i)
+            jobs.push_back({static_cast<std::uint64_t>(round * 1000 + i),
+                            tree.File("r" + std::to_string(round) + "/" + std::to_string(i), "x")});
+        scanner.Scan(jobs);
+        std::map<std::uint64_t, std::string> titles;
+        QElapsedTimer clock;
+        clock.start();
+        while (titles.size() < jobs.size() && clock.elapsed() < 10'000) {
+            std::vector<TTagResult> results = scanner.Take(7);
+            for (const TTagResult& result : results) {
+                ASSERT_TRUE(result.Tags) << result.Id;
+                EXPECT_TRUE(titles.emplace(result.Id, result.Tags->Title).second) << result.Id;
+            }
+            scanner.Recycle(std::move(results));
+            QThread::usleep(200);
+        }
+        ASSERT_EQ(titles.size(), jobs.size()) << round;
+        for (const TTagJob& job : jobs)
+            EXPECT_EQ(titles.at(job.Id), job.Path.substr(job.Path.rfind('/') + 1)) << job.Id;
+        EXPECT_TRUE(scanner.Idle());
+    }
+}

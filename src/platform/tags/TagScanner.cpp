@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/tags/TagScanner.h"
 
+#include <QCoreApplication>
+#include <QScopeGuard>
+#include <QTimer>
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -40,8 +44,22 @@ TTagScanner::~TTagScanner() {
     FWake.notify_all();
     for (std::thread& thread : FThreads)
         thread.join();
+    DeleteAll(FDone.exchange(nullptr));
+    DeleteAll(FSpare.exchange(nullptr));
     if (FCache)
         FCache->Save();
+}
+
+void TTagScanner::Push(std::atomic<TBatch*>& stack, TBatch* batch) {
+    batch->Next = stack.load(std::memory_order_relaxed);
+    while (!stack.compare_exchange_weak(batch->Next, batch, std::memory_order_release,
+                                        std::memory_order_relaxed)) {
+    }
+}
+
+void TTagScanner::DeleteAll(TBatch* batch) {
+    while (batch)
+        delete std::exchange(batch, batch->Next);
 }
 
 int TTagScanner::DefaultWorkers() {
@@ -50,68 +68,121 @@ int TTagScanner::DefaultWorkers() {
 }
 
 void TTagScanner::Scan(std::vector<TTagJob> jobs) {
-    {
-        const std::lock_guard lock(FMutex);
-        FQueue.assign(std::make_move_iterator(jobs.begin()), std::make_move_iterator(jobs.end()));
+    FInReplace = true;
+    FInJobs = std::move(jobs);
+    FInFirst.clear();
+    Flush();
+}
+
+void TTagScanner::Append(std::vector<TTagJob> jobs) {
+    FInJobs.insert(FInJobs.end(), std::make_move_iterator(jobs.begin()),
+                   std::make_move_iterator(jobs.end()));
+    Flush();
+}
+
+void TTagScanner::ScanFirst(TTagJob job) {
+    FInFirst.push_back(std::move(job));
+    Flush();
+}
+
+void TTagScanner::Cancel() {
+    FInReplace = true;
+    FInJobs.clear();
+    FInFirst.clear();
+    Flush();
+}
+
+void TTagScanner::Flush() {
+    if (!FInReplace && FInJobs.empty() && FInFirst.empty())
+        return;
+    // A worker may be off its core while it holds the lock: this thread then tries again soon
+    // rather than waiting for it (with no event loop to come back to, it waits).
+    std::unique_lock lock(FMutex, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        if (QCoreApplication::instance()) {
+            if (!FFlushDue) {
+                FFlushDue = true;
+                QTimer::singleShot(1, this, [this] {
+                    FFlushDue = false;
+                    Flush();
+                });
+            }
+            return;
+        }
+        lock.lock();
+    }
+    if (FInReplace) {
+        FUnfinished -= static_cast<std::int64_t>(FQueue.size());
+        FQueue.clear();
         FFrontUrgent = false;
         ++FReplaced;
         ++FChanged;
     }
-    FWake.notify_all();
-}
-
-void TTagScanner::Append(std::vector<TTagJob> jobs) {
-    {
-        const std::lock_guard lock(FMutex);
-        FQueue.insert(FQueue.end(), std::make_move_iterator(jobs.begin()),
-                      std::make_move_iterator(jobs.end()));
-    }
-    FWake.notify_all();
-}
-
-void TTagScanner::ScanFirst(TTagJob job) {
-    {
-        const std::lock_guard lock(FMutex);
+    FUnfinished += static_cast<std::int64_t>(FInJobs.size() + FInFirst.size());
+    FQueue.insert(FQueue.end(), std::make_move_iterator(FInJobs.begin()),
+                  std::make_move_iterator(FInJobs.end()));
+    for (TTagJob& job : FInFirst) {
         FQueue.push_front(std::move(job));
         FFrontUrgent = true;
         ++FChanged;
     }
-    FWake.notify_one();
+    FInReplace = false;
+    FInJobs.clear();
+    FInFirst.clear();
+    lock.unlock();
+    FWake.notify_all();
 }
 
-void TTagScanner::Cancel() {
-    const std::lock_guard lock(FMutex);
-    FQueue.clear();
-    FFrontUrgent = false;
-    ++FReplaced;
-    ++FChanged;
+void TTagScanner::Collect() {
+    // Newest first as handed over: turned round, they come in the order they were finished.
+    TBatch* newest = FDone.exchange(nullptr, std::memory_order_acquire);
+    TBatch* oldest = nullptr;
+    while (newest)
+        oldest = std::exchange(newest, std::exchange(newest->Next, oldest));
+    while (oldest) {
+        TBatch* batch = std::exchange(oldest, oldest->Next);
+        FTaken.insert(FTaken.end(), std::make_move_iterator(batch->Results.begin()),
+                      std::make_move_iterator(batch->Results.end()));
+        FUnfinished -= static_cast<std::int64_t>(batch->Results.size());
+        batch->Results.clear();
+        // The jobs' texts were made on this thread: freed here.
+        batch->Jobs.clear();
+        Push(FSpare, batch);
+    }
 }
 
 std::vector<TTagResult> TTagScanner::Take(std::size_t most) {
-    const std::lock_guard lock(FMutex);
+    Flush();
     FSignalled = false;
-    const std::size_t count = std::min(most, FResults.size());
+    Collect();
+    const std::size_t count = std::min(most, FTaken.size());
     std::vector<TTagResult> taken(
-        std::make_move_iterator(FResults.begin()),
-        std::make_move_iterator(FResults.begin() + static_cast<std::ptrdiff_t>(count)));
-    FResults.erase(FResults.begin(), FResults.begin() + static_cast<std::ptrdiff_t>(count));
+        std::make_move_iterator(FTaken.begin()),
+        std::make_move_iterator(FTaken.begin() + static_cast<std::ptrdiff_t>(count)));
+    FTaken.erase(FTaken.begin(), FTaken.begin() + static_cast<std::ptrdiff_t>(count));
     return taken;
 }
 
-bool TTagScanner::Idle() const {
-    const std::lock_guard lock(FMutex);
-    return FQueue.empty() && FBusy == 0 && FResults.empty();
+void TTagScanner::Recycle(std::vector<TTagResult> used) {
+    if (used.empty())
+        return;
+    auto* batch = new TBatch;
+    batch->Results = std::move(used);
+    Push(FSpare, batch);
 }
 
-void TTagScanner::FinishedLocked(std::vector<TTagResult>& results) {
-    FResults.insert(FResults.end(), std::make_move_iterator(results.begin()),
-                    std::make_move_iterator(results.end()));
-    results.clear();
-    if (FSignalled)
+bool TTagScanner::Idle() const {
+    return FUnfinished.load() == 0 && FTaken.empty() && !FInReplace && FInJobs.empty() &&
+           FInFirst.empty();
+}
+
+void TTagScanner::HandOver(TBatch*& batch) {
+    if (!batch || batch->Results.empty())
         return;
-    FSignalled = true;
-    QMetaObject::invokeMethod(
-        this, [this] { Q_EMIT ResultsWaiting(); }, Qt::QueuedConnection);
+    Push(FDone, std::exchange(batch, nullptr));
+    if (!FSignalled.exchange(true))
+        QMetaObject::invokeMethod(
+            this, [this] { Q_EMIT ResultsWaiting(); }, Qt::QueuedConnection);
 }
 
 void TTagScanner::Work() {
@@ -120,12 +191,33 @@ void TTagScanner::Work() {
     // The cache is read while the first rows are still coming, not when their tags are asked for.
     if (FCache && !FPreloading.test_and_set())
         FCache->Preload();
-    // The jobs this worker took, and what it finished and has not handed over yet; whenever it
-    // lets go of the lock with any here, it counts as busy.
+    // The jobs this worker took; the batch it fills, and emptied ones to fill next. Whenever it
+    // lets go of the lock with results in its batch, it counts as busy.
     std::vector<TTagJob> taken;
-    std::vector<TTagResult> finished;
     taken.reserve(JobsAtOnce);
-    finished.reserve(ResultsAtOnce);
+    TBatch* batch = nullptr;
+    TBatch* spares = nullptr;
+    const auto fill = [&]() -> TBatch& {
+        if (!batch) {
+            if (!spares)
+                spares = FSpare.exchange(nullptr, std::memory_order_acquire);
+            if (spares) {
+                batch = std::exchange(spares, spares->Next);
+                // What the taker gave back is freed here, off its thread.
+                batch->Results.clear();
+            } else {
+                batch = new TBatch;
+                batch->Results.reserve(ResultsAtOnce);
+                batch->Jobs.reserve(JobsAtOnce);
+            }
+            batch->Next = nullptr;
+        }
+        return *batch;
+    };
+    const auto cleanUp = qScopeGuard([&] {
+        DeleteAll(batch);
+        DeleteAll(spares);
+    });
     std::unique_lock lock(FMutex);
     for (;;) {
         const auto ready = [this] { return FStopping || !FQueue.empty(); };
@@ -158,7 +250,7 @@ void TTagScanner::Work() {
         std::size_t done = 0;
         // A job put first or a new queue makes the rest of what was taken wait or go.
         for (; done < taken.size() && (done == 0 || FChanged.load() == changed); ++done) {
-            const TTagJob& job = taken[done];
+            TTagJob& job = taken[done];
             TTagResult result{job.Id, std::nullopt};
             if (const std::optional<TTagFileKey> key = TagFileKeyOf(job.Path)) {
                 if (FCache)
@@ -169,26 +261,36 @@ void TTagScanner::Work() {
                         FCache->Put(*key, *result.Tags);
                 }
             }
-            finished.push_back(std::move(result));
-            if (urgent || finished.size() >= ResultsAtOnce) {
+            TBatch& into = fill();
+            into.Results.push_back(std::move(result));
+            into.Jobs.push_back(std::move(job));
+            if (urgent || into.Results.size() >= ResultsAtOnce) {
                 urgent = false;
-                const std::lock_guard handOver(FMutex);
-                FinishedLocked(finished);
+                HandOver(batch);
             }
         }
         lock.lock();
         --FBusy;
         // Left undone: dropped when the queue was replaced, else back at its front, after the
         // job put first.
-        if (done < taken.size() && FReplaced == replaced) {
-            const auto at = FQueue.begin() + (FFrontUrgent && !FQueue.empty() ? 1 : 0);
-            FQueue.insert(
-                at, std::make_move_iterator(taken.begin() + static_cast<std::ptrdiff_t>(done)),
-                std::make_move_iterator(taken.end()));
+        if (done < taken.size()) {
+            if (FReplaced == replaced) {
+                const auto at = FQueue.begin() + (FFrontUrgent && !FQueue.empty() ? 1 : 0);
+                FQueue.insert(
+                    at, std::make_move_iterator(taken.begin() + static_cast<std::ptrdiff_t>(done)),
+                    std::make_move_iterator(taken.end()));
+            } else {
+                FUnfinished -= static_cast<std::int64_t>(taken.size() - done);
+                TBatch& into = fill();
+                into.Jobs.insert(
+                    into.Jobs.end(),
+                    std::make_move_iterator(taken.begin() + static_cast<std::ptrdiff_t>(done)),
+                    std::make_move_iterator(taken.end()));
+            }
         }
         taken.clear();
-        if (!finished.empty() && (FQueue.empty() || finished.size() >= ResultsAtOnce / 2))
-            FinishedLocked(finished);
+        if (batch && (FQueue.empty() || batch->Results.size() >= ResultsAtOnce / 2))
+            HandOver(batch);
         if (FBusy == 0 && FQueue.empty() && FCache)
             FReleaseDue = true;
     }
