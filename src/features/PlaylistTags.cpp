@@ -45,7 +45,7 @@ constexpr int PathsWidth = 500;
 
 // A turn of the event loop spends at most this long taking results in or planning a scan, in
 // milliseconds, so the window never waits a frame for the tags.
-constexpr qint64 TurnBudget = 4;
+constexpr qint64 TurnBudgetNs = 4'000'000;
 // Results taken in between looks at the clock.
 constexpr std::size_t TakeSlice = 512;
 // While tags stream in, the tag columns are repainted at most this often, in milliseconds; the
@@ -56,7 +56,7 @@ constexpr qint64 RepaintInterval = 100;
 
 TPlaylistTags::TPlaylistTags(TFileView& view, TOwnSettings& settings, QMenu& viewMenu,
                              std::string cacheFile, TTagReadFunction read, int workers)
-    : FView(view), FSettings(settings), FPlanTimer(new QTimer(this)), FTakeTimer(new QTimer(this)),
+    : FView(view), FSettings(settings), FWorkTimer(new QTimer(this)),
       FRepaintTimer(new QTimer(this)) {
     if (!cacheFile.empty())
         FCache = std::make_shared<TTagCache>(std::move(cacheFile));
@@ -85,15 +85,12 @@ TPlaylistTags::TPlaylistTags(TFileView& view, TOwnSettings& settings, QMenu& vie
         connect(report->header(), &QHeaderView::sectionClicked, this,
                 [this](int column) { Guarded([&] { SortByColumn(column); }); });
 
-    FPlanTimer->setSingleShot(true);
-    FPlanTimer->setInterval(0);
-    On(FPlanTimer, &QTimer::timeout, this, &TPlaylistTags::ContinuePlan);
-    FTakeTimer->setSingleShot(true);
-    FTakeTimer->setInterval(0);
-    On(FTakeTimer, &QTimer::timeout, this, &TPlaylistTags::TakeResults);
+    FWorkTimer->setSingleShot(true);
+    FWorkTimer->setInterval(0);
+    On(FWorkTimer, &QTimer::timeout, this, &TPlaylistTags::Work);
     FRepaintTimer->setSingleShot(true);
     On(FRepaintTimer, &QTimer::timeout, this, &TPlaylistTags::Repaint);
-    On(FScanner.get(), &TTagScanner::ResultsWaiting, this, &TPlaylistTags::TakeResults);
+    connect(FScanner.get(), &TTagScanner::ResultsWaiting, this, [this] { FWorkTimer->start(); });
     TListItems& rows = *FView.Items();
     On(&rows, &TListItems::OnChange, this, &TPlaylistTags::PlanScan);
     connect(&rows, &TListItems::OnDeletions, this, [this](const std::vector<TListItem*>& gone) {
@@ -232,11 +229,23 @@ void TPlaylistTags::PlanScan() {
     FPlanReplaces = true;
     FPlanStep = 0;
     FPlanFirst = -1;
-    FPlanTimer->start();
+    FWorkTimer->start();
+}
+
+void TPlaylistTags::Work() {
+    QElapsedTimer clock;
+    clock.start();
+    // Planning and taking results share a turn's budget, the plan at most half of it while
+    // results wait, so neither holds the other up and the turn stays short.
+    if (FPlanning)
+        ContinuePlan(clock, FScanner->Idle() ? TurnBudgetNs : TurnBudgetNs / 2);
+    const bool more = TakeResults(clock);
+    if (FPlanning || more)
+        FWorkTimer->start();
 }
 
 // Step 0 is the first row in view; then one below, one above, and so on outward.
-void TPlaylistTags::ContinuePlan() {
+void TPlaylistTags::ContinuePlan(const QElapsedTimer& clock, qint64 budgetNs) {
     const TListItems& rows = *FView.Items();
     const std::int64_t count = rows.Count();
     // Where the view is, asked once its rows are laid out for painting, not while they come.
@@ -248,11 +257,10 @@ void TPlaylistTags::ContinuePlan() {
                 FPlanFirst = top.row();
         }
         FPlanFirst = std::clamp(FPlanFirst, 0, std::max(0, rows.Count() - 1));
+        FPending.Reserve(static_cast<std::size_t>(rows.Count()));
     }
     const std::int64_t steps = 2 * std::max<std::int64_t>(FPlanFirst, count - FPlanFirst) + 1;
     std::vector<TTagJob> jobs;
-    QElapsedTimer clock;
-    clock.start();
     while (FPlanStep < steps) {
         const std::int64_t step = FPlanStep++;
         const std::int64_t index = step % 2 ? FPlanFirst + (step + 1) / 2 : FPlanFirst - step / 2;
@@ -265,7 +273,7 @@ void TPlaylistTags::ContinuePlan() {
                     jobs.push_back({row->Serial(), row->SubItem(0)});
             }
         }
-        if ((FPlanStep & 1023) == 0 && clock.elapsed() >= TurnBudget)
+        if ((FPlanStep & 1023) == 0 && clock.nsecsElapsed() >= budgetNs)
             break;
     }
     if (FPlanReplaces)
@@ -273,18 +281,14 @@ void TPlaylistTags::ContinuePlan() {
     else if (!jobs.empty())
         FScanner->Append(std::move(jobs));
     FPlanReplaces = false;
-    if (FPlanStep < steps) {
-        FPlanTimer->start();
+    if (FPlanStep < steps)
         return;
-    }
     FPlanning = false;
     if (FPending.Size() == 0)
         Q_EMIT TagsArrived();
 }
 
-void TPlaylistTags::TakeResults() {
-    QElapsedTimer clock;
-    clock.start();
+bool TPlaylistTags::TakeResults(const QElapsedTimer& clock) {
     bool changed = false;
     bool more = false;
     for (;;) {
@@ -308,15 +312,15 @@ void TPlaylistTags::TakeResults() {
             }
             changed = true;
         }
-        if (results.size() < TakeSlice)
+        const bool last = results.size() < TakeSlice;
+        FScanner->Recycle(std::move(results));
+        if (last)
             break;
-        if (clock.elapsed() >= TurnBudget) {
+        if (clock.nsecsElapsed() >= TurnBudgetNs) {
             more = true;
             break;
         }
     }
-    if (more)
-        FTakeTimer->start();
     const bool done = FPending.Size() == 0 && !FPlanning;
     // A finished scan keeps nothing for the rows it waited for.
     if (done)
@@ -328,9 +332,9 @@ void TPlaylistTags::TakeResults() {
         else if (!FRepaintTimer->isActive())
             FRepaintTimer->start(static_cast<int>(RepaintInterval - FRepainted.elapsed()));
     }
-    if (!changed)
-        return;
-    Q_EMIT TagsArrived();
+    if (changed)
+        Q_EMIT TagsArrived();
+    return more;
 }
 
 void TPlaylistTags::Repaint() {

@@ -82,8 +82,12 @@ private:
     // Queues the rows whose tags are not known, from the rows in view outward, a slice of them
     // per event-loop turn.
     void PlanScan();
-    void ContinuePlan();
-    void TakeResults();
+    // One turn's work: a slice of the plan and the results that wait, within a budget.
+    void Work();
+    // Plans until clock reaches budgetNs.
+    void ContinuePlan(const QElapsedTimer& clock, qint64 budgetNs);
+    // Takes results in until none wait or clock reaches the turn's budget; whether more wait.
+    bool TakeResults(const QElapsedTimer& clock);
     // Repaints the tag columns for the tags that came since the last time.
     void Repaint();
     void Forget(const TListItem* row);
@@ -97,8 +101,7 @@ private:
     std::vector<TTagField> FShown;
     // Rows handed to the scanner, by serial, until their result comes.
     TFlatKeyMap<const TListItem*> FPending;
-    QTimer* FPlanTimer;
-    QTimer* FTakeTimer;
+    QTimer* FWorkTimer;
     // When the tag columns were last repainted for tags that came; while many come, the view is
     // repainted a few times a second, not at every batch.
     QElapsedTimer FRepainted;
