@@ -40,6 +40,8 @@ TTagScanner::~TTagScanner() {
         const std::lock_guard lock(FMutex);
         FStopping = true;
         FQueue.clear();
+        // Workers stop going through the jobs they took.
+        ++FChanged;
     }
     FWake.notify_all();
     for (std::thread& thread : FThreads)
