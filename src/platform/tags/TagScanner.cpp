@@ -157,6 +157,10 @@ std::vector<TTagResult> TTagScanner::Take(std::size_t most) {
     Flush();
     FSignalled = false;
     Collect();
+    // Once everything asked for came, the batches kept for the workers go: a finished scan holds
+    // nothing, and no worker is busy to be held up by their freeing.
+    if (FUnfinished.load() == 0)
+        DeleteAll(FSpare.exchange(nullptr, std::memory_order_acquire));
     const std::size_t count = std::min(most, FTaken.size());
     std::vector<TTagResult> taken(
         std::make_move_iterator(FTaken.begin()),
@@ -197,6 +201,8 @@ void TTagScanner::Work() {
     // lets go of the lock with results in its batch, it counts as busy.
     std::vector<TTagJob> taken;
     taken.reserve(JobsAtOnce);
+    // What the jobs taken read, for the cache, kept there at once after them.
+    std::vector<std::pair<TTagFileKey, TTagText>> toKeep;
     TBatch* batch = nullptr;
     TBatch* spares = nullptr;
     const auto fill = [&]() -> TBatch& {
@@ -205,8 +211,12 @@ void TTagScanner::Work() {
                 spares = FSpare.exchange(nullptr, std::memory_order_acquire);
             if (spares) {
                 batch = std::exchange(spares, spares->Next);
-                // What the taker gave back is freed here, off its thread.
+                // What the taker gave back is freed here, off its thread, down to a batch's room.
                 batch->Results.clear();
+                if (batch->Results.capacity() > ResultsAtOnce) {
+                    std::vector<TTagResult>().swap(batch->Results);
+                    batch->Results.reserve(ResultsAtOnce);
+                }
             } else {
                 batch = new TBatch;
                 batch->Results.reserve(ResultsAtOnce);
@@ -232,6 +242,15 @@ void TTagScanner::Work() {
                 FCache->Release();
                 lock.lock();
             }
+            continue;
+        }
+        // With nothing to do, the batches kept for later go: a finished scan holds nothing.
+        if (!ready() && (spares || batch)) {
+            lock.unlock();
+            HandOver(batch);
+            DeleteAll(std::exchange(spares, nullptr));
+            DeleteAll(std::exchange(batch, nullptr));
+            lock.lock();
             continue;
         }
         FWake.wait(lock, ready);
@@ -260,7 +279,7 @@ void TTagScanner::Work() {
                 if (!result.Tags) {
                     result.Tags = FRead(job.Path);
                     if (result.Tags && FCache)
-                        FCache->Put(*key, *result.Tags);
+                        toKeep.emplace_back(*key, *result.Tags);
                 }
             }
             TBatch& into = fill();
@@ -270,6 +289,10 @@ void TTagScanner::Work() {
                 urgent = false;
                 HandOver(batch);
             }
+        }
+        if (FCache) {
+            FCache->PutAll(toKeep);
+            toKeep.clear();
         }
         lock.lock();
         --FBusy;
