@@ -149,7 +149,7 @@ void TTagScanner::Collect() {
         batch->Results.clear();
         // The jobs' texts were made on this thread: freed here.
         batch->Jobs.clear();
-        Push(FSpare, batch);
+        KeepSpare(batch);
     }
 }
 
@@ -159,8 +159,12 @@ std::vector<TTagResult> TTagScanner::Take(std::size_t most) {
     Collect();
     // Once everything asked for came, the batches kept for the workers go: a finished scan holds
     // nothing, and no worker is busy to be held up by their freeing.
-    if (FUnfinished.load() == 0)
-        DeleteAll(FSpare.exchange(nullptr, std::memory_order_acquire));
+    if (FUnfinished.load() == 0) {
+        TBatch* spares = FSpare.exchange(nullptr, std::memory_order_acquire);
+        for (const TBatch* counted = spares; counted; counted = counted->Next)
+            --FSpareCount;
+        DeleteAll(spares);
+    }
     const std::size_t count = std::min(most, FTaken.size());
     std::vector<TTagResult> taken(
         std::make_move_iterator(FTaken.begin()),
@@ -174,6 +178,16 @@ void TTagScanner::Recycle(std::vector<TTagResult> used) {
         return;
     auto* batch = new TBatch;
     batch->Results = std::move(used);
+    KeepSpare(batch);
+}
+
+void TTagScanner::KeepSpare(TBatch* batch) {
+    // A few for each worker; more would only hold memory.
+    if (FSpareCount.load() >= static_cast<int>(2 * FThreads.size() + 4)) {
+        delete batch;
+        return;
+    }
+    ++FSpareCount;
     Push(FSpare, batch);
 }
 
@@ -207,8 +221,11 @@ void TTagScanner::Work() {
     TBatch* spares = nullptr;
     const auto fill = [&]() -> TBatch& {
         if (!batch) {
-            if (!spares)
+            if (!spares) {
                 spares = FSpare.exchange(nullptr, std::memory_order_acquire);
+                for (const TBatch* counted = spares; counted; counted = counted->Next)
+                    --FSpareCount;
+            }
             if (spares) {
                 batch = std::exchange(spares, spares->Next);
                 // What the taker gave back is freed here, off its thread, down to a batch's room.

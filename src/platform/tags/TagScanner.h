@@ -83,6 +83,8 @@ private:
     void Work();
     // Hands a worker's finished results over.
     void HandOver(TBatch*& batch);
+    // Keeps an emptied batch for the workers, unless enough are kept.
+    void KeepSpare(TBatch* batch);
     // Moves what the workers handed over to FTaken.
     void Collect();
     // Puts what Scan, Append, ScanFirst and Cancel asked for into the queue, unless a worker
@@ -100,6 +102,7 @@ private:
     // Handed over by the workers, newest first; emptied batches for the workers to use again.
     std::atomic<TBatch*> FDone = nullptr;
     std::atomic<TBatch*> FSpare = nullptr;
+    std::atomic<int> FSpareCount = 0;
     // Results collected and not yet taken (the taker's thread only).
     std::deque<TTagResult> FTaken;
     // What was asked for and not yet put into the queue (the taker's thread only): the queue
