@@ -45,15 +45,19 @@ constexpr int PathsWidth = 500;
 
 // A turn of the event loop spends at most this long taking results in or planning a scan, in
 // milliseconds, so the window never waits a frame for the tags.
-constexpr qint64 TurnBudget = 4;
+constexpr qint64 TurnBudgetNs = 4'000'000;
 // Results taken in between looks at the clock.
-constexpr std::size_t TakeSlice = 128;
+constexpr std::size_t TakeSlice = 512;
+// While tags stream in, the tag columns are repainted at most this often, in milliseconds; the
+// rows in view are read first, so their tags are painted by the first batch's repaint.
+constexpr qint64 RepaintInterval = 100;
 
 } // namespace
 
 TPlaylistTags::TPlaylistTags(TFileView& view, TOwnSettings& settings, QMenu& viewMenu,
                              std::string cacheFile, TTagReadFunction read, int workers)
-    : FView(view), FSettings(settings), FPlanTimer(new QTimer(this)), FTakeTimer(new QTimer(this)) {
+    : FView(view), FSettings(settings), FWorkTimer(new QTimer(this)),
+      FRepaintTimer(new QTimer(this)) {
     if (!cacheFile.empty())
         FCache = std::make_shared<TTagCache>(std::move(cacheFile));
     FScanner = std::make_unique<TTagScanner>(std::move(read), FCache,
@@ -81,13 +85,12 @@ TPlaylistTags::TPlaylistTags(TFileView& view, TOwnSettings& settings, QMenu& vie
         connect(report->header(), &QHeaderView::sectionClicked, this,
                 [this](int column) { Guarded([&] { SortByColumn(column); }); });
 
-    FPlanTimer->setSingleShot(true);
-    FPlanTimer->setInterval(0);
-    On(FPlanTimer, &QTimer::timeout, this, &TPlaylistTags::ContinuePlan);
-    FTakeTimer->setSingleShot(true);
-    FTakeTimer->setInterval(0);
-    On(FTakeTimer, &QTimer::timeout, this, &TPlaylistTags::TakeResults);
-    On(FScanner.get(), &TTagScanner::ResultsWaiting, this, &TPlaylistTags::TakeResults);
+    FWorkTimer->setSingleShot(true);
+    FWorkTimer->setInterval(0);
+    On(FWorkTimer, &QTimer::timeout, this, &TPlaylistTags::Work);
+    FRepaintTimer->setSingleShot(true);
+    On(FRepaintTimer, &QTimer::timeout, this, &TPlaylistTags::Repaint);
+    connect(FScanner.get(), &TTagScanner::ResultsWaiting, this, [this] { FWorkTimer->start(); });
     TListItems& rows = *FView.Items();
     On(&rows, &TListItems::OnChange, this, &TPlaylistTags::PlanScan);
     connect(&rows, &TListItems::OnDeletions, this, [this](const std::vector<TListItem*>& gone) {
@@ -114,11 +117,11 @@ std::optional<TTagText> TPlaylistTags::TextOf(const TListItem& row) const {
 }
 
 bool TPlaylistTags::LengthsComplete() const {
-    return !FPlanning && FPending.empty();
+    return !FPlanning && FPending.Size() == 0;
 }
 
 bool TPlaylistTags::Idle() const {
-    return !FPlanning && FPending.empty() && FScanner->Idle();
+    return !FPlanning && FPending.Size() == 0 && FScanner->Idle();
 }
 
 QAction& TPlaylistTags::ColumnItem(TTagField field) const {
@@ -128,7 +131,7 @@ QAction& TPlaylistTags::ColumnItem(TTagField field) const {
 void TPlaylistTags::PlayingRow(const TListItem* row) {
     if (!row)
         return;
-    FPending[row->Serial()] = row;
+    FPending.Put(row->Serial()) = row;
     FScanner->ScanFirst({row->Serial(), row->SubItem(0)});
 }
 
@@ -220,16 +223,28 @@ void TPlaylistTags::SortByColumn(int column) {
 void TPlaylistTags::PlanScan() {
     // A new plan replaces the queue: every row whose tags are not known is planned again, in
     // the order of the rows in view now.
-    FPending.clear();
+    FPending.Clear();
     FPlanning = true;
     FPlanReplaces = true;
     FPlanStep = 0;
     FPlanFirst = -1;
-    FPlanTimer->start();
+    FWorkTimer->start();
+}
+
+void TPlaylistTags::Work() {
+    QElapsedTimer clock;
+    clock.start();
+    // Planning and taking results share a turn's budget, the plan at most half of it while
+    // results wait, so neither holds the other up and the turn stays short.
+    if (FPlanning)
+        ContinuePlan(clock, FScanner->Idle() ? TurnBudgetNs : TurnBudgetNs / 2);
+    const bool more = TakeResults(clock);
+    if (FPlanning || more)
+        FWorkTimer->start();
 }
 
 // Step 0 is the first row in view; then one below, one above, and so on outward.
-void TPlaylistTags::ContinuePlan() {
+void TPlaylistTags::ContinuePlan(const QElapsedTimer& clock, qint64 budgetNs) {
     const TListItems& rows = *FView.Items();
     const std::int64_t count = rows.Count();
     // Where the view is, asked once its rows are laid out for painting, not while they come.
@@ -241,20 +256,23 @@ void TPlaylistTags::ContinuePlan() {
                 FPlanFirst = top.row();
         }
         FPlanFirst = std::clamp(FPlanFirst, 0, std::max(0, rows.Count() - 1));
+        FPending.Reserve(static_cast<std::size_t>(rows.Count()));
     }
     const std::int64_t steps = 2 * std::max<std::int64_t>(FPlanFirst, count - FPlanFirst) + 1;
     std::vector<TTagJob> jobs;
-    QElapsedTimer clock;
-    clock.start();
     while (FPlanStep < steps) {
         const std::int64_t step = FPlanStep++;
         const std::int64_t index = step % 2 ? FPlanFirst + (step + 1) / 2 : FPlanFirst - step / 2;
         if (index >= 0 && index < count) {
             const TListItem* row = rows.Item(static_cast<int>(index));
-            if (!FStore.Find(row) && FPending.emplace(row->Serial(), row).second)
-                jobs.push_back({row->Serial(), row->SubItem(0)});
+            bool made = false;
+            if (!FStore.Find(row)) {
+                FPending.Put(row->Serial(), &made) = row;
+                if (made)
+                    jobs.push_back({row->Serial(), row->SubItem(0)});
+            }
         }
-        if ((FPlanStep & 1023) == 0 && clock.elapsed() >= TurnBudget)
+        if ((FPlanStep & 1023) == 0 && clock.nsecsElapsed() >= budgetNs)
             break;
     }
     if (FPlanReplaces)
@@ -262,58 +280,72 @@ void TPlaylistTags::ContinuePlan() {
     else if (!jobs.empty())
         FScanner->Append(std::move(jobs));
     FPlanReplaces = false;
-    if (FPlanStep < steps) {
-        FPlanTimer->start();
+    if (FPlanStep < steps)
         return;
-    }
     FPlanning = false;
-    if (FPending.empty())
+    if (FPending.Size() == 0)
         Q_EMIT TagsArrived();
 }
 
-void TPlaylistTags::TakeResults() {
-    QElapsedTimer clock;
-    clock.start();
+bool TPlaylistTags::TakeResults(const QElapsedTimer& clock) {
     bool changed = false;
     bool more = false;
     for (;;) {
         std::vector<TTagResult> results = FScanner->Take(TakeSlice);
+        FStore.Reserve(FStore.Size() + results.size());
         for (TTagResult& result : results) {
-            const auto pending = FPending.find(result.Id);
-            if (pending == FPending.end())
+            const TListItem* const* pending = FPending.Find(result.Id);
+            if (!pending)
                 continue;
-            const TListItem* row = pending->second;
-            FPending.erase(pending);
+            const TListItem* row = *pending;
+            FPending.Take(result.Id);
             if (const TTagRecord* old = FStore.Find(row)) {
                 FTotalMs -= old->LengthMs;
             }
             // An unreadable file is known to have nothing, so it is not read again and again.
-            const TTagText tags = result.Tags ? std::move(*result.Tags) : TTagText();
-            FStore.Set(row, tags);
-            FTotalMs += tags.LengthMs;
+            if (result.Tags) {
+                FStore.Set(row, *result.Tags);
+                FTotalMs += result.Tags->LengthMs;
+            } else {
+                FStore.Set(row, TTagText());
+            }
             changed = true;
         }
-        if (results.size() < TakeSlice)
+        const bool last = results.size() < TakeSlice;
+        FScanner->Recycle(std::move(results));
+        if (last)
             break;
-        if (clock.elapsed() >= TurnBudget) {
+        if (clock.nsecsElapsed() >= TurnBudgetNs) {
             more = true;
             break;
         }
     }
-    if (more)
-        FTakeTimer->start();
+    const bool done = FPending.Size() == 0 && !FPlanning;
     // A finished scan keeps nothing for the rows it waited for.
-    if (FPending.empty() && !FPlanning)
-        std::unordered_map<std::uint64_t, const TListItem*>().swap(FPending);
-    if (!changed)
-        return;
+    if (done)
+        FPending.Clear();
+    FRepaintDue = FRepaintDue || changed;
+    if (FRepaintDue) {
+        if (done || !FRepainted.isValid() || FRepainted.elapsed() >= RepaintInterval)
+            Repaint();
+        else if (!FRepaintTimer->isActive())
+            FRepaintTimer->start(static_cast<int>(RepaintInterval - FRepainted.elapsed()));
+    }
+    if (changed)
+        Q_EMIT TagsArrived();
+    return more;
+}
+
+void TPlaylistTags::Repaint() {
+    FRepaintTimer->stop();
+    FRepaintDue = false;
+    FRepainted.start();
     if (!FShown.empty())
         FView.CurrentView()->viewport()->update();
-    Q_EMIT TagsArrived();
 }
 
 void TPlaylistTags::Forget(const TListItem* row) {
-    FPending.erase(row->Serial());
+    FPending.Take(row->Serial());
     if (const TTagRecord* old = FStore.Find(row)) {
         FTotalMs -= old->LengthMs;
         FStore.Forget(row);

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "core/media/MediaDevice.h"
+#include "core/tags/FlatKeyMap.h"
 #include "core/tags/TagRecord.h"
 #include "platform/tags/TagReader.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <array>
@@ -81,8 +83,14 @@ private:
     // Queues the rows whose tags are not known, from the rows in view outward, a slice of them
     // per event-loop turn.
     void PlanScan();
-    void ContinuePlan();
-    void TakeResults();
+    // One turn's work: a slice of the plan and the results that wait, within a budget.
+    void Work();
+    // Plans until clock reaches budgetNs.
+    void ContinuePlan(const QElapsedTimer& clock, qint64 budgetNs);
+    // Takes results in until none wait or clock reaches the turn's budget; whether more wait.
+    bool TakeResults(const QElapsedTimer& clock);
+    // Repaints the tag columns for the tags that came since the last time.
+    void Repaint();
     void Forget(const TListItem* row);
 
     TFileView& FView;
@@ -93,9 +101,13 @@ private:
     std::array<QAction*, TagFieldCount> FItems{};
     std::vector<TTagField> FShown;
     // Rows handed to the scanner, by serial, until their result comes.
-    std::unordered_map<std::uint64_t, const TListItem*> FPending;
-    QTimer* FPlanTimer;
-    QTimer* FTakeTimer;
+    TFlatKeyMap<const TListItem*> FPending;
+    QTimer* FWorkTimer;
+    // When the tag columns were last repainted for tags that came; while many come, the view is
+    // repainted a few times a second, not at every batch.
+    QElapsedTimer FRepainted;
+    QTimer* FRepaintTimer;
+    bool FRepaintDue = false;
     // Where the plan under way is: the row it starts from and how many steps it has made.
     int FPlanFirst = 0;
     std::int64_t FPlanStep = 0;

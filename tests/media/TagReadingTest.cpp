@@ -87,3 +87,29 @@ TEST(TagReading, AFileRetaggedAfterItWasCachedIsReadAgain) {
     ASSERT_TRUE(second);
     EXPECT_EQ(second->Title, "After");
 }
+
+// Tags and stream headers far from a file's start are read as well as those in its first bytes:
+// a tag bigger than the part read at once, and an INFO list after a long WAV's samples.
+TEST(TagReading, TagsBeyondTheFirstBytesOfAFileAreRead) {
+    TTempTree tree;
+    const std::string longTitle(150'000, 'x');
+    for (const TTaggedFormat format :
+         {TTaggedFormat::Mp3, TTaggedFormat::Flac, TTaggedFormat::Ogg}) {
+        const std::string path = tree.Path(std::string("long.") + TaggedExtension(format));
+        WriteTagged(path, format, Full(longTitle), 1000);
+        const std::optional<TTagText> tags = ReadTags(path);
+        ASSERT_TRUE(tags) << path;
+        EXPECT_EQ(tags->Title, longTitle) << path;
+        EXPECT_EQ(tags->Album, "The Album") << path;
+        EXPECT_EQ(tags->Disc, 2u) << path;
+        EXPECT_NEAR(tags->LengthMs, 1000, 150) << path;
+    }
+    const std::string wav = tree.Path("long.wav");
+    WriteInfoWav(wav, "Far Artist", "Far Title", "Far Album", 12'000);
+    const std::optional<TTagText> tags = ReadTags(wav);
+    ASSERT_TRUE(tags);
+    EXPECT_EQ(tags->Artist, "Far Artist");
+    EXPECT_EQ(tags->Title, "Far Title");
+    EXPECT_EQ(tags->Album, "Far Album");
+    EXPECT_NEAR(tags->LengthMs, 12'000, 5);
+}

@@ -168,3 +168,71 @@ TEST(TagReader, ReadsTheInfoListOfAWavFileWrittenByHand) {
           tree.Path("missing.ogg"), tree.Folder("folder.wav")})
         EXPECT_FALSE(ReadTags(unreadable)) << unreadable;
 }
+
+// A worker takes a handful of jobs at once; what it took and did not begin yet still follows the
+// queue's rules: a new queue drops it, a job put first goes before it, and nothing is read twice.
+TEST(TagScanner, JobsTakenButNotBegunFollowAReplacedQueueOrAnUrgentJob) {
+    struct TCase {
+        const char* Name;
+        bool Replace;
+    };
+    for (const TCase& c : {TCase{"replaced", true}, TCase{"put first", false}}) {
+        TTempTree tree;
+        TCountingReader reader;
+        reader.Hold = true;
+        TTagScanner scanner(reader.Function(), nullptr, 1);
+        std::vector<TTagJob> jobs;
+        for (int i = 0; i < 30; ++i)
+            jobs.push_back({static_cast<std::uint64_t>(i), tree.File(std::to_string(i), "x")});
+        const TTagJob other{100, tree.File("other", "x")};
+        scanner.Scan(jobs);
+        QElapsedTimer clock;
+        clock.start();
+        while (reader.Entered == 0 && clock.elapsed() < 10'000)
+            QThread::msleep(1);
+        ASSERT_EQ(reader.Entered, 1) << c.Name;
+        if (c.Replace)
+            scanner.Scan({other});
+        else
+            scanner.ScanFirst(other);
+        reader.Hold = false;
+        const auto results = Drain(scanner);
+        std::vector<std::string> expected{jobs[0].Path, other.Path};
+        if (!c.Replace)
+            for (std::size_t i = 1; i < jobs.size(); ++i)
+                expected.push_back(jobs[i].Path);
+        EXPECT_EQ(reader.Read, expected) << c.Name;
+        EXPECT_EQ(results.size(), expected.size()) << c.Name;
+    }
+}
+
+// Results given back are used again for later ones: every later result is still exactly its own
+// job's, none lost and none twice.
+TEST(TagScanner, ResultsGivenBackLeaveLaterResultsWhole) {
+    TTempTree tree;
+    TCountingReader reader;
+    TTagScanner scanner(reader.Function(), nullptr, 3);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<TTagJob> jobs;
+        for (int i = 0; i < 300; ++i)
+            jobs.push_back({static_cast<std::uint64_t>(round * 1000 + i),
+                            tree.File("r" + std::to_string(round) + "/" + std::to_string(i), "x")});
+        scanner.Scan(jobs);
+        std::map<std::uint64_t, std::string> titles;
+        QElapsedTimer clock;
+        clock.start();
+        while (titles.size() < jobs.size() && clock.elapsed() < 10'000) {
+            std::vector<TTagResult> results = scanner.Take(7);
+            for (const TTagResult& result : results) {
+                ASSERT_TRUE(result.Tags) << result.Id;
+                EXPECT_TRUE(titles.emplace(result.Id, result.Tags->Title).second) << result.Id;
+            }
+            scanner.Recycle(std::move(results));
+            QThread::usleep(200);
+        }
+        ASSERT_EQ(titles.size(), jobs.size()) << round;
+        for (const TTagJob& job : jobs)
+            EXPECT_EQ(titles.at(job.Id), job.Path.substr(job.Path.rfind('/') + 1)) << job.Id;
+        EXPECT_TRUE(scanner.Idle());
+    }
+}

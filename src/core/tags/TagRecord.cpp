@@ -11,6 +11,8 @@ TSharedTexts::TSharedTexts() {
 }
 
 std::uint32_t TSharedTexts::Share(std::string_view text) {
+    if (text.empty())
+        return 0;
     if (const auto known = FNumbers.find(text); known != FNumbers.end())
         return known->second;
     const auto [place, made] =
@@ -73,22 +75,21 @@ void TTagStore::Set(const void* row, const TTagText& tags) {
     record.Year = Small(tags.Year);
     record.TrackGain = tags.TrackGain;
     record.AlbumGain = tags.AlbumGain;
-    FRecords[row] = record;
+    FRecords.Put(KeyOf(row)) = record;
 }
 
 void TTagStore::Forget(const void* row) {
-    FRecords.erase(row);
+    FRecords.Take(KeyOf(row));
 }
 
 void TTagStore::Clear() {
-    FRecords.clear();
+    FRecords.Clear();
     FShared = TSharedTexts();
     FTitles = TPlainTexts();
 }
 
 const TTagRecord* TTagStore::Find(const void* row) const {
-    const auto found = FRecords.find(row);
-    return found == FRecords.end() ? nullptr : &found->second;
+    return FRecords.Find(KeyOf(row));
 }
 
 TTagText TTagStore::Text(const TTagRecord& record) const {

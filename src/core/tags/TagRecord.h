@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/tags/FlatKeyMap.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -105,9 +107,11 @@ public:
     // Forgets a row's tags, as when the row goes.
     void Forget(const void* row);
     void Clear();
-    // The tags of a row, or null when none are known.
+    // Room for count rows' tags, so that a batch of them goes in without the store growing.
+    void Reserve(std::size_t count) { FRecords.Reserve(count); }
+    // The tags of a row, or null when none are known; valid until the next Set or Forget.
     const TTagRecord* Find(const void* row) const;
-    std::size_t Size() const { return FRecords.size(); }
+    std::size_t Size() const { return FRecords.Size(); }
 
     // A record's fields as plain texts again.
     TTagText Text(const TTagRecord& record) const;
@@ -119,7 +123,9 @@ public:
     std::string ShownText(const TTagRecord& record, TTagField field) const;
 
 private:
-    std::unordered_map<const void*, TTagRecord> FRecords;
+    static std::uint64_t KeyOf(const void* row) { return reinterpret_cast<std::uintptr_t>(row); }
+
+    TFlatKeyMap<TTagRecord> FRecords;
     TSharedTexts FShared;
     TPlainTexts FTitles;
 };

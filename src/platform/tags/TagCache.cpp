@@ -141,14 +141,23 @@ std::optional<TTagText> TTagCache::Find(const TTagFileKey& key) {
 }
 
 void TTagCache::Put(const TTagFileKey& key, const TTagText& tags) {
+    PutAll({{key, tags}});
+}
+
+void TTagCache::PutAll(const std::vector<std::pair<TTagFileKey, TTagText>>& entries) {
+    if (entries.empty())
+        return;
+    const std::int64_t today = FToday();
     const std::lock_guard lock(FMutex);
     LoadLocked();
-    TEntry& entry = FEntries[key.Path];
-    entry.Size = key.Size;
-    entry.ModifiedSeconds = key.ModifiedSeconds;
-    entry.ModifiedNanoseconds = key.ModifiedNanoseconds;
-    entry.SeenDay = FToday();
-    entry.Tags = tags;
+    for (const auto& [key, tags] : entries) {
+        TEntry& entry = FEntries[key.Path];
+        entry.Size = key.Size;
+        entry.ModifiedSeconds = key.ModifiedSeconds;
+        entry.ModifiedNanoseconds = key.ModifiedNanoseconds;
+        entry.SeenDay = today;
+        entry.Tags = tags;
+    }
     FModified = true;
 }
 

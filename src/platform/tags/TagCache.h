@@ -11,6 +11,8 @@
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 // What names one state of a file: its path, size and modification time. A file written again
 // has another key, so its old tags are never taken for its new ones.
@@ -53,6 +55,9 @@ public:
     std::optional<TTagText> Find(const TTagFileKey& key);
     // Keeps tags for the key, replacing what the path had.
     void Put(const TTagFileKey& key, const TTagText& tags);
+    // Keeps each of these as Put does, under one lock: workers that read many files meet at the
+    // cache once a handful, not once a file.
+    void PutAll(const std::vector<std::pair<TTagFileKey, TTagText>>& entries);
     // Reads the file now if it was not read, as the first look-up would.
     void Preload() { EnsureLoaded(); }
     // How many entries are held now (the file read first if it was not).

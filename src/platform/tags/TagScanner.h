@@ -44,8 +44,8 @@ public:
     // Waits for the reads under way (not the queue) and saves the cache.
     ~TTagScanner() override;
 
-    // How many workers suit this machine: all its cores but one, never more than four: past
-    // that the file system's look-ups, not the reading, set the pace.
+    // How many workers suit this machine: all its cores but one (at most 16). They read at a low
+    // priority, so a core the window or the sound wants is theirs at once.
     static int DefaultWorkers();
     int Workers() const { return static_cast<int>(FThreads.size()); }
 
@@ -57,9 +57,13 @@ public:
     void ScanFirst(TTagJob job);
     // Drops every job not yet begun; results of reads under way still come.
     void Cancel();
-    // Up to most of the results that wait, in the order they were finished.
+    // Up to most of the results that wait, in the order they were finished. Never waits for a
+    // worker.
     std::vector<TTagResult> Take(std::size_t most);
-    // Whether nothing is queued, being read, or waiting to be taken.
+    // Gives results taken and used back, so that the workers, not this thread, free what they
+    // made (a thread freeing another's memory can wait for it, as long as it is off its core).
+    void Recycle(std::vector<TTagResult> used);
+    // Whether nothing is queued, being read, or waiting to be taken. Never waits for a worker.
     bool Idle() const;
 
 Q_SIGNALS:
@@ -67,17 +71,53 @@ Q_SIGNALS:
     void ResultsWaiting();
 
 private:
+    // Results on their way from a worker to the taker, and the jobs they were for: the jobs'
+    // texts go back to the thread that made them, the results' to the workers (Recycle).
+    struct TBatch {
+        std::vector<TTagResult> Results;
+        std::vector<TTagJob> Jobs;
+        TBatch* Next = nullptr;
+    };
+    static void Push(std::atomic<TBatch*>& stack, TBatch* batch);
+    static void DeleteAll(TBatch* batch);
     void Work();
-    void Finished(TTagResult result);
+    // Hands a worker's finished results over.
+    void HandOver(TBatch*& batch);
+    // Keeps an emptied batch for the workers, unless enough are kept.
+    void KeepSpare(TBatch* batch);
+    // Moves what the workers handed over to FTaken.
+    void Collect();
+    // Puts what Scan, Append, ScanFirst and Cancel asked for into the queue, unless a worker
+    // holds the lock: then soon.
+    void Flush();
 
     const TTagReadFunction FRead;
     const std::shared_ptr<TTagCache> FCache;
     mutable std::mutex FMutex;
     std::condition_variable FWake;
     std::deque<TTagJob> FQueue;
-    std::vector<TTagResult> FResults;
     int FBusy = 0;
-    bool FSignalled = false;
+    // Jobs given and neither dropped nor collected as results.
+    std::atomic<std::int64_t> FUnfinished = 0;
+    // Handed over by the workers, newest first; emptied batches for the workers to use again.
+    std::atomic<TBatch*> FDone = nullptr;
+    std::atomic<TBatch*> FSpare = nullptr;
+    std::atomic<int> FSpareCount = 0;
+    // Results collected and not yet taken (the taker's thread only).
+    std::deque<TTagResult> FTaken;
+    // What was asked for and not yet put into the queue (the taker's thread only): the queue
+    // replaced first, these jobs after it, these put first (the last asked for first).
+    bool FInReplace = false;
+    std::vector<TTagJob> FInJobs;
+    std::vector<TTagJob> FInFirst;
+    bool FFlushDue = false;
+    // The job at the front of the queue was put there by ScanFirst.
+    bool FFrontUrgent = false;
+    // Grow when the queue is replaced or dropped (FReplaced), or a job is put first (FChanged
+    // too): a worker stops going through the jobs it took.
+    std::uint64_t FReplaced = 0;
+    std::atomic<std::uint64_t> FChanged = 0;
+    std::atomic<bool> FSignalled = false;
     bool FStopping = false;
     // The queue ran dry with the cache held: it is let go of unless jobs come soon.
     bool FReleaseDue = false;
