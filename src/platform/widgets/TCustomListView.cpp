@@ -115,17 +115,19 @@ public:
     // the widest caption found, narrower or wider. True once the pass is over.
     bool ContinuePass(std::chrono::milliseconds budget) {
         constexpr int SliceRows = 4096;
+        constexpr int TurnRows = 16 * SliceRows;
         const TTextWidths& widths = Widths();
         QElapsedTimer clock;
         clock.start();
         const int count = FItems.Count();
+        const int turnEnd = FPassAt + TurnRows;
         while (FPassAt < count) {
             const int last = std::min(count, FPassAt + SliceRows) - 1;
             FItems.ForEachRow(FPassAt, last, [&](const TListItem& row) {
                 Fold(CaptionWidth(widths, row), FPassWidest, FPassWidestRows);
             });
             FPassAt = last + 1;
-            if (FPassAt < count && clock.elapsed() >= budget.count())
+            if (FPassAt < count && (FPassAt >= turnEnd || clock.elapsed() >= budget.count()))
                 return false;
         }
         FPassing = false;
@@ -360,9 +362,9 @@ void TCustomListView::FitListColumns(TRowStateDelegate* delegate) {
                 if (from.column() == 0 && (roles.isEmpty() || roles.contains(Qt::DisplayRole)))
                     measure(from.row(), to.row());
             });
-    // The pass over every row takes a few milliseconds a turn, so that a change of a million
-    // rows keeps the window at one frame a change; a list of up to some ten thousand rows is
-    // measured in the first turn, as it always was.
+    // The pass over every row takes a few milliseconds (at most 65,536 rows) a turn, so that a
+    // change of a million rows keeps the window at one frame a change; a list of up to some ten
+    // thousand rows is measured in the first turn, as it always was.
     constexpr std::chrono::milliseconds PassTurn{4};
     auto* remeasure = new QTimer(this);
     remeasure->setSingleShot(true);
