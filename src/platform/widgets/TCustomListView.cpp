@@ -266,6 +266,12 @@ protected:
             !roles.isEmpty() && std::all_of(roles.begin(), roles.end(), [](int role) {
                 return role == TListItems::SelectedRole || role == TListItems::FocusedRole;
             });
+        if (statesOnly && bottomRight.row() - topLeft.row() < FewRows) {
+            // A key that moves the focus changes two or three rows: only they are drawn again.
+            for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+                this->viewport()->update(RowArea(row));
+            return;
+        }
         if (statesOnly || (bottomRight.row() - topLeft.row() >= FewRows &&
                            this->state() != QAbstractItemView::EditingState)) {
             this->viewport()->update();
@@ -281,6 +287,15 @@ protected:
     }
 
 private:
+    // Where a row is drawn in the viewport: the list style's cell, or the report style's line
+    // across every column.
+    QRect RowArea(int row) const {
+        const QRect cell = this->visualRect(this->model()->index(row, 0, this->rootIndex()));
+        if constexpr (std::is_same_v<TView, QTreeView>)
+            return {0, cell.top(), this->viewport()->width(), cell.height()};
+        return cell;
+    }
+
     bool FLayoutOwed = false;
 };
 
@@ -343,10 +358,8 @@ TCustomListView::TCustomListView(QWidget* parent)
         view->viewport()->installEventFilter(this);
         view->installEventFilter(this);
     }
-    connect(FItems, &TListItems::OnSelectionChanged, this, [this] {
-        FListView->viewport()->update();
-        FReportView->viewport()->update();
-    });
+    // A change of selection reaches the views as the changed rows' states (or as the rows
+    // going), so the views draw those rows again, not the whole of what shows.
     SetViewStyle(TViewStyle::vsList);
 }
 
