@@ -10,6 +10,7 @@
 #include "features/PlaylistTags.h"
 #include "features/SessionKeeper.h"
 #include "fileviews/FileListView.h"
+#include "platform/widgets/TCustomListView.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -197,6 +198,57 @@ void BM_MoveEntryForward(benchmark::State& state) {
     state.counters["at"] = list.Items.Focused()->Index();
 }
 
+// The rows and the playlist view alone, without the window's other listeners (tags, history,
+// undo): how much of a command is the view's. Argument 1: the style, 0 the list, 1 the report.
+// Every second row is taken (kept, as Delete does for undo) and put back, or all are.
+void BM_ViewTakesAndPutsBack(benchmark::State& state) {
+    TCustomListView view;
+    view.SetColumns({{"Files", 200}, {"Paths", 400}});
+    view.SetViewStyle(state.range(1) == 1 ? TViewStyle::vsReport : TViewStyle::vsList);
+    view.resize(600, 400);
+    view.show();
+    TListItems& items = *view.Items();
+    items.BeginUpdate();
+    for (int i = 0; i < state.range(0); ++i) {
+        TListItem* row = items.Add();
+        row->SetCaption("Artist - Track " + std::to_string(i * 2));
+        row->SetSubItems({"/home/listener/Music/Some Artist/Album/track.mp3"});
+    }
+    items.EndUpdate();
+    TBenchWindow::Settle();
+    const bool all = state.range(2) == 1;
+    std::vector<double> takes;
+    std::vector<double> puts;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!all) {
+            TRowRuns everySecond;
+            for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(items.Count()); i += 2)
+                everySecond.emplace_back(i, i);
+            items.SelectRuns(everySecond);
+        }
+        TBenchWindow::Settle();
+        state.ResumeTiming();
+        TKeptRows kept;
+        const double take = Timed([&] { kept = all ? items.TakeAll() : items.TakeSelected(); });
+        state.PauseTiming();
+        TBenchWindow::Settle();
+        state.ResumeTiming();
+        const double put = Timed([&] { items.Put(std::move(kept)); });
+        state.SetIterationTime(take + put);
+        takes.push_back(take);
+        puts.push_back(put);
+        state.PauseTiming();
+        items.ClearSelection();
+        TBenchWindow::Settle();
+        state.ResumeTiming();
+    }
+    state.counters["take_median_ms"] = Median(takes) * 1000;
+    state.counters["take_worst_ms"] = *std::max_element(takes.begin(), takes.end()) * 1000;
+    state.counters["put_median_ms"] = Median(puts) * 1000;
+    state.counters["put_worst_ms"] = *std::max_element(puts.begin(), puts.end()) * 1000;
+}
+
 #define KESTROVA_SIZES(bench)                                                                      \
     BENCHMARK(bench)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)
 KESTROVA_SIZES(BM_DeleteEverySecondEntry)->Iterations(3);
@@ -210,6 +262,14 @@ BENCHMARK(BM_ArrowKeyDown)
     ->Unit(benchmark::kMillisecond);
 KESTROVA_SIZES(BM_InsertAtSortedPlace);
 KESTROVA_SIZES(BM_MoveEntryForward);
+BENCHMARK(BM_ViewTakesAndPutsBack)
+    ->Args({1000000, 0, 0})
+    ->Args({1000000, 0, 1})
+    ->Args({1000000, 1, 0})
+    ->Args({1000000, 1, 1})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
