@@ -396,12 +396,13 @@ void TCustomListView::FitListColumns(TRowStateDelegate* delegate) {
         *restart = true;
         remeasure->start();
     };
-    // Rows that come, go or move while a pass runs shift the rows it has still to see.
+    // Rows that move while a pass runs may take a row it has still to see behind it. Rows that
+    // come are measured as they come, and push the rows it has still to see further on, so a
+    // long add does not start the pass over at every turn.
     const auto shifted = [delegate, again] {
         if (delegate->Passing())
             again();
     };
-    connect(FItems, &QAbstractItemModel::rowsInserted, this, shifted);
     connect(FItems, &QAbstractItemModel::rowsMoved, this, shifted);
     connect(FItems, &QAbstractItemModel::layoutChanged, this, shifted);
     // A few rows going need the measure again only if one of them was as wide as the widest;
