@@ -186,6 +186,7 @@ void BM_UndoOfAnEdit(benchmark::State& state) {
     TFilled list(static_cast<int>(state.range(0)));
     const bool half = state.range(1) == 1;
     double keptBytes = 0;
+    std::vector<double> times;
     for (auto _ : state) {
         state.PauseTiming();
         if (half) {
@@ -203,7 +204,8 @@ void BM_UndoOfAnEdit(benchmark::State& state) {
         TBenchWindow::Settle();
         keptBytes = TMemory::Now().ResidentBytes - before.ResidentBytes;
         state.ResumeTiming();
-        state.SetIterationTime(Timed([&] { list.EditItem("Undo").trigger(); }));
+        times.push_back(Timed([&] { list.EditItem("Undo").trigger(); }));
+        state.SetIterationTime(times.back());
         state.PauseTiming();
         if (list.Items.Count() != static_cast<int>(state.range(0)))
             state.SkipWithError("the entries did not come back");
@@ -213,6 +215,8 @@ void BM_UndoOfAnEdit(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["step_resident_MB"] = keptBytes / 1e6;
+    state.counters["median_ms"] = Median(times) * 1000;
+    state.counters["worst_ms"] = *std::max_element(times.begin(), times.end()) * 1000;
 }
 
 BENCHMARK(BM_JumpToFileKeystroke)
@@ -226,7 +230,7 @@ BENCHMARK(BM_UndoOfAnEdit)
     ->Args({1000000, 0})
     ->Args({100000, 1})
     ->Args({1000000, 1})
-    ->Iterations(3)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

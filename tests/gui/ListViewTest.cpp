@@ -146,6 +146,75 @@ TEST(ListViewColumns, ARenamedRowIsMeasuredByItsNewCaption) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return width() < needed; })) << width();
 }
 
+// On a list too long to measure in one turn the widest caption is found over a few turns: a
+// caption given while the pass runs, and rows that come or go meanwhile, count in what it finds.
+TEST(ListViewColumns, APassOverManyRowsFindsTheWidestWhateverHappensMeanwhile) {
+    TCustomListView view;
+    view.resize(900, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    TListItems& items = *view.Items();
+    constexpr int Rows = 300000;
+    items.BeginUpdate();
+    for (int i = 0; i < Rows; ++i)
+        items.Add()->SetCaption("track " + std::to_string(i) + ".ogg");
+    items.EndUpdate();
+    const std::string wide = "05 Track with a long and winding title.ogg";
+    QAbstractItemView* list = view.CurrentView();
+    const int needed = list->fontMetrics().horizontalAdvance(QString::fromStdString(wide));
+    const auto width = [&] { return list->visualRect(items.index(0, 0)).width(); };
+    const auto settled = [&] {
+        for (int turn = 0; turn < 400; ++turn)
+            QApplication::processEvents();
+    };
+    // While the pass runs (it measures at most 65,536 rows a turn): the first row gets the wide
+    // caption, behind the pass.
+    QApplication::processEvents();
+    items.Item(0)->SetCaption(wide);
+    settled();
+    EXPECT_GT(width(), needed);
+    // Many rows go, the wide one among them, and a wide one comes in front while the pass runs.
+    items.SelectRange(0, 99, false);
+    items.DeleteSelected();
+    QApplication::processEvents();
+    items.Insert(0)->SetCaption(wide);
+    settled();
+    EXPECT_GT(width(), needed);
+    // It goes too, and the columns narrow to the rest.
+    items.SelectRange(0, 99, false);
+    items.DeleteSelected();
+    settled();
+    EXPECT_LT(width(), needed);
+    EXPECT_GT(width(), 0);
+}
+
+// The report style, shown after rows came and went under the list style, has every row in its
+// place and none more.
+TEST(ListViewColumns, TheReportStyleShowsTheRowsChangedWhileTheListStyleShowed) {
+    TCustomListView view;
+    view.resize(400, 600);
+    view.SetColumns({{"Files", 200}});
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    TListItems& items = *view.Items();
+    for (int i = 0; i < 30; ++i)
+        items.Add()->SetCaption("song" + std::to_string(i));
+    QApplication::processEvents();
+    items.SelectRange(5, 24, false);
+    items.DeleteSelected();
+    items.Insert(2)->SetCaption("inserted");
+    QApplication::processEvents();
+    view.SetViewStyle(TViewStyle::vsReport);
+    QAbstractItemView* report = view.CurrentView();
+    ASSERT_EQ(items.Count(), 11);
+    for (int row = 0; row < items.Count(); ++row) {
+        const QRect rect = report->visualRect(items.index(row, 0));
+        ASSERT_TRUE(rect.isValid()) << row;
+        EXPECT_EQ(view.GetItemAt(report->viewport()->mapTo(&view, rect.center())), items.Item(row));
+    }
+    EXPECT_FALSE(report->visualRect(items.index(items.Count(), 0)).isValid());
+}
+
 } // namespace
 
 namespace {

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/widgets/TCustomListView.h"
 
+#include "platform/widgets/TCustomListViewColumns.h"
 #include "platform/widgets/TextWidths.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QListView>
 #include <QPainter>
@@ -14,7 +16,9 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -87,11 +91,10 @@ public:
         int widest = FWidest;
         FItems.ForEachRow(first, last, [&](const TListItem& row) {
             const int width = CaptionWidth(widths, row);
-            if (width > widest) {
-                widest = width;
-                FWidestRows = 0;
-            }
-            FWidestRows += width == widest ? 1 : 0;
+            Fold(width, widest, FWidestRows);
+            // A row the running pass has gone by counts in what it finds.
+            if (FPassing && row.Index() < FPassAt)
+                Fold(width, FPassWidest, FPassWidestRows);
         });
         if (widest != FWidest) {
             FWidest = widest;
@@ -100,8 +103,42 @@ public:
     }
     // How wide the caption of the row is taken to be.
     int CaptionWidth(int row) { return CaptionWidth(Widths(), *FItems.Item(row)); }
-    // Starts the measure again from nothing, as after the widest row went.
-    void Forget() { FWidest = FWidestRows = 0; }
+    // Starts the measure of every row again from nothing, as after the widest row went: the
+    // columns keep their width until the pass is over, which ContinuePass takes a slice a turn.
+    void BeginPass() {
+        FPassAt = 0;
+        FPassWidest = FPassWidestRows = 0;
+        FPassing = true;
+    }
+    bool Passing() const { return FPassing; }
+    // Measures rows where the pass stands for about the given time; at its end the columns take
+    // the widest caption found, narrower or wider. True once the pass is over.
+    bool ContinuePass(std::chrono::milliseconds budget) {
+        constexpr int SliceRows = 4096;
+        constexpr int TurnRows = 16 * SliceRows;
+        const TTextWidths& widths = Widths();
+        QElapsedTimer clock;
+        clock.start();
+        const int count = FItems.Count();
+        const int turnEnd = FPassAt + TurnRows;
+        while (FPassAt < count) {
+            const int last = std::min(count, FPassAt + SliceRows) - 1;
+            FItems.ForEachRow(FPassAt, last, [&](const TListItem& row) {
+                Fold(CaptionWidth(widths, row), FPassWidest, FPassWidestRows);
+            });
+            FPassAt = last + 1;
+            if (FPassAt < count && (FPassAt >= turnEnd || clock.elapsed() >= budget.count()))
+                return false;
+        }
+        FPassing = false;
+        FWidestRows = FPassWidestRows;
+        if (FPassWidest != FWidest) {
+            FWidest = FPassWidest;
+            if (count > 0)
+                Q_EMIT sizeHintChanged(FItems.index(0, 0));
+        }
+        return true;
+    }
     int Widest() const { return FWidest; }
     // A row as wide as the widest goes: whether it was the last such row. A row that became
     // narrower by a new caption may still be counted, which at worst keeps the columns wider
@@ -142,6 +179,14 @@ protected:
     }
 
 private:
+    // Takes a width into the widest found so far and the count of rows that wide.
+    static void Fold(int width, int& widest, int& rows) {
+        if (width > widest) {
+            widest = width;
+            rows = 0;
+        }
+        rows += width == widest ? 1 : 0;
+    }
     // Captions are measured bold, as the playing row is drawn, so that its caption shows whole
     // too; rows that come and rows that go are measured alike.
     const TTextWidths& Widths() {
@@ -175,6 +220,10 @@ private:
     QIcon FPauseGlyph;
     int FWidest = 0;
     int FWidestRows = 0;
+    bool FPassing = false;
+    int FPassAt = 0;
+    int FPassWidest = 0;
+    int FPassWidestRows = 0;
     std::optional<TTextWidths> FWidths;
 };
 
@@ -190,7 +239,26 @@ template <typename TView> class TRowsView : public TView {
 public:
     using TView::TView;
 
+    // The report view keeps an item for every row, rebuilt after each insertion and removal;
+    // while the list style shows instead, that waits until the report view is shown.
+    void doItemsLayout() override {
+        if constexpr (std::is_same_v<TView, QTreeView>) {
+            if (!this->isVisible()) {
+                FLayoutOwed = true;
+                return;
+            }
+            FLayoutOwed = false;
+        }
+        TView::doItemsLayout();
+    }
+
 protected:
+    void showEvent(QShowEvent* event) override {
+        if (FLayoutOwed)
+            doItemsLayout();
+        TView::showEvent(event);
+    }
+
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles) override {
         constexpr int FewRows = 64;
@@ -198,12 +266,18 @@ protected:
             !roles.isEmpty() && std::all_of(roles.begin(), roles.end(), [](int role) {
                 return role == TListItems::SelectedRole || role == TListItems::FocusedRole;
             });
+        if (statesOnly && bottomRight.row() - topLeft.row() < FewRows) {
+            // A key that moves the focus changes two or three rows: only they are drawn again.
+            for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+                this->viewport()->update(RowArea(row));
+            return;
+        }
         if (statesOnly || (bottomRight.row() - topLeft.row() >= FewRows &&
                            this->state() != QAbstractItemView::EditingState)) {
             this->viewport()->update();
             return;
         }
-        if constexpr (std::is_same_v<TView, QListView>) {
+        if constexpr (std::is_base_of_v<QListView, TView>) {
             if (this->viewMode() == QListView::ListMode && this->uniformItemSizes()) {
                 QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
                 return;
@@ -211,6 +285,18 @@ protected:
         }
         TView::dataChanged(topLeft, bottomRight, roles);
     }
+
+private:
+    // Where a row is drawn in the viewport: the list style's cell, or the report style's line
+    // across every column.
+    QRect RowArea(int row) const {
+        const QRect cell = this->visualRect(this->model()->index(row, 0, this->rootIndex()));
+        if constexpr (std::is_same_v<TView, QTreeView>)
+            return {0, cell.top(), this->viewport()->width(), cell.height()};
+        return cell;
+    }
+
+    bool FLayoutOwed = false;
 };
 
 void PrepareView(QAbstractItemView* view, QAbstractItemModel* model, QAbstractItemDelegate* d) {
@@ -226,7 +312,7 @@ void PrepareView(QAbstractItemView* view, QAbstractItemModel* model, QAbstractIt
 
 TCustomListView::TCustomListView(QWidget* parent)
     : QWidget(parent), FItems(new TListItems(this)), FSort(new TCaptionSort(*FItems, this)),
-      FListView(new TRowsView<QListView>(this)), FReportView(new TRowsView<QTreeView>(this)),
+      FListView(new TRowsView<TListColumnsView>(this)), FReportView(new TRowsView<QTreeView>(this)),
       FStack(new QStackedLayout(this)), FEditTimer(new QTimer(this)),
       FHoverTimer(new QTimer(this)) {
     FEditTimer->setSingleShot(true);
@@ -272,10 +358,8 @@ TCustomListView::TCustomListView(QWidget* parent)
         view->viewport()->installEventFilter(this);
         view->installEventFilter(this);
     }
-    connect(FItems, &TListItems::OnSelectionChanged, this, [this] {
-        FListView->viewport()->update();
-        FReportView->viewport()->update();
-    });
+    // A change of selection reaches the views as the changed rows' states (or as the rows
+    // going), so the views draw those rows again, not the whole of what shows.
     SetViewStyle(TViewStyle::vsList);
 }
 
@@ -291,33 +375,53 @@ void TCustomListView::FitListColumns(TRowStateDelegate* delegate) {
                 if (from.column() == 0 && (roles.isEmpty() || roles.contains(Qt::DisplayRole)))
                     measure(from.row(), to.row());
             });
+    // The pass over every row takes a few milliseconds (at most 65,536 rows) a turn, so that a
+    // change of a million rows keeps the window at one frame a change; a list of up to some ten
+    // thousand rows is measured in the first turn, as it always was.
+    constexpr std::chrono::milliseconds PassTurn{4};
     auto* remeasure = new QTimer(this);
     remeasure->setSingleShot(true);
     remeasure->setInterval(0);
-    connect(remeasure, &QTimer::timeout, this, [this, delegate, measure] {
-        delegate->Forget();
-        if (FItems->Count() > 0)
-            measure(0, FItems->Count() - 1);
-        else
+    auto restart = std::make_shared<bool>(false);
+    connect(remeasure, &QTimer::timeout, this, [this, delegate, remeasure, restart, PassTurn] {
+        if (*restart || !delegate->Passing())
+            delegate->BeginPass();
+        *restart = false;
+        if (!delegate->ContinuePass(PassTurn))
+            remeasure->start();
+        else if (FItems->Count() == 0)
             FListView->doItemsLayout();
     });
+    const auto again = [remeasure, restart] {
+        *restart = true;
+        remeasure->start();
+    };
+    // Rows that move while a pass runs may take a row it has still to see behind it. Rows that
+    // come are measured as they come, and push the rows it has still to see further on, so a
+    // long add does not start the pass over at every turn.
+    const auto shifted = [delegate, again] {
+        if (delegate->Passing())
+            again();
+    };
+    connect(FItems, &QAbstractItemModel::rowsMoved, this, shifted);
+    connect(FItems, &QAbstractItemModel::layoutChanged, this, shifted);
     // A few rows going need the measure again only if one of them was as wide as the widest;
     // many rows going, or a reset, cost one pass over the rest either way.
     connect(FItems, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [delegate, remeasure](const QModelIndex&, int first, int last) {
+            [delegate, again](const QModelIndex&, int first, int last) {
                 constexpr int FewRows = 64;
-                if (last - first >= FewRows) {
-                    remeasure->start();
+                if (last - first >= FewRows || delegate->Passing()) {
+                    again();
                     return;
                 }
                 for (int row = first; row <= last; ++row)
                     if (delegate->CaptionWidth(row) >= delegate->Widest() &&
                         delegate->LastWidestGoes()) {
-                        remeasure->start();
+                        again();
                         return;
                     }
             });
-    connect(FItems, &QAbstractItemModel::modelReset, remeasure, qOverload<>(&QTimer::start));
+    connect(FItems, &QAbstractItemModel::modelReset, this, again);
 }
 
 TCustomListView::~TCustomListView() {
