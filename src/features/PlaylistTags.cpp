@@ -94,8 +94,13 @@ TPlaylistTags::TPlaylistTags(TFileView& view, TOwnSettings& settings, QMenu& vie
     TListItems& rows = *FView.Items();
     On(&rows, &TListItems::OnChange, this, &TPlaylistTags::PlanScan);
     connect(&rows, &TListItems::OnDeletions, this, [this](const std::vector<TListItem*>& gone) {
-        for (const TListItem* row : gone)
-            Forget(row);
+        // Told while the rows still exist: when every row goes, what is known goes at once
+        // instead of one look-up a row, which at a million rows costs a clear 100 ms.
+        if (gone.size() == static_cast<std::size_t>(FView.Items()->Count()))
+            ForgetAll();
+        else
+            for (const TListItem* row : gone)
+                Forget(row);
     });
     PlanScan();
 }
@@ -342,6 +347,12 @@ void TPlaylistTags::Repaint() {
     FRepainted.start();
     if (!FShown.empty())
         FView.CurrentView()->viewport()->update();
+}
+
+void TPlaylistTags::ForgetAll() {
+    FPending.Clear();
+    FStore.Clear();
+    FTotalMs = 0;
 }
 
 void TPlaylistTags::Forget(const TListItem* row) {

@@ -92,6 +92,8 @@ private:
     // Repaints the tag columns for the tags that came since the last time.
     void Repaint();
     void Forget(const TListItem* row);
+    // Forgets the tags of every row, as when all of them go.
+    void ForgetAll();
 
     TFileView& FView;
     TOwnSettings& FSettings;

@@ -188,6 +188,17 @@ TEST_F(PlaylistTags, RowsThatGoTakeTheirTagsAndALengthWithThem) {
     View.Items()->Clear();
     EXPECT_EQ(Tags->TotalLengthMs(), 0);
     EXPECT_EQ(Tags->Store().Size(), 0u);
+    // All rows going at once forget in one step; rows that come after still get their tags.
+    TListItem* again = Row("e", Tagged("B", "e", 5, 16'000));
+    WaitIdle();
+    EXPECT_EQ(Tags->TotalLengthMs(), 16'000);
+    ASSERT_TRUE(Tags->TextOf(*again));
+    EXPECT_EQ(Tags->TextOf(*again)->Artist, "B");
+    TKeptRows kept = View.Items()->TakeAll();
+    EXPECT_EQ(Tags->TotalLengthMs(), 0);
+    View.Items()->Put(std::move(kept));
+    WaitIdle();
+    EXPECT_EQ(Tags->TotalLengthMs(), 16'000);
 }
 
 TEST_F(PlaylistTags, TheTimeDisplayShowsOnlyWhenTurnedOnAndFollowsThePlayer) {
