@@ -7,6 +7,7 @@
 // baseline in the same process, and prints its time as a ratio to both, medians and worst.
 #include "BenchWindow.h"
 #include "LibraryTree.h"
+#include "MachineLoad.h"
 
 #include "core/fs/FolderWalk.h"
 #include "core/fs/ShellInfo.h"
@@ -190,17 +191,6 @@ void BM_FolderWalk(benchmark::State& state) {
         MedianSeconds(std::move(times)) / ReaddirWalkSeconds[size];
 }
 BENCHMARK(BM_FolderWalk)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-
-// The load average over the last minute, as the kernel tells it: how busy the machine was.
-double LoadAverage() {
-    double load = -1;
-    if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(file, "%lf", &load) != 1)
-            load = -1;
-        std::fclose(file);
-    }
-    return load;
-}
 
 double Seconds(Clock::duration time) {
     return std::chrono::duration<double>(time).count();

@@ -6,6 +6,7 @@
 // the same process after each load, medians and worst, and the load average. The memory the rows
 // take is printed per entry, over the shown empty window.
 #include "BenchWindow.h"
+#include "MachineLoad.h"
 
 #include "LibraryTree.h"
 
@@ -160,17 +161,6 @@ void BM_RowMemory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RowMemory)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// The load average over the last minute, as the kernel tells it: how busy the machine was.
-double LoadAverage() {
-    double load = -1;
-    if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(file, "%lf", &load) != 1)
-            load = -1;
-        std::fclose(file);
-    }
-    return load;
-}
 
 double Worst(const std::vector<double>& runs) {
     return runs.empty() ? 0 : *std::max_element(runs.begin(), runs.end());

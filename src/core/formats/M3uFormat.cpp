@@ -33,10 +33,7 @@ std::optional<std::string> BelowFolder(const std::string& path, const std::strin
 } // namespace
 
 TPlaylistRead ReadM3u(std::string_view text, std::string_view folder) {
-    TPlaylistRead read;
-    read.Skipped = ForEachM3uEntry(
-        text, folder, [&read](TPlaylistEntry& entry) { read.Entries.push_back(std::move(entry)); });
-    return read;
+    return ReadEach(ForEachM3uEntry, text, folder);
 }
 
 int ForEachM3uEntry(std::string_view text, std::string_view folder,

@@ -38,5 +38,11 @@ int ResolvedEach(const std::function<int(const TPlaylistEntrySink&)>& read,
                  const std::function<std::optional<std::string>(std::string_view)>& resolve,
                  const TPlaylistEntrySink& sink);
 
+// Every entry a streaming reader (ForEachM3uEntry and its kind) reads from text, gathered in
+// the file's order, with the count of what named no file.
+using TPlaylistEntryReader = int (*)(std::string_view text, std::string_view folder,
+                                     const TPlaylistEntrySink& sink);
+TPlaylistRead ReadEach(TPlaylistEntryReader reader, std::string_view text, std::string_view folder);
+
 // What the writers take: the playlist's (caption, path) pairs in row order.
 using TPlaylistPairs = std::vector<std::pair<std::string, std::string>>;

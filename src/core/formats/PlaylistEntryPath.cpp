@@ -180,6 +180,14 @@ int ResolvedEach(const std::function<int(const TPlaylistEntrySink&)>& read,
     return skipped + unresolved;
 }
 
+TPlaylistRead ReadEach(TPlaylistEntryReader reader, std::string_view text,
+                       std::string_view folder) {
+    TPlaylistRead read;
+    read.Skipped = reader(
+        text, folder, [&read](TPlaylistEntry& entry) { read.Entries.push_back(std::move(entry)); });
+    return read;
+}
+
 std::vector<std::string_view> SplitPlaylistLines(std::string_view text) {
     std::vector<std::string_view> lines;
     ForEachPlaylistLine(text, [&lines](std::string_view line) { lines.push_back(line); });

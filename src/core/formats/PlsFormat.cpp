@@ -40,10 +40,7 @@ std::optional<long> NumberAfter(std::string_view key, std::string_view name) {
 } // namespace
 
 TPlaylistRead ReadPls(std::string_view text, std::string_view folder) {
-    TPlaylistRead read;
-    read.Skipped = ForEachPlsEntry(
-        text, folder, [&read](TPlaylistEntry& entry) { read.Entries.push_back(std::move(entry)); });
-    return read;
+    return ReadEach(ForEachPlsEntry, text, folder);
 }
 
 int ForEachPlsEntry(std::string_view text, std::string_view folder,

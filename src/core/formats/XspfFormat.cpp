@@ -36,10 +36,7 @@ void ReadTrack(QXmlStreamReader& xml, std::optional<std::string>& location, std:
 } // namespace
 
 TPlaylistRead ReadXspf(std::string_view text, std::string_view folder) {
-    TPlaylistRead read;
-    read.Skipped = ForEachXspfEntry(
-        text, folder, [&read](TPlaylistEntry& entry) { read.Entries.push_back(std::move(entry)); });
-    return read;
+    return ReadEach(ForEachXspfEntry, text, folder);
 }
 
 int ForEachXspfEntry(std::string_view text, std::string_view folder,

@@ -272,12 +272,17 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
         Running.reset();
         RunningReach.reset();
         std::lock_guard lock(HintLock);
+        ForgetHintAndQueued();
+        QueueAllowed = false;
+    }
+
+    // The hinted file and the one queued from it go. HintLock held.
+    void ForgetHintAndQueued() {
         HintPath.clear();
         HintUri.clear();
         HintReach.reset();
         QueuedPath.clear();
         QueuedReach.reset();
-        QueueAllowed = false;
     }
 
     // The pipeline back to READY, whatever it plays; one that does not answer is given up.
@@ -364,11 +369,7 @@ struct GstMediaDevice::TImpl : TPlaybinListener {
         MediumBegins(false);
         {
             std::lock_guard lock(HintLock);
-            HintPath.clear();
-            HintUri.clear();
-            HintReach.reset();
-            QueuedPath.clear();
-            QueuedReach.reset();
+            ForgetHintAndQueued();
             QueueAllowed = GaplessOn;
         }
         // Its own ask waits on for the hint of this turn, not the one it was queued by.
